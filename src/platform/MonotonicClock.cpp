@@ -1,0 +1,12 @@
+#include "platform/MonotonicClock.h"
+
+#include <chrono>
+
+namespace platform {
+
+std::int64_t monotonicMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// Microseconds of the system's monotonic clock (CLOCK_MONOTONIC).
+std::int64_t monotonicMicroseconds();
+
+}  // namespace platform

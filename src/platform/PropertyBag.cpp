@@ -1,0 +1,18 @@
+#include "platform/PropertyBag.h"
+
+namespace platform {
+
+QVariant PropertyBag::readProperty(const QString& name, const QVariant& defaultValue) const {
+  const auto it = values_.find(name);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+void PropertyBag::writeProperty(const QString& name, const QVariant& value,
+                                const QVariant& defaultValue) {
+  if (value == defaultValue)
+    values_.erase(name);
+  else
+    values_[name] = value;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// A millisecond timer as the program relies on it: it ticks about every
+// interval while enabled; switching it off and on again starts its interval
+// afresh; an interval of 0 (or less) delivers no ticks. Every timer of the
+// program comes from a TimerFactory, so tests can run time by hand.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class Timer {
+ public:
+  virtual ~Timer() = default;
+
+  // Changing the interval of an enabled timer restarts its interval.
+  virtual void setInterval(int milliseconds) = 0;
+  virtual int interval() const = 0;
+  // Off -> on starts the interval afresh; on -> on changes nothing.
+  virtual void setEnabled(bool enabled) = 0;
+  virtual bool isEnabled() const = 0;
+
+  void setTickHandler(std::function<void()> handler) { onTick_ = std::move(handler); }
+
+ protected:
+  void fire() {
+    if (onTick_) onTick_();
+  }
+
+ private:
+  std::function<void()> onTick_;
+};
+
+class TimerFactory {
+ public:
+  virtual ~TimerFactory() = default;
+  // A new timer, switched off.
+  virtual std::unique_ptr<Timer> createTimer(int intervalMilliseconds) = 0;
+  // Monotonic time in microseconds, on the same clock the timers run on.
+  virtual std::int64_t nowMicroseconds() const = 0;
+};
+
+}  // namespace platform
