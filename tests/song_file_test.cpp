@@ -58,7 +58,9 @@ class SongFileTest : public ::testing::Test {
     counter = 10;
     ASSERT_TRUE(writer.writeRecord(counter, keyboardSwitchRecord(2)));
     for (int instrument : {12, 0}) {
-      if (instrument == 0) ASSERT_TRUE(writer.writeRecord(++counter, keyboardSwitchRecord(1)));
+      if (instrument == 0) {
+        ASSERT_TRUE(writer.writeRecord(++counter, keyboardSwitchRecord(1)));
+      }
       ASSERT_TRUE(writer.writeRecord(++counter, toneRecord(0)));
       ASSERT_TRUE(writer.writeRecord(++counter, intensityRecord(127)));
       ASSERT_TRUE(writer.writeRecord(++counter, instrumentRecord(instrument)));

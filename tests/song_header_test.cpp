@@ -83,7 +83,7 @@ TEST(SongHeader, FieldsOfOtherFirstLines) {
 
 TEST(SongHeader, ACutOffCharacterDoesNotSwallowTheQuoteAfterIt) {
   // 0xD7 begins a two-byte character; here it stands alone before the quote.
-  for (const QByteArray line : {QByteArray("\"\xD7\",\"b\""), QByteArray("\"\xD7\",b")}) {
+  for (const QByteArray& line : {QByteArray("\"\xD7\",\"b\""), QByteArray("\"\xD7\",b")}) {
     const SongHeader back = decodeHeader(line);
     ASSERT_TRUE(back.songName);
     EXPECT_FALSE(back.songName->contains(u'"'));
