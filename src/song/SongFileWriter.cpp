@@ -1,0 +1,93 @@
+#include "song/SongFileWriter.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "song/SongHeader.h"
+#include "song/WorkingFile.h"
+
+namespace song {
+namespace {
+
+// Writes all of bytes at offset; false with errno set when the system refuses.
+bool writeAllAt(int fd, const char* bytes, std::int64_t length, std::int64_t offset) {
+  while (length > 0) {
+    const ssize_t written = ::pwrite(fd, bytes, static_cast<size_t>(length), static_cast<off_t>(offset));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (written == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes += written;
+    length -= written;
+    offset += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+SongFileWriter::~SongFileWriter() { close(); }
+
+bool SongFileWriter::fail(int errorNumber) {
+  errorText_ = qt_error_string(errorNumber);
+  return false;
+}
+
+bool SongFileWriter::create(const QString& path, const QString& songName, const QString& performer) {
+  close();
+  const QByteArray header = encodeHeader(songName, performer);
+  if (header.size() > recordOffset(kFirstRecordNumber)) {
+    errorText_ = QStringLiteral("The song name and performer are too long for the song file.");
+    return false;
+  }
+  const QByteArray nativePath = QFile::encodeName(path);
+  if (::unlink(nativePath.constData()) != 0 && errno != ENOENT) return fail(errno);
+  fd_ = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd_ < 0) return fail(errno);
+  size_ = 0;
+  if (!writeAllAt(fd_, header.constData(), header.size(), 0)) {
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    return fail(error);
+  }
+  size_ = header.size();
+  return true;
+}
+
+bool SongFileWriter::writeRecord(std::int32_t recordNumber, const RecordBytes& record) {
+  if (fd_ < 0) return fail(EBADF);
+  if (recordNumber < kFirstRecordNumber) return fail(EINVAL);
+  const std::int64_t offset = recordOffset(recordNumber);
+  const std::int64_t end = offset + kRecordSize;
+  if (!writeAllAt(fd_, record.data(), kRecordSize, offset)) {
+    const int error = errno;
+    // Only an append can have been left half done; take it back.
+    if (end > size_) (void)::ftruncate(fd_, static_cast<off_t>(size_));
+    return fail(error);
+  }
+  if (end > size_) size_ = end;
+  return true;
+}
+
+bool SongFileWriter::close() {
+  if (fd_ < 0) return true;
+  // Once per recording: the finished song reaches the disk, not only the
+  // system's cache. Per record this would stall the keyboard on slow disks.
+  bool ok = ::fdatasync(fd_) == 0;
+  int error = ok ? 0 : errno;
+  if (::close(fd_) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  fd_ = -1;
+  return ok || fail(error);
+}
+
+}  // namespace song
