@@ -1,0 +1,65 @@
+#pragma once
+// Where the parts of the background lie, in logical pixels. Each part sits
+// behind controls placed in twips, so the numbers derive from those places.
+
+#include <QRectF>
+
+namespace pictures::layout {
+
+constexpr qreal fromTwips(qreal twips) { return twips / 15.0; }
+
+// Speaker grilles at the upper corners; the left one lines up with the
+// buttons at the left end of the keyboards, the right one with the mute panels.
+inline constexpr QRectF kLeftGrille{10, 14, 172, 114};
+inline constexpr QRectF kRightGrille{614, 14, 162, 114};
+
+// The dark console between the grilles: the display glass on the left, the
+// two slider tracks on the right, split by a divider.
+inline constexpr QRectF kConsole{190, 14, 416, 114};
+// Behind the title, link, song, performer and clock labels (x 208..505, y 40..113).
+inline constexpr QRectF kDisplayGlass{199, 23, 317, 97};
+inline constexpr qreal kConsoleDividerX = 526;
+
+// Knob geometry: both knobs travel with their top edge from 360 to 1320 twips.
+inline constexpr qreal kKnobTravelTop = fromTwips(360);
+inline constexpr qreal kKnobTravelBottom = fromTwips(1320);
+inline constexpr qreal kKnobHeight = fromTwips(285);
+inline constexpr qreal kKnobWidth = fromTwips(165);
+inline constexpr qreal kPitchTrackX = fromTwips(8190) + kKnobWidth / 2;
+inline constexpr qreal kVolumeTrackX = fromTwips(8690) + kKnobWidth / 2;
+// Knob centres at the pitch knob's five rest positions (octaves).
+inline constexpr int kPitchRestCount = 5;
+constexpr qreal pitchRestCentre(int i) {
+  return kKnobTravelTop + i * (kKnobTravelBottom - kKnobTravelTop) / (kPitchRestCount - 1) +
+         kKnobHeight / 2;
+}
+inline constexpr qreal kTrackTop = kKnobTravelTop + kKnobHeight / 2 - 6;
+inline constexpr qreal kTrackBottom = kKnobTravelBottom + kKnobHeight / 2 + 6;
+inline constexpr qreal kTrackSymbolCentreY = 117.5;
+
+// The light strip with the button row, its captions and the settings boxes.
+inline constexpr qreal kStripTop = 133;
+inline constexpr qreal kStripBottom = 179;
+// Engraved lines between the groups of buttons: transport, files, keyboard, settings.
+inline constexpr qreal kStripSeparatorsX[] = {188.5, 284.5, 456.5};
+
+// The black bay behind both keyboards (each 48..740 x, 181..254 and 256..329 y)
+// and the mute panels at their right end, each inside its mute zone
+// (744..777 x, 176..249 and 256..321 y) so the whole plate silences.
+inline constexpr QRectF kKeyboardBay{42, 179, 740, 153};
+inline constexpr QRectF kUpperMutePanel{745.5, 182, 31, 67};
+inline constexpr QRectF kLowerMutePanel{745.5, 258, 31, 62};
+
+// The picture buttons, which sit in shallow wells of the metal.
+constexpr QRectF twipRect(qreal left, qreal top, qreal width, qreal height) {
+  return {fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height)};
+}
+inline constexpr QRectF kButtons[] = {
+    twipRect(150, 4080, 420, 360),  twipRect(720, 2400, 600, 270),
+    twipRect(1440, 2390, 600, 270), twipRect(2880, 2390, 600, 270),
+    twipRect(3600, 2390, 600, 270), twipRect(4320, 2390, 600, 270),
+    twipRect(5040, 2390, 600, 270), twipRect(2160, 2390, 600, 270),
+    twipRect(5760, 2390, 600, 270), twipRect(150, 3120, 420, 360),
+};
+
+}  // namespace pictures::layout

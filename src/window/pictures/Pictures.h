@@ -1,0 +1,53 @@
+#pragma once
+// The main window's pictures, drawn in code so that they stay sharp at every
+// device pixel ratio. All painters work in logical pixels (15 twips each);
+// widgets call them from paintEvent, or keep one of the rendered images.
+// The background takes tens of milliseconds to paint (the preview tool in
+// tools/picture-preview prints the time), so the window should keep a
+// backgroundPixmap() for its current ratio rather than repaint it each time.
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QRectF>
+#include <QSize>
+
+class QPainter;
+
+namespace pictures {
+
+// The window's client area, which the background fills exactly.
+inline constexpr QSize kWindowSize{785, 334};
+// The size the button faces are designed for; they stretch to any button.
+inline constexpr QSize kButtonFaceSize{38, 26};
+// The slider cap of the pitch and volume knobs.
+inline constexpr QSize kKnobSize{11, 19};
+
+enum class ButtonFace {
+  Normal,   // at rest (Image4)
+  Pressed,  // while a mouse button is held on it (Image3)
+  Lit,      // its state is on (Image5)
+};
+
+// The whole window background, at (0,0) with size kWindowSize.
+void paintBackground(QPainter& painter);
+
+// One face stretched over target (the whole button).
+void paintButtonFace(QPainter& painter, const QRectF& target, ButtonFace face);
+
+// The knob's slider cap stretched over target.
+void paintKnob(QPainter& painter, const QRectF& target);
+
+// 48, 32 and 16 px images, each drawn for its size.
+QIcon windowIcon();
+
+// Rendered copies for caching, icons and screenshots: logical size times
+// devicePixelRatio device pixels, with that ratio set on the result.
+QImage backgroundImage(qreal devicePixelRatio);
+QImage buttonFaceImage(ButtonFace face, const QSizeF& logicalSize, qreal devicePixelRatio);
+QImage knobImage(const QSizeF& logicalSize, qreal devicePixelRatio);
+QPixmap backgroundPixmap(qreal devicePixelRatio);
+QPixmap buttonFacePixmap(ButtonFace face, const QSizeF& logicalSize, qreal devicePixelRatio);
+QPixmap knobPixmap(const QSizeF& logicalSize, qreal devicePixelRatio);
+
+}  // namespace pictures
