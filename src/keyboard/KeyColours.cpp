@@ -1,0 +1,14 @@
+#include "keyboard/KeyColours.h"
+
+#include "keyboard/KeyGeometry.h"
+
+namespace keyboard {
+
+QColor keyFaceColour(int key, bool pressed, const QPalette& palette) {
+  // Told apart by the button's height, as the control always has.
+  const bool white = keyRect(key).height >= kWhiteKeyMinimumHeight;
+  if (white) return pressed ? kWhiteKeyPressed : palette.color(QPalette::Active, QPalette::Base);
+  return pressed ? kBlackKeyPressed : kBlackKeyReleased;
+}
+
+}  // namespace keyboard

@@ -1,0 +1,102 @@
+#include "keyboard/KeyNameStrip.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "keyboard/KeyColours.h"
+#include "keyboard/KeyGeometry.h"
+#include "keyboard/KeyPixels.h"
+
+namespace keyboard {
+namespace {
+
+const QColor kInk{34, 34, 40};
+const QColor kSeparator{214, 214, 218};
+
+// Pixel layout of one name inside the 25-pixel strip: dots 2 px wide on a
+// 3 px pitch, three fit above the digit and two below.
+constexpr qreal kDigitTop = 9.5;
+constexpr qreal kDigitHeight = 8.0;
+constexpr qreal kDotDiameter = 2.0;
+constexpr qreal kDotPitch = 3.0;
+
+}  // namespace
+
+int numberedNotationDigit(int whiteKey) {
+  switch (whiteKey % 12) {
+    case 0: return 1;
+    case 2: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    case 7: return 5;
+    case 9: return 6;
+    case 11: return 7;
+    default: return 0;
+  }
+}
+
+OctaveDots octaveDots(int whiteKey) {
+  switch (whiteKey / 12) {
+    case 0: return {0, 2};
+    case 1: return {0, 1};
+    case 2: return {0, 0};
+    case 3: return {1, 0};
+    case 4: return {2, 0};
+    default: return {3, 0};
+  }
+}
+
+void paintKeyNameStrip(QPainter& painter) {
+  const QRectF strip = toPixels(kKeyNameStrip);
+  painter.save();
+  painter.setClipRect(strip, Qt::IntersectClip);
+  painter.fillRect(snapped(strip, painter), kKeyNameStripBackground);
+
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setWeight(QFont::DemiBold);
+  // Size the font so a digit is kDigitHeight tall, whatever the font's metrics.
+  font.setPixelSize(11);
+  const qreal capHeight = QFontMetricsF(font).tightBoundingRect(QStringLiteral("1")).height();
+  if (capHeight > 0) font.setPixelSize(qMax(6, qRound(11 * kDigitHeight / capHeight)));
+  painter.setFont(font);
+  const QFontMetricsF metrics(font);
+
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  for (int key = 0; key < kKeyCount; ++key) {
+    if (isBlackKey(key)) continue;
+    const QRectF face = toPixels(keyRect(key));
+    // Faint key edges keep the band readable as part of each key.
+    painter.setPen(QPen(kSeparator, 1.0 / painter.device()->devicePixelRatioF()));
+    const qreal edge = snapped(QRectF(face.right(), 0, 0, 0), painter).left();
+    painter.drawLine(QPointF(edge, strip.top() + 2), QPointF(edge, strip.bottom() - 2));
+
+    const QString digit = QString::number(numberedNotationDigit(key));
+    const QRectF ink = metrics.tightBoundingRect(digit);
+    const qreal centreX = face.center().x();
+    const QPointF baseline(centreX - ink.width() / 2 - ink.left(),
+                           strip.top() + kDigitTop - ink.top());
+    QPainterPath glyph;
+    glyph.addText(baseline, font, digit);
+    painter.fillPath(glyph, kInk);
+
+    const OctaveDots dots = octaveDots(key);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kInk);
+    const qreal r = kDotDiameter / 2;
+    for (int i = 0; i < dots.above; ++i) {
+      const qreal cy = strip.top() + kDigitTop - 1.5 - r - i * kDotPitch;
+      painter.drawEllipse(QPointF(centreX, cy), r, r);
+    }
+    for (int i = 0; i < dots.below; ++i) {
+      const qreal cy = strip.top() + kDigitTop + kDigitHeight + 1.5 + r + i * kDotPitch;
+      painter.drawEllipse(QPointF(centreX, cy), r, r);
+    }
+  }
+  painter.restore();
+}
+
+}  // namespace keyboard

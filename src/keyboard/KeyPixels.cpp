@@ -1,0 +1,15 @@
+#include "keyboard/KeyPixels.h"
+
+#include <cmath>
+
+namespace keyboard {
+
+QRectF snapped(const QRectF& logical, qreal devicePixelRatio) {
+  const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
+  auto snap = [dpr](qreal v) { return std::round(v * dpr) / dpr; };
+  const qreal left = snap(logical.left());
+  const qreal top = snap(logical.top());
+  return {left, top, snap(logical.right()) - left, snap(logical.bottom()) - top};
+}
+
+}  // namespace keyboard

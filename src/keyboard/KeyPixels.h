@@ -1,0 +1,25 @@
+#pragma once
+// From twips to the logical pixels a widget paints in (15 twips each), and
+// onto the device's pixel grid so edges stay crisp at any scale.
+#include <QPainter>
+#include <QRectF>
+
+#include "keyboard/KeyGeometry.h"
+
+namespace keyboard {
+
+inline QRectF toPixels(const TwipsRect& r) {
+  constexpr qreal t = kTwipsPerPixel;
+  return {r.left / t, r.top / t, r.width / t, r.height / t};
+}
+
+// Each edge rounded to the nearest device pixel.
+QRectF snapped(const QRectF& logical, qreal devicePixelRatio);
+inline QRectF snapped(const QRectF& logical, const QPainter& painter) {
+  return snapped(logical, painter.device()->devicePixelRatioF());
+}
+
+// The twips point under a logical pixel position.
+inline QPointF toTwips(const QPointF& pixels) { return pixels * qreal(kTwipsPerPixel); }
+
+}  // namespace keyboard

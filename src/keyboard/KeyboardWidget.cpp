@@ -1,0 +1,109 @@
+#include "keyboard/KeyboardWidget.h"
+
+#include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cmath>
+
+#include "keyboard/KeyColours.h"
+#include "keyboard/KeyNameStrip.h"
+#include "keyboard/KeyPixels.h"
+
+namespace keyboard {
+namespace {
+
+// The largest size of the control, in whole logical pixels.
+QSize largestPixelSize() {
+  return {kLargestSize.width / kTwipsPerPixel, kLargestSize.height / kTwipsPerPixel};
+}
+
+bool contains(const TwipsRect& r, const QPointF& twips) {
+  return twips.x() >= r.left && twips.x() < r.left + r.width && twips.y() >= r.top &&
+         twips.y() < r.top + r.height;
+}
+
+}  // namespace
+
+KeyboardWidget::KeyboardWidget(MIDi& keyboard, QWidget* parent) : QWidget(parent), keyboard_(keyboard) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::NoFocus);  // the keys never take the focus from the window's controls
+  setMaximumSize(largestPixelSize());
+  resize(largestPixelSize());
+  setEnabled(keyboard_.Enabled());
+  keyboard_.addObserver(this);
+}
+
+KeyboardWidget::~KeyboardWidget() { keyboard_.removeObserver(this); }
+
+QSize KeyboardWidget::sizeHint() const { return largestPixelSize(); }
+
+int KeyboardWidget::keyAt(const QPointF& position) {
+  const QPointF twips = toTwips(position);
+  for (int key = 0; key < kKeyCount; ++key)
+    if (isBlackKey(key) && contains(keyRect(key), twips)) return key;
+  // Where neighbouring white keys overlap, the later one lies on top.
+  for (int key = kKeyCount - 1; key >= 0; --key)
+    if (!isBlackKey(key) && contains(keyRect(key), twips)) return key;
+  return -1;
+}
+
+QRectF KeyboardWidget::keyArea(int key) { return toPixels(keyRect(key)); }
+
+void KeyboardWidget::keyDrawnChanged(std::int16_t key) {
+  // One pixel more on every side covers the snapping to the device grid.
+  update(keyArea(key).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
+void KeyboardWidget::logoChanged(bool) { update(toPixels(kKeyNameStrip).toAlignedRect().adjusted(-1, -1, 1, 1)); }
+
+void KeyboardWidget::enabledChanged(bool enabled) { setEnabled(enabled); }
+
+void KeyboardWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect dirty = event->rect();
+  painter.fillRect(dirty, kKeyboardBackground);
+  const auto touches = [&](int key) { return keyArea(key).toAlignedRect().adjusted(-1, -1, 1, 1).intersects(dirty); };
+  for (int key = 0; key < kKeyCount; ++key)
+    if (!isBlackKey(key) && touches(key)) paintKey(painter, key);
+  if (keyboard_.Logo() && toPixels(kKeyNameStrip).toAlignedRect().intersects(dirty)) paintKeyNameStrip(painter);
+  for (int key = 0; key < kKeyCount; ++key)
+    if (isBlackKey(key) && touches(key)) paintKey(painter, key);
+}
+
+void KeyboardWidget::paintKey(QPainter& painter, int key) const {
+  const bool pressed = keyboard_.KeyPressed(key);
+  const QColor face = keyFaceColour(key, pressed, palette());
+  const QRectF r = snapped(keyArea(key), painter);
+  const qreal px = 1.0 / painter.device()->devicePixelRatioF();  // one device pixel
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.fillRect(r, face);
+
+  if (isBlackKey(key)) {
+    // A lacquered key: a soft sheen along the top and a lighter rim, so a
+    // black key reads against the black bay and the white keys.
+    const QColor rim = pressed ? face.darker(135) : QColor(58, 58, 62);
+    painter.fillRect(QRectF(r.left(), r.top(), px, r.height()), rim);
+    painter.fillRect(QRectF(r.right() - px, r.top(), px, r.height()), rim);
+    painter.fillRect(QRectF(r.left(), r.bottom() - px, r.width(), px), rim);
+    QLinearGradient sheen(r.topLeft(), QPointF(r.left(), r.bottom()));
+    const QColor light = pressed ? face.lighter(118) : QColor(70, 70, 76);
+    sheen.setColorAt(0.0, QColor(light.red(), light.green(), light.blue(), 0));
+    sheen.setColorAt(0.85, QColor(light.red(), light.green(), light.blue(), 0));
+    sheen.setColorAt(1.0, light);
+    painter.fillRect(QRectF(r.left() + px, r.top(), r.width() - 2 * px, r.height() - px), sheen);
+    return;
+  }
+
+  // A white key: its face flat in its colour, a shaded lip at the front edge
+  // and a dark seam on the right that separates it from its neighbour.
+  const QColor seam = pressed ? face.darker(160) : QColor(96, 96, 102);
+  painter.fillRect(QRectF(r.right() - px, r.top(), px, r.height()), seam);
+  painter.fillRect(QRectF(r.left(), r.top(), px, r.height()), pressed ? face.darker(115) : QColor(214, 214, 218));
+  const qreal lip = std::max<qreal>(2.0, r.height() * 0.05);
+  QLinearGradient shade(QPointF(r.left(), r.bottom() - lip), QPointF(r.left(), r.bottom()));
+  shade.setColorAt(0.0, face.darker(112));
+  shade.setColorAt(1.0, face.darker(150));
+  painter.fillRect(QRectF(r.left() + px, r.bottom() - lip, r.width() - 2 * px, lip), shade);
+}
+
+}  // namespace keyboard

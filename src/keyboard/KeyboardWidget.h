@@ -1,0 +1,39 @@
+#pragma once
+// The on-screen keyboard: paints the 65 keys of one MIDi from its state and
+// hands the mouse to it. Paints only what changed (one key, or the strip).
+#include <QWidget>
+
+#include "keyboard/MIDi.h"
+
+namespace keyboard {
+
+class KeyboardWidget : public QWidget, private MIDiObserver {
+  Q_OBJECT
+ public:
+  explicit KeyboardWidget(MIDi& keyboard, QWidget* parent = nullptr);
+  ~KeyboardWidget() override;
+
+  MIDi& keyboard() const { return keyboard_; }
+
+  // The key under a point in the widget's logical pixels: black keys lie
+  // above the white ones; the key-name strip takes no input, so the key
+  // beneath it answers. -1 between keys and off the keys.
+  static int keyAt(const QPointF& position);
+  // The widget area that key `key` paints, in logical pixels.
+  static QRectF keyArea(int key);
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void keyDrawnChanged(std::int16_t key) override;
+  void logoChanged(bool shown) override;
+  void enabledChanged(bool enabled) override;
+  void paintKey(QPainter& painter, int key) const;
+
+  MIDi& keyboard_;
+};
+
+}  // namespace keyboard

@@ -1,0 +1,165 @@
+// Release timing: Timer4 ends every struck note on its 11th tick, sends
+// note-offs only for notes that sound, and Mute silences everything.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+#include "support/KeyboardRig.h"
+
+using keyboard::MIDi;
+
+namespace {
+
+class ReleaseTiming : public ::testing::Test {
+ protected:
+  void SetUp() override { rig.openOutput(); }
+  void strike(MIDi& k, int key) {
+    std::int16_t index = static_cast<std::int16_t>(key);
+    k.StrikeKey(index, true);
+  }
+  KeyboardRig rig;
+  MIDi& k = rig.loaded();
+};
+
+TEST_F(ReleaseTiming, NoteOffOnTheEleventhTickAndNeverRepeated) {
+  rig.clock.advance(50);
+  strike(k, 24);
+  EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"90 3C 7F"});
+  rig.clock.advance(1000);  // ticks 1..10 at 100..1000 ms count down
+  EXPECT_TRUE(rig.sent().empty());
+  EXPECT_EQ(k.ReleaseCountdown(24), 0);
+  rig.clock.advance(100);  // tick 11 at 1100 ms, 1.05 s after the press
+  EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"});
+  rig.clock.advance(5000);
+  EXPECT_TRUE(rig.sent().empty()) << "an idle keyboard sends nothing";
+}
+
+TEST_F(ReleaseTiming, PressingAgainRestartsTheCountdown) {
+  strike(k, 24);
+  rig.clock.advance(500);
+  strike(k, 24);
+  rig.takeSent();
+  rig.clock.advance(1000);
+  EXPECT_TRUE(rig.sent().empty());
+  rig.clock.advance(100);
+  EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"});
+}
+
+TEST_F(ReleaseTiming, IdleTrafficAfterOneStrikeIsExactlyOneNoteOff) {
+  strike(k, 30);
+  rig.clock.advance(3000);
+  EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"90 42 7F", "80 42 00"}));
+}
+
+TEST_F(ReleaseTiming, RetunedIdleKeySilencesANoteLeftSoundingOnItsNumber) {
+  strike(k, 24);  // note 60
+  k.setPitch(37);  // key 24 is now 61; idle key 23 is 60
+  rig.takeSent();
+  rig.clock.advance(100);
+  EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"}) << "silenced at the next tick";
+  rig.clock.advance(3000);
+  EXPECT_TRUE(rig.sent().empty()) << "key 24's own note-off (61) finds nothing sounding";
+}
+
+// Whatever is struck and retuned, after every tick no idle key maps to a
+// sounding note, and no note-off goes out for a note that is not sounding.
+TEST_F(ReleaseTiming, EveryTickSilencesWhatIdleKeysMapToAndNothingElse) {
+  std::mt19937 random(7);
+  std::set<int> sounding;
+  int noteOffs = 0;
+  for (int step = 0; step < 400; ++step) {
+    const int action = int(random() % 6);
+    if (action < 3) strike(k, int(random() % 65));
+    if (action == 3) k.setPitch(std::int16_t(20 + random() % 30));
+    if (action == 4) k.setTone(int(random() % 12));
+    std::vector<int> idleNotes;
+    for (int key = 0; key < 65; ++key)
+      if (k.ReleaseCountdown(key) == 0) idleNotes.push_back(k.NoteNumber(key));
+    const bool ticks = (rig.clock.nowMilliseconds() % 100) + 37 >= 100;
+    rig.clock.advance(37);
+    for (std::uint32_t m : rig.midi.sent) {
+      const int status = m & 0xF0;
+      const int note = (m >> 8) & 0xFF;
+      if (status == 0x90) sounding.insert(note);
+      if (status == 0x80) {
+        EXPECT_EQ(sounding.erase(note), 1u) << "note-off for a silent note " << note;
+        ++noteOffs;
+      }
+    }
+    rig.midi.sent.clear();
+    if (ticks) {
+      for (int note : idleNotes) EXPECT_FALSE(sounding.count(note)) << "note " << note << " step " << step;
+    }
+  }
+  EXPECT_GT(noteOffs, 100) << "the scenario really exercises the release loop";
+}
+
+TEST_F(ReleaseTiming, AnotherKeyboardOnTheSameChannelSilencesThroughItsIdleKeys) {
+  MIDi& other = rig.loaded({}, "MIDi2");  // same channel, ticks at the same moments
+  (void)other;
+  strike(k, 24);
+  rig.takeSent();
+  rig.clock.advance(100);
+  // As with the unconditional loop: the other keyboard's idle key 24 ends the note.
+  EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"});
+}
+
+TEST_F(ReleaseTiming, MlongZeroSendsNoTimedNoteOff) {
+  k.setMlong(0);
+  strike(k, 24);
+  rig.takeSent();
+  rig.clock.advance(10000);
+  EXPECT_TRUE(rig.sent().empty());
+  EXPECT_FALSE(k.Timer4Enabled());
+  k.setMlong(50);  // ticks again from now on: the countdown is still at 10
+  rig.clock.advance(500);
+  EXPECT_TRUE(rig.sent().empty());
+  rig.clock.advance(50);
+  EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"});
+}
+
+TEST_F(ReleaseTiming, NegativeMlongTicksNever) {
+  k.setMlong(-100);
+  strike(k, 24);
+  rig.takeSent();
+  rig.clock.advance(10000);
+  EXPECT_TRUE(rig.sent().empty());
+  EXPECT_EQ(k.Mlong(), 0);
+}
+
+TEST_F(ReleaseTiming, MlongFiftyEndsNotesAboutHalfASecondLater) {
+  k.setMlong(50);
+  strike(k, 24);
+  rig.takeSent();
+  rig.clock.advance(549);
+  EXPECT_TRUE(rig.sent().empty());
+  rig.clock.advance(1);
+  EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"});
+}
+
+TEST_F(ReleaseTiming, MuteSendsAllSixtyFiveNoteOffsAndChangesNothingElse) {
+  k.setTone(5);
+  k.setChannel(2);
+  strike(k, 7);
+  rig.takeSent();
+  k.Mute();
+  const auto sent = rig.takeSent();
+  ASSERT_EQ(sent.size(), 65u);
+  for (int key = 0; key < 65; ++key) EXPECT_EQ(sent[std::size_t(key)], noteOffBytes(2, 41 + key));
+  EXPECT_EQ(k.ReleaseCountdown(7), 10);
+  EXPECT_TRUE(k.KeyPressed(7));
+  EXPECT_EQ(k.LastStruckKey(), 7);
+  k.Mute();  // the panic: again in full even though nothing sounds
+  EXPECT_EQ(rig.takeSent().size(), 65u);
+}
+
+TEST_F(ReleaseTiming, NotesAtOrAbove128AreNeverSent) {
+  k.setPitch(63);
+  k.setTone(11);
+  rig.takeSent();
+  k.Mute();
+  EXPECT_EQ(rig.takeSent().size(), 54u) << "keys 0..53 are notes 74..127";
+}
+
+}  // namespace
