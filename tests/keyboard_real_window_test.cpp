@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QProcess>
 #include <QStandardPaths>
@@ -92,8 +93,19 @@ TEST_F(RealWindow, ComputerKeysPlayTheirBlocksAndLeaveTheFocusedListAlone) {
   EXPECT_NE(std::find(sent.begin(), sent.end(), "91 32 7F"), sent.end());
 }
 
+struct AutoRepeatCounter : QObject {
+  int repeats = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(e)->isAutoRepeat())
+      ++repeats;
+    return false;
+  }
+};
+
 TEST_F(RealWindow, HoldingAKeyThroughAutoRepeatStrikesOnce) {
-  QProcess::execute("xset", {"r", "on"});
+  AutoRepeatCounter counter;
+  qApp->installEventFilter(&counter);
   xdotool({"keydown", "39"});  // S
   ASSERT_TRUE(runFor([&] { return window->lower().KeyPressed(26); }));
   settle(1200);  // past the auto-repeat delay
@@ -101,6 +113,8 @@ TEST_F(RealWindow, HoldingAKeyThroughAutoRepeatStrikesOnce) {
   xdotool({"keyup", "39"});
   ASSERT_TRUE(runFor([&] { return !window->lower().KeyPressed(26); }));
   EXPECT_EQ(struck, std::vector<std::string>{"MIDi1:26"});
+  qApp->removeEventFilter(&counter);
+  EXPECT_GT(counter.repeats, 0) << "the server repeated the held key";
 }
 
 TEST_F(RealWindow, AGlissandoFromTheLowerKeyboardOntoTheUpperOne) {
