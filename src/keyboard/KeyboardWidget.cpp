@@ -1,10 +1,15 @@
 #include "keyboard/KeyboardWidget.h"
 
+#include <QGuiApplication>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "keyboard/DragIcon.h"
 #include "keyboard/KeyColours.h"
 #include "keyboard/KeyNameStrip.h"
 #include "keyboard/KeyPixels.h"
@@ -22,9 +27,23 @@ bool contains(const TwipsRect& r, const QPointF& twips) {
          twips.y() < r.top + r.height;
 }
 
+std::vector<KeyboardWidget*>& liveWidgets() {
+  static std::vector<KeyboardWidget*> widgets;
+  return widgets;
+}
+
+DragGesture& sharedGesture() {
+  static DragGesture gesture;
+  return gesture;
+}
+
+// The widget the drag started on: it gets the pointer's events until release.
+KeyboardWidget* g_dragHolder = nullptr;
+
 }  // namespace
 
 KeyboardWidget::KeyboardWidget(MIDi& keyboard, QWidget* parent) : QWidget(parent), keyboard_(keyboard) {
+  liveWidgets().push_back(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);  // the keys never take the focus from the window's controls
   setMaximumSize(largestPixelSize());
@@ -33,7 +52,15 @@ KeyboardWidget::KeyboardWidget(MIDi& keyboard, QWidget* parent) : QWidget(parent
   keyboard_.addObserver(this);
 }
 
-KeyboardWidget::~KeyboardWidget() { keyboard_.removeObserver(this); }
+KeyboardWidget::~KeyboardWidget() {
+  if (g_dragHolder == this || sharedGesture().current().keyboard == &keyboard_) {
+    endDrag();
+    sharedGesture().cancel();
+  }
+  auto& widgets = liveWidgets();
+  widgets.erase(std::remove(widgets.begin(), widgets.end(), this), widgets.end());
+  keyboard_.removeObserver(this);
+}
 
 QSize KeyboardWidget::sizeHint() const { return largestPixelSize(); }
 
@@ -48,6 +75,70 @@ int KeyboardWidget::keyAt(const QPointF& position) {
 }
 
 QRectF KeyboardWidget::keyArea(int key) { return toPixels(keyRect(key)); }
+
+KeyTarget KeyboardWidget::keyUnderPointer(const QPointF& globalPosition) {
+  for (KeyboardWidget* w : liveWidgets()) {
+    if (!w->isVisible() || !w->isEnabled()) continue;
+    const QPointF local = w->mapFromGlobal(globalPosition);
+    if (!QRectF(w->rect()).contains(local)) continue;
+    const int key = keyAt(local);
+    if (key < 0) return {};
+    return {&w->keyboard_, static_cast<std::int16_t>(key)};
+  }
+  return {};
+}
+
+const DragGesture& KeyboardWidget::gesture() { return sharedGesture(); }
+
+void KeyboardWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  event->accept();
+  endDrag();  // a drag whose release never came ends with this press
+  sharedGesture().press(keyUnderPointer(event->globalPosition()));
+  if (sharedGesture().dragging()) holdDrag();
+}
+
+void KeyboardWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (g_dragHolder != this || !(event->buttons() & Qt::LeftButton)) return;
+  event->accept();
+  sharedGesture().move(keyUnderPointer(event->globalPosition()));
+}
+
+void KeyboardWidget::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || g_dragHolder != this) return;
+  event->accept();
+  const KeyTarget dropTarget = keyUnderPointer(event->globalPosition());
+  endDrag();
+  sharedGesture().release(dropTarget);
+}
+
+void KeyboardWidget::changeEvent(QEvent* event) {
+  // A disabled widget gets no release: the drag it holds ends here.
+  if (event->type() == QEvent::EnabledChange && !isEnabled() && g_dragHolder == this) {
+    endDrag();
+    sharedGesture().cancel();
+  }
+  QWidget::changeEvent(event);
+}
+
+void KeyboardWidget::hideEvent(QHideEvent* event) {
+  if (g_dragHolder == this) {
+    endDrag();
+    sharedGesture().cancel();
+  }
+  QWidget::hideEvent(event);
+}
+
+void KeyboardWidget::holdDrag() {
+  g_dragHolder = this;
+  QGuiApplication::setOverrideCursor(dragCursor(devicePixelRatioF()));
+}
+
+void KeyboardWidget::endDrag() {
+  if (!g_dragHolder) return;
+  g_dragHolder = nullptr;
+  QGuiApplication::restoreOverrideCursor();
+}
 
 void KeyboardWidget::keyDrawnChanged(std::int16_t key) {
   // One pixel more on every side covers the snapping to the device grid.
@@ -65,7 +156,7 @@ void KeyboardWidget::paintEvent(QPaintEvent* event) {
   const auto touches = [&](int key) { return keyArea(key).toAlignedRect().adjusted(-1, -1, 1, 1).intersects(dirty); };
   for (int key = 0; key < kKeyCount; ++key)
     if (!isBlackKey(key) && touches(key)) paintKey(painter, key);
-  if (keyboard_.Logo() && toPixels(kKeyNameStrip).toAlignedRect().intersects(dirty)) paintKeyNameStrip(painter);
+  if (keyboard_.KeyNameStripVisible() && toPixels(kKeyNameStrip).toAlignedRect().intersects(dirty)) paintKeyNameStrip(painter);
   for (int key = 0; key < kKeyCount; ++key)
     if (isBlackKey(key) && touches(key)) paintKey(painter, key);
 }

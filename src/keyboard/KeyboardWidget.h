@@ -1,8 +1,13 @@
 #pragma once
 // The on-screen keyboard: paints the 65 keys of one MIDi from its state and
 // hands the mouse to it. Paints only what changed (one key, or the strip).
+//
+// The mouse plays by dragging: the keyboard widgets of the application share
+// one gesture, so a glissando slides from one keyboard onto the other, and a
+// release over the other keyboard drops there.
 #include <QWidget>
 
+#include "keyboard/DragGesture.h"
 #include "keyboard/MIDi.h"
 
 namespace keyboard {
@@ -24,14 +29,26 @@ class KeyboardWidget : public QWidget, private MIDiObserver {
 
   QSize sizeHint() const override;
 
+  // The key of any shown, enabled keyboard widget under a screen position.
+  static KeyTarget keyUnderPointer(const QPointF& globalPosition);
+  // The one mouse gesture of the application's keyboards.
+  static const DragGesture& gesture();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void keyDrawnChanged(std::int16_t key) override;
   void logoChanged(bool shown) override;
   void enabledChanged(bool enabled) override;
   void paintKey(QPainter& painter, int key) const;
+  void holdDrag();
+  static void endDrag();
 
   MIDi& keyboard_;
 };

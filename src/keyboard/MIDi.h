@@ -67,6 +67,8 @@ class MIDi {
   void setSilencer(bool on) { silencer_ = on; }
   bool Logo() const { return logo_; }
   void setLogo(bool shown);
+  // Whether the key-name strip shows (follows Logo through its setter).
+  bool KeyNameStripVisible() const { return logoShown_; }
   std::int32_t KeyBoardBlock() const { return keyBoardBlock_; }
   void setKeyBoardBlock(std::int32_t block);
   std::int16_t Intensity() const { return intensity_; }

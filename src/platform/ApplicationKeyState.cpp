@@ -1,29 +1,117 @@
 #include "platform/ApplicationKeyState.h"
 
-namespace platform {
-namespace {
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
 
-// Until the key events feed a table, every key reads as up.
-class AllKeysUp final : public KeyStateSource {
+#include "platform/ScanCodeTranslation.h"
+
+namespace platform {
+
+class ApplicationKeyState::Source final : public KeyStateSource {
  public:
-  bool acquire() override { return true; }
-  void unacquire() override {}
+  explicit Source(ApplicationKeyState& owner) : owner_(&owner) { owner.sources_.push_back(this); }
+  ~Source() override {
+    if (owner_) {
+      auto& list = owner_->sources_;
+      list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+  }
+
+  bool acquire() override {
+    acquired_ = owner_ != nullptr;
+    return acquired_;
+  }
+  void unacquire() override { acquired_ = false; }
   bool read(KeyStateSnapshot& state) override {
-    state.fill(0);
+    if (!acquired_ || !owner_) return false;
+    state = owner_->state_;
     return true;
   }
+  void setPlayingKeyTest(std::function<bool(int)> plays) override { plays_ = std::move(plays); }
+
+  bool plays(int scanCode) const { return acquired_ && plays_ && plays_(scanCode); }
+  void detach() { owner_ = nullptr; }
+
+ private:
+  ApplicationKeyState* owner_;
+  bool acquired_ = false;
+  std::function<bool(int)> plays_;
 };
 
-class AllKeysUpFactory final : public KeyStateSourceFactory {
- public:
-  std::unique_ptr<KeyStateSource> createKeyStateSource() override { return std::make_unique<AllKeysUp>(); }
-};
+namespace {
+
+// A control that takes typed text keeps every key: typing must still type.
+bool focusTakesText() {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && focus->testAttribute(Qt::WA_InputMethodEnabled);
+}
 
 }  // namespace
 
+ApplicationKeyState::ApplicationKeyState() {
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    app->installEventFilter(this);
+    if (auto* gui = qobject_cast<QGuiApplication*>(app))
+      connect(gui, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (!focus) releaseAll();
+      });
+  }
+}
+
+ApplicationKeyState::~ApplicationKeyState() {
+  for (Source* s : sources_) s->detach();
+}
+
+std::unique_ptr<KeyStateSource> ApplicationKeyState::createKeyStateSource() {
+  return std::make_unique<Source>(*this);
+}
+
+void ApplicationKeyState::releaseAll() { state_.fill(0); }
+
+bool ApplicationKeyState::somebodyPlays(int scanCode) const {
+  return std::any_of(sources_.begin(), sources_.end(), [&](const Source* s) { return s->plays(scanCode); });
+}
+
+bool ApplicationKeyState::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+      return handleKeyEvent(*static_cast<QKeyEvent*>(event));
+    case QEvent::ApplicationDeactivate:
+      releaseAll();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
+  const int code = scanCodeForKeyEvent(event);
+  if (code == kUnknownScanCode) return false;
+  // A key event passes the filter once for the window and again for each
+  // widget it is offered to; setting the state is the same every time.
+  if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat())
+    state_[std::size_t(code)] = event.type() == QEvent::KeyPress ? 0x80 : 0;
+  if (focusTakesText() || !somebodyPlays(code)) return false;
+  // Claim the key before any shortcut sees it, then keep it from the
+  // focused control, auto-repeats included.
+  if (event.type() == QEvent::ShortcutOverride) event.accept();
+  return true;
+}
+
 KeyStateSourceFactory& applicationKeyboard() {
-  static AllKeysUpFactory factory;
-  return factory;
+  // Made on first use, once the application exists, and gone with it.
+  static ApplicationKeyState* state = [] {
+    auto* made = new ApplicationKeyState;
+    made->setParent(QCoreApplication::instance());
+    return made;
+  }();
+  return *state;
 }
 
 }  // namespace platform

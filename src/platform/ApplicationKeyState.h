@@ -1,10 +1,47 @@
 #pragma once
-// The computer keyboard of the whole application, as keyboard controls read it.
+// The computer keyboard of the whole application, as keyboard controls read
+// it: a 256-entry up/down table by scan code, fed by every key event the
+// application receives (whichever control has the focus). Auto-repeat is
+// ignored; when the application loses the keyboard focus, every key is up.
+//
+// A key that plays a started keyboard is kept from the focused control, so
+// the arrows do not move a list's selection and Space does not press a
+// button; a focused text box still gets its typing.
+#include <QObject>
+#include <vector>
+
 #include "platform/KeyStateSource.h"
+
+class QKeyEvent;
 
 namespace platform {
 
-// The program's key-state sources.
+class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
+ public:
+  // Watches the running application's events from construction on.
+  ApplicationKeyState();
+  ~ApplicationKeyState() override;
+
+  std::unique_ptr<KeyStateSource> createKeyStateSource() override;
+
+  const KeyStateSnapshot& state() const { return state_; }
+  // Every key up, as after a focus loss.
+  void releaseAll();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class Source;
+  bool handleKeyEvent(QKeyEvent& event);
+  bool somebodyPlays(int scanCode) const;
+
+  KeyStateSnapshot state_{};
+  std::vector<Source*> sources_;
+};
+
+// The program's key-state sources (one table for the whole application).
+// First call it once the QApplication exists: the table watches its events.
 KeyStateSourceFactory& applicationKeyboard();
 
 }  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// A plain window with the program's two keyboards, upper (MIDi2) and lower
+// (MIDi1), with their stored values, started and playable: for trying the
+// keyboards before the main window exists, and for real-window checks.
+#include <QWidget>
+#include <memory>
+
+#include "keyboard/KeyboardWidget.h"
+#include "keyboard/MIDi.h"
+
+namespace keyboard {
+
+class KeyboardTestWindow : public QWidget {
+ public:
+  KeyboardTestWindow(platform::TimerFactory& timers, platform::KeyStateSourceFactory& keys,
+                     platform::MouseButtonState& mouse, QWidget* parent = nullptr);
+  ~KeyboardTestWindow() override;
+
+  MIDi& lower() { return *lower_; }
+  MIDi& upper() { return *upper_; }
+  KeyboardWidget& lowerWidget() { return *lowerWidget_; }
+  KeyboardWidget& upperWidget() { return *upperWidget_; }
+
+ private:
+  std::unique_ptr<MIDi> lower_;
+  std::unique_ptr<MIDi> upper_;
+  KeyboardWidget* lowerWidget_;
+  KeyboardWidget* upperWidget_;
+};
+
+}  // namespace keyboard

@@ -1,0 +1,239 @@
+// From the toolkit's key events to the key-state table the keyboards poll:
+// native codes translated to scan codes, auto-repeat ignored, all keys up on
+// focus loss, and playing keys kept from the focused control.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "platform/ApplicationKeyState.h"
+#include "platform/ScanCodeTranslation.h"
+#include "support/KeyboardRig.h"
+
+using keyboard::MIDi;
+using platform::scanCodeFromWindows;
+using platform::scanCodeFromXkbKeycode;
+
+namespace {
+
+TEST(KeyTranslation, XkbKeycodesOfEveryPlayingKeyAndTheModifiers) {
+  struct Case {
+    std::uint32_t keycode;
+    int scanCode;
+    const char* key;
+  };
+  const Case cases[] = {
+      {10, 2, "1"}, {19, 11, "0"}, {24, 16, "Q"}, {35, 27, "]"}, {38, 30, "A"}, {48, 40, "'"},
+      {49, 41, "grave"}, {52, 44, "Z"}, {61, 53, "/"}, {65, 57, "space"}, {63, 55, "keypad *"},
+      {77, 69, "Num Lock"}, {78, 70, "Scroll Lock"}, {79, 71, "keypad 7"}, {82, 74, "keypad -"},
+      {86, 78, "keypad +"}, {90, 82, "keypad 0"}, {91, 83, "keypad ."},
+      {104, 156, "keypad Enter"}, {106, 181, "keypad /"}, {107, 183, "Print"}, {127, 197, "Pause"},
+      {110, 199, "Home"}, {111, 200, "Up"}, {112, 201, "Page Up"}, {113, 203, "Left"},
+      {114, 205, "Right"}, {115, 207, "End"}, {116, 208, "Down"}, {117, 209, "Page Down"},
+      {118, 210, "Insert"}, {119, 211, "Delete"},
+      {9, 1, "Escape"}, {50, 42, "left Shift"}, {62, 54, "right Shift"}, {37, 29, "left Ctrl"},
+      {105, 157, "right Ctrl"}, {64, 56, "left Alt"}, {108, 184, "right Alt"}, {66, 58, "Caps Lock"},
+      {133, 219, "left Super"}, {134, 220, "right Super"}, {135, 221, "Menu"}, {96, 88, "F12"},
+      {0, -1, "no code (synthesised event)"}, {8, -1, "below the range"}, {97, -1, "unnamed"},
+      {200, -1, "media key"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scanCodeFromXkbKeycode(c.keycode), c.scanCode) << c.key;
+  // Every key of the table without the extended prefix: its set-1 code + 8.
+  for (int code : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                   30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 44, 45, 46, 47, 48, 49, 50, 51,
+                   52, 53, 55, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83})
+    EXPECT_EQ(scanCodeFromXkbKeycode(std::uint32_t(code + 8)), code);
+}
+
+TEST(KeyTranslation, WindowsScanCodesWithTheExtendedBit) {
+  struct Case {
+    std::uint32_t scan, virtualKey;
+    int scanCode;
+    const char* key;
+  };
+  const Case cases[] = {
+      {0x1E, 0x41, 30, "A"},          {0x48, 0x68, 72, "keypad 8"},
+      {0x148, 0x26, 200, "Up"},       {0x11C, 0x0D, 156, "keypad Enter"},
+      {0x135, 0x6F, 181, "keypad /"}, {0x137, 0x2C, 183, "Print Screen"},
+      {0x145, 0x90, 69, "Num Lock"},  {0x45, 0x13, 197, "Pause"},
+      {0x36, 0xA1, 54, "right Shift"}, {0x0, 0x41, -1, "no scan code"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scanCodeFromWindows(c.scan, c.virtualKey), c.scanCode) << c.key;
+}
+
+// A window with the usual focusable controls, the application's key table
+// and a keyboard that reads it on the manual clock.
+class KeyEvents : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto* layout = new QVBoxLayout(&window);
+    list = new QListWidget;
+    list->addItems({"one", "two", "three"});
+    list->setCurrentRow(0);
+    button = new QPushButton("press");
+    text = new QLineEdit;
+    layout->addWidget(list);
+    layout->addWidget(button);
+    layout->addWidget(text);
+    window.show();
+    window.activateWindow();
+    waitFor([&] { return QApplication::activeWindow() == &window; });
+  }
+
+  MIDi& startedOn(platform::ApplicationKeyState& source) {
+    MIDi& k = *keyboards.emplace_back(std::make_unique<MIDi>("MIDi1", rig.clock, source, rig.mouse));
+    k.readProperties({});
+    k.KeyPlayed = [this](std::int16_t& note) { struck.push_back(note); };
+    k.StartMIDi();
+    return k;
+  }
+  void focus(QWidget* w) {
+    w->setFocus();
+    waitFor([&] { return QApplication::focusWidget() == w; });
+  }
+  // Delivered the way the platform delivers it: to the window, which hands
+  // it to the focused widget.
+  void key(QEvent::Type type, int qtKey, std::uint32_t xkbKeycode, bool autoRepeat = false,
+           const QString& text = {}) {
+    QKeyEvent event(type, qtKey, Qt::NoModifier, xkbKeycode, 0, 0, text, autoRepeat);
+    QCoreApplication::sendEvent(window.windowHandle(), &event);
+  }
+  void tap(int qtKey, std::uint32_t xkbKeycode, const QString& text = {}) {
+    key(QEvent::KeyPress, qtKey, xkbKeycode, false, text);
+    key(QEvent::KeyRelease, qtKey, xkbKeycode, false, text);
+  }
+  static bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  }
+
+  KeyboardRig rig;
+  std::vector<std::unique_ptr<MIDi>> keyboards;
+  QWidget window;
+  QListWidget* list = nullptr;
+  QPushButton* button = nullptr;
+  QLineEdit* text = nullptr;
+  std::vector<int> struck;
+};
+
+TEST_F(KeyEvents, KeyEventsSetTheTableByScanCode) {
+  platform::ApplicationKeyState keys;
+  key(QEvent::KeyPress, Qt::Key_A, 38);
+  key(QEvent::KeyPress, Qt::Key_Up, 111);
+  EXPECT_EQ(keys.state()[30], 0x80);
+  EXPECT_EQ(keys.state()[200], 0x80);
+  key(QEvent::KeyRelease, Qt::Key_A, 38);
+  EXPECT_EQ(keys.state()[30], 0);
+  EXPECT_EQ(keys.state()[200], 0x80);
+  // Keypad 8 with and without Num Lock is one physical key.
+  key(QEvent::KeyPress, Qt::Key_8, 80);
+  EXPECT_EQ(keys.state()[72], 0x80);
+  key(QEvent::KeyRelease, Qt::Key_Up, 80);
+  EXPECT_EQ(keys.state()[72], 0);
+  key(QEvent::KeyPress, Qt::Key_A, 0);  // no native code: nothing to key on
+  int down = 0;
+  for (auto b : keys.state()) down += b != 0;
+  EXPECT_EQ(down, 1);
+}
+
+TEST_F(KeyEvents, AutoRepeatPairsYieldOneStrike) {
+  platform::ApplicationKeyState keys;
+  MIDi& k = startedOn(keys);
+  key(QEvent::KeyPress, Qt::Key_A, 38);
+  rig.clock.advance(5);
+  for (int i = 0; i < 5; ++i) {
+    key(QEvent::KeyRelease, Qt::Key_A, 38, true);
+    rig.clock.advance(5);  // a poll between the halves of a pair sees nothing
+    key(QEvent::KeyPress, Qt::Key_A, 38, true);
+    rig.clock.advance(5);
+  }
+  EXPECT_EQ(struck, std::vector<int>{24});
+  EXPECT_TRUE(k.KeyPressed(24));
+  key(QEvent::KeyRelease, Qt::Key_A, 38);
+  rig.clock.advance(5);
+  EXPECT_FALSE(k.KeyPressed(24));
+}
+
+TEST_F(KeyEvents, FocusLossInAChordReleasesEveryLitKey) {
+  platform::ApplicationKeyState keys;
+  MIDi& k = startedOn(keys);
+  key(QEvent::KeyPress, Qt::Key_A, 38);
+  key(QEvent::KeyPress, Qt::Key_D, 40);
+  key(QEvent::KeyPress, Qt::Key_G, 42);
+  rig.clock.advance(5);
+  EXPECT_EQ(struck, (std::vector<int>{24, 28, 31}));
+  QEvent deactivate(QEvent::ApplicationDeactivate);
+  QCoreApplication::sendEvent(qApp, &deactivate);  // the releases never come
+  rig.clock.advance(5);
+  for (int note : {24, 28, 31}) EXPECT_FALSE(k.KeyPressed(note)) << note;
+
+}
+
+TEST_F(KeyEvents, PlayingKeysDoNotOperateTheFocusedControl) {
+  platform::ApplicationKeyState keys;
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+
+  // Nothing plays yet: the controls work as usual.
+  focus(list);
+  tap(Qt::Key_Down, 116);
+  EXPECT_EQ(list->currentRow(), 1);
+  focus(button);
+  tap(Qt::Key_Space, 65, " ");
+  EXPECT_EQ(clicks, 1);
+
+  MIDi& k = startedOn(keys);
+  focus(list);
+  tap(Qt::Key_Down, 116);
+  EXPECT_EQ(list->currentRow(), 1) << "Down plays; the selection stays";
+  focus(button);
+  tap(Qt::Key_Space, 65, " ");
+  EXPECT_EQ(clicks, 1) << "Space mutes; the button stays up";
+  focus(list);
+  tap(Qt::Key_Tab, 23);  // a key that plays nothing still reaches the controls
+  EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == button; }));
+
+  k.setEnabled(false);  // a disabled keyboard plays nothing, so the list has its arrows back
+  focus(list);
+  tap(Qt::Key_Down, 116);
+  EXPECT_EQ(list->currentRow(), 2);
+}
+
+TEST_F(KeyEvents, TypingIntoATextBoxStillTypesAndPlays) {
+  platform::ApplicationKeyState keys;
+  MIDi& k = startedOn(keys);
+  focus(text);
+  key(QEvent::KeyPress, Qt::Key_A, 38, false, "a");
+  rig.clock.advance(5);
+  key(QEvent::KeyRelease, Qt::Key_A, 38, false, "a");
+  tap(Qt::Key_5, 14, "5");
+  EXPECT_EQ(text->text(), "a5");
+  EXPECT_EQ(struck, std::vector<int>{24});
+  (void)k;
+}
+
+TEST_F(KeyEvents, TheProgramsSourceIsTheApplicationTable) {
+  platform::KeyStateSourceFactory& program = platform::applicationKeyboard();
+  EXPECT_EQ(&program, &platform::applicationKeyboard());
+  auto source = program.createKeyStateSource();
+  ASSERT_TRUE(source);
+  platform::KeyStateSnapshot state;
+  EXPECT_FALSE(source->read(state)) << "not acquired yet";
+  ASSERT_TRUE(source->acquire());
+  key(QEvent::KeyPress, Qt::Key_Q, 24);
+  ASSERT_TRUE(source->read(state));
+  EXPECT_EQ(state[16], 0x80);
+  key(QEvent::KeyRelease, Qt::Key_Q, 24);
+  source->unacquire();
+  EXPECT_FALSE(source->read(state));
+}
+
+}  // namespace
