@@ -22,7 +22,7 @@ class QtTimer final : public Timer {
 
   void setInterval(int milliseconds) override {
     interval_ = milliseconds;
-    if (enabled_) restartFrom(now());
+    if (enabled_) restartFrom(inTick_ ? tickDeadline_ : now());
   }
   int interval() const override { return interval_; }
 

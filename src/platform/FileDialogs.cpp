@@ -1,0 +1,53 @@
+#include "platform/FileDialogs.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace platform {
+namespace {
+
+class QtFileDialogs final : public FileDialogs {
+ public:
+  void askSaveName(QWidget* parent, const QString& folder, const QString& proposedName,
+                   const QString& filter, FileChoice done) override {
+    show(parent, QFileDialog::AcceptSave, folder, proposedName, filter, std::move(done));
+  }
+  void askOpenName(QWidget* parent, const QString& folder, const QString& proposedName,
+                   const QString& filter, FileChoice done) override {
+    show(parent, QFileDialog::AcceptOpen, folder, proposedName, filter, std::move(done));
+  }
+
+ private:
+  static void show(QWidget* parent, QFileDialog::AcceptMode mode, const QString& folder,
+                   const QString& proposedName, const QString& filter, FileChoice done) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    dialog->setDirectory(folder);
+    dialog->setNameFilter(filter);
+    dialog->setDefaultSuffix(QString());
+    if (!proposedName.isEmpty()) dialog->selectFile(proposedName);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                     [done, answered](const QString& path) {
+                       *answered = true;
+                       done(path);
+                     });
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [done, answered](int) {
+      if (!*answered) done(std::nullopt);
+    });
+    dialog->open();
+  }
+};
+
+}  // namespace
+
+FileDialogs& systemFileDialogs() {
+  static QtFileDialogs dialogs;
+  return dialogs;
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// The system's open and save dialogs. They answer through a callback, after
+// the dialog closes, so no handler waits inside a nested event loop; a
+// cancelled dialog answers with nothing.
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace platform {
+
+using FileChoice = std::function<void(std::optional<QString> path)>;
+
+class FileDialogs {
+ public:
+  virtual ~FileDialogs() = default;
+  // `filter` is a Qt name filter, e.g. "Songs (*.kzl)". Nothing is appended
+  // to a typed name.
+  virtual void askSaveName(QWidget* parent, const QString& folder, const QString& proposedName,
+                           const QString& filter, FileChoice done) = 0;
+  virtual void askOpenName(QWidget* parent, const QString& folder, const QString& proposedName,
+                           const QString& filter, FileChoice done) = 0;
+};
+
+// Qt's file dialogs, shown window-modal.
+FileDialogs& systemFileDialogs();
+
+}  // namespace platform

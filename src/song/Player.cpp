@@ -1,0 +1,69 @@
+#include "song/Player.h"
+
+#include "platform/Timer.h"
+#include "song/WorkingFile.h"
+
+namespace song {
+
+Player::Player(platform::Timer& engineTimer, PlaybackTarget& target)
+    : timer_(engineTimer), target_(target) {
+  batch_.reserve(kMaxBatch);
+}
+
+bool Player::start(const QString& path) {
+  // The new file is opened before the old one is let go, so a failed start
+  // leaves a running playback as it was.
+  auto reader = std::make_unique<SongFileReader>();
+  if (!reader->open(path, /*createIfMissing=*/true)) return false;
+  reader_ = std::move(reader);
+  recordCounter_ = kFirstRecordNumber;
+  timer_.setEnabled(true);
+  return true;
+}
+
+void Player::stop() {
+  timer_.setEnabled(false);
+  reader_.reset();
+}
+
+void Player::endPlayback() {
+  stop();
+  target_.playbackEnded();
+}
+
+void Player::tick() {
+  if (!reader_) return;
+  if (waitCounter_ >= batchWait_) {
+    batch_.clear();
+    std::int16_t b = 0;
+    bool command = false;
+    do {
+      const RecordReading reading = reader_->readRecord(recordCounter_);
+      // The end of the file ends the song as an end record does; a number
+      // out of range or a failed read ends it too.
+      if (reading.outcome != ReadOutcome::Record) return endPlayback();
+      const SongRecord& record = reading.record;
+      b = record.number;
+      command = record.isCommand();
+      switch (record.kind) {
+        case RecordKind::End: return endPlayback();
+        case RecordKind::KeyboardSwitch: target_.switchKeyboard(b); break;
+        case RecordKind::Note: batch_.push_back(record.keyIndex); break;
+        case RecordKind::UnknownCommand: break;
+        default:
+          if (!locked_ && !target_.applySetting(record)) return endPlayback();
+          break;
+      }
+      ++recordCounter_;
+    } while (batch_.size() < kMaxBatch && (b == 0 || command));
+
+    timer_.setEnabled(false);
+    batchWait_ = b;
+    for (std::int16_t key : batch_) target_.playNote(key, batchWait_);
+    waitCounter_ = 0;
+  }
+  ++waitCounter_;
+  timer_.setEnabled(true);
+}
+
+}  // namespace song

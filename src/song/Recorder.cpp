@@ -1,0 +1,63 @@
+#include "song/Recorder.h"
+
+#include "platform/Timer.h"
+#include "song/WorkingFile.h"
+
+namespace song {
+
+Recorder::Recorder(platform::Timer& tickTimer) : tickTimer_(tickTimer) {}
+
+bool Recorder::write(std::int32_t recordNumber, const RecordBytes& record) {
+  if (!writer_.isOpen()) return true;
+  return writer_.writeRecord(recordNumber, record);
+}
+
+bool Recorder::begin(const QString& path, const QString& songName, const QString& performer,
+                     const KeyboardSettings& upper, const KeyboardSettings& lower) {
+  writer_.close();
+  if (!writer_.create(path, songName, performer)) return false;
+  recordCounter_ = kFirstRecordNumber - 1;
+  bool ok = true;
+  for (const auto& [keyboard, settings] : {std::pair{2, upper}, std::pair{1, lower}}) {
+    ok = ok && appendRecord(keyboardSwitchRecord(keyboard));
+    ok = ok && appendRecord(toneRecord(settings.tone));
+    ok = ok && appendRecord(intensityRecord(settings.intensity));
+    ok = ok && appendRecord(instrumentRecord(settings.instrument));
+    ok = ok && appendRecord(pitchRecord(settings.pitch));
+    ok = ok && appendRecord(silencerRecord(settings.silencer));
+  }
+  lastNoteMarker_ = -1;
+  return ok;
+}
+
+bool Recorder::end() {
+  const bool written = appendRecord(endRecord());
+  const bool closed = writer_.close();
+  return written && closed;
+}
+
+void Recorder::abandon() { writer_.close(); }
+
+bool Recorder::appendRecord(const RecordBytes& record) {
+  ++recordCounter_;
+  return write(recordCounter_, record);
+}
+
+bool Recorder::RecordNote(std::int16_t key) {
+  if (!recording_) return true;
+  bool ok = true;
+  if (lastNoteMarker_ > 0) {
+    tickTimer_.setEnabled(false);
+    ok = write(lastNoteMarker_, noteRecord(lastNoteKey_, tickCounter_));
+  }
+  ++recordCounter_;
+  // Off in the patch and on here restarts the tick interval at this note.
+  tickTimer_.setEnabled(true);
+  ok = write(recordCounter_, noteRecord(key, 10)) && ok;
+  tickCounter_ = 0;
+  lastNoteMarker_ = recordCounter_;
+  lastNoteKey_ = key;
+  return ok;
+}
+
+}  // namespace song

@@ -1,0 +1,79 @@
+#pragma once
+// The recorder's state and its writing of the working file: the settings
+// block, one record per event, each note's duration patched in when the next
+// note comes, and the end record. Time between notes is counted in ticks of
+// the window's 10 ms timer. The window runs the record button's sequence
+// (song-name panel, faces, keyboards) around it.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "song/SongFileWriter.h"
+#include "song/SongRecord.h"
+
+namespace platform {
+class Timer;
+}
+
+namespace song {
+
+// One keyboard's settings, as the settings block records them.
+struct KeyboardSettings {
+  std::int32_t tone = 0;
+  std::int16_t intensity = 127;
+  std::int16_t instrument = 0;
+  std::int16_t pitch = 36;
+  bool silencer = false;
+};
+
+class Recorder {
+ public:
+  static constexpr std::int16_t kMaxTicks = 300;
+
+  // `tickTimer` is the window's 10 ms timer; a note restarts its interval.
+  explicit Recorder(platform::Timer& tickTimer);
+
+  bool recording() const { return recording_; }
+  void setRecording(bool on) { recording_ = on; }
+
+  // Rebuilds the working file: header, then the settings block of the upper
+  // (MIDi2) and the lower (MIDi1) keyboard as records 10 to 21.
+  bool begin(const QString& path, const QString& songName, const QString& performer,
+             const KeyboardSettings& upper, const KeyboardSettings& lower);
+  // Appends the end record and closes the file.
+  bool end();
+  // Closes the file without an end record (after a failure).
+  void abandon();
+
+  // Adds 1 to the record counter and writes the record there. While no file
+  // is open (the song-name panel is up) the count still rises and nothing is
+  // written; that is not a failure.
+  bool appendRecord(const RecordBytes& record);
+  // Gives the previous note its duration and appends this one with "10".
+  bool RecordNote(std::int16_t key);
+
+  // The window's 10 ms tick.
+  void tick() {
+    if (tickCounter_ < kMaxTicks) ++tickCounter_;
+  }
+
+  std::int32_t recordCounter() const { return recordCounter_; }
+  std::int32_t lastNoteMarker() const { return lastNoteMarker_; }
+  std::int16_t tickCounter() const { return tickCounter_; }
+  bool fileOpen() const { return writer_.isOpen(); }
+  const QString& errorText() const { return writer_.errorText(); }
+
+ private:
+  bool write(std::int32_t recordNumber, const RecordBytes& record);
+
+  platform::Timer& tickTimer_;
+  SongFileWriter writer_;
+  bool recording_ = false;
+  std::int32_t recordCounter_ = 0;
+  // 32-bit, so a recording has no 32,767-record limit (the file has none).
+  std::int32_t lastNoteMarker_ = 0;
+  std::int16_t lastNoteKey_ = 0;
+  std::int16_t tickCounter_ = 0;
+};
+
+}  // namespace song

@@ -1,0 +1,18 @@
+#pragma once
+// An invisible area beside a keyboard: every mouse move over it, with or
+// without a button held, silences that keyboard.
+#include <QWidget>
+#include <functional>
+
+class MuteZone : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MuteZone(QWidget* parent = nullptr) : QWidget(parent) { setMouseTracking(true); }
+  std::function<void()> onMouseMove;
+
+ protected:
+  void mouseMoveEvent(QMouseEvent*) override {
+    if (onMouseMove) onMouseMove();
+  }
+  void mousePressEvent(QMouseEvent*) override {}  // the zone is not window background
+};

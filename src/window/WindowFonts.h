@@ -1,0 +1,15 @@
+#pragma once
+#include <QFont>
+#include <QString>
+
+namespace windowfonts {
+
+// A Song-style Chinese font (宋体 where the system has it), falling back on
+// any installed font with Chinese glyphs.
+QFont songFont(double points, bool bold);
+// The window's default font, with Chinese glyphs.
+QFont defaultFont();
+// The system's time format with hours, minutes and seconds, without a time zone.
+QString clockFormat();
+
+}  // namespace windowfonts
