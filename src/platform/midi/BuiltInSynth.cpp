@@ -1,0 +1,154 @@
+#include "platform/midi/BuiltInSynth.h"
+
+#include <fluidsynth.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/midi/QuietAudioLibraries.h"
+#include "platform/midi/ShortMessage.h"
+
+namespace platform {
+namespace {
+
+bool sendToSynth(fluid_synth_t* synth, std::uint32_t packed) {
+  const ShortMessage m = unpackShortMessage(packed);
+  if (m.status < 0x80) return false;
+  const int channel = m.status & 0x0F;
+  int result = FLUID_OK;
+  switch (m.status & 0xF0) {
+    case 0x80: result = fluid_synth_noteoff(synth, channel, m.data1); break;
+    case 0x90: result = fluid_synth_noteon(synth, channel, m.data1, m.data2); break;
+    case 0xA0: result = fluid_synth_key_pressure(synth, channel, m.data1, m.data2); break;
+    case 0xB0: result = fluid_synth_cc(synth, channel, m.data1, m.data2); break;
+    case 0xC0: result = fluid_synth_program_change(synth, channel, m.data1); break;
+    case 0xD0: result = fluid_synth_channel_pressure(synth, channel, m.data1); break;
+    case 0xE0: result = fluid_synth_pitch_bend(synth, channel, m.data2 << 7 | m.data1); break;
+    default:
+      // Clock, start/stop and the like mean nothing to a synthesizer.
+      if (m.status == 0xFF) result = fluid_synth_system_reset(synth);
+      break;
+  }
+  // FluidSynth fails a note-off whose note has already died away; for the
+  // sender the note is off all the same.
+  const bool noteOff = (m.status & 0xF0) == 0x80 || ((m.status & 0xF0) == 0x90 && m.data2 == 0);
+  return result == FLUID_OK || noteOff;
+}
+
+class SynthConnection : public MidiConnection {
+ public:
+  explicit SynthConnection(fluid_synth_t* synth) : synth_(synth) {}
+  ~SynthConnection() override {
+    fluid_synth_all_notes_off(synth_, -1);
+    fluid_synth_all_sounds_off(synth_, -1);
+  }
+  bool send(std::uint32_t packed) override { return sendToSynth(synth_, packed); }
+
+ private:
+  fluid_synth_t* synth_;
+};
+
+bool isLoadableFile(const std::string& path) {
+  // Only regular files: reading a FIFO or device named by mistake would block.
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error) &&
+         fluid_is_soundfont(path.c_str());
+}
+
+}  // namespace
+
+const std::vector<std::string>& BuiltInSynth::audioDrivers() {
+  static const std::vector<std::string> drivers{"pulseaudio", "jack", "alsa"};
+  return drivers;
+}
+
+const std::vector<std::string>& BuiltInSynth::systemSoundfonts() {
+  static const std::vector<std::string> soundfonts{"/usr/share/sounds/sf2/default-GM.sf2",
+                                                   "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                                                   "/usr/share/sounds/sf2/TimGM6mb.sf2"};
+  return soundfonts;
+}
+
+BuiltInSynth::BuiltInSynth() = default;
+
+BuiltInSynth::~BuiltInSynth() { stop(); }
+
+bool BuiltInSynth::start(const std::vector<std::string>& soundfonts) {
+  if (running()) return true;
+  quietAudioLibraries();
+
+  settings_ = new_fluid_settings();
+  if (!settings_) return false;
+  fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
+  fluid_settings_setint(settings_, "audio.period-size", kPeriodSize);
+  fluid_settings_setint(settings_, "audio.periods", kPeriods);
+  // Only the samples of presets in use stay in memory (FluidR3: 44 MB, not 168 MB).
+  fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+  fluid_settings_setint(settings_, "audio.jack.autoconnect", 1);
+  fluid_settings_setstr(settings_, "audio.jack.id", "Tastiva");
+  synth_ = new_fluid_synth(settings_);
+  if (!synth_) {
+    stop();
+    return false;
+  }
+
+  for (const std::string& name : audioDrivers()) {
+    fluid_settings_setstr(settings_, "audio.driver", name.c_str());
+    driver_ = new_fluid_audio_driver(settings_, synth_);
+    if (driver_) {
+      audioDriver_ = name;
+      break;
+    }
+  }
+  if (!driver_) {
+    stop();
+    return false;
+  }
+
+  QuietGlibMessages quiet;
+  for (const std::string& path : soundfonts) {
+    if (!isLoadableFile(path)) continue;
+    const auto begin = std::chrono::steady_clock::now();
+    if (fluid_synth_sfload(synth_, path.c_str(), 1) == FLUID_FAILED) continue;
+    soundfontLoadMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    soundfont_ = path;
+    break;
+  }
+  if (soundfont_.empty()) {
+    stop();
+    return false;
+  }
+  ++starts_;
+  return true;
+}
+
+std::unique_ptr<MidiConnection> BuiltInSynth::connect() {
+  if (!running()) return nullptr;
+  return std::make_unique<SynthConnection>(synth_);
+}
+
+double BuiltInSynth::bufferMilliseconds() const {
+  if (!running()) return 0;
+  int periodSize = 0, periods = 0;
+  double sampleRate = 0;
+  fluid_settings_getint(settings_, "audio.period-size", &periodSize);
+  fluid_settings_getint(settings_, "audio.periods", &periods);
+  fluid_settings_getnum(settings_, "synth.sample-rate", &sampleRate);
+  return sampleRate > 0 ? 1000.0 * periodSize * periods / sampleRate : 0;
+}
+
+void BuiltInSynth::stop() {
+  // The driver's thread renders from the synth: it goes first.
+  if (driver_) delete_fluid_audio_driver(driver_);
+  if (synth_) delete_fluid_synth(synth_);
+  if (settings_) delete_fluid_settings(settings_);
+  driver_ = nullptr;
+  synth_ = nullptr;
+  settings_ = nullptr;
+  audioDriver_.clear();
+  soundfont_.clear();
+  soundfontLoadMs_ = 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+// The program's MIDI reaches a real peer: a private JACK server with the
+// dummy driver, and jack_midi_dump printing every byte that arrives.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <algorithm>
+
+#include "midi/MidiOut.h"
+#include "platform/midi/SystemMidi.h"
+#include "support/JackTestServer.h"
+#include "support/ScopedEnvironment.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kDumpPort = "tastiva-dump:input";
+
+class MidiPortToJackPeer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed (scripts/install-deps)";
+    server = std::make_unique<JackTestServer>();
+    ASSERT_TRUE(server->running()) << "jackd did not come up:\n" << server->log().toStdString();
+    dump = std::make_unique<TestChildProcess>("jack_midi_dump", QStringList{"tastiva-dump"});
+    ASSERT_TRUE(dump->started());
+    ASSERT_TRUE(waitFor([&] { return hasPort(kDumpPort); }, 15s))
+        << "jack_midi_dump's port did not appear";
+    system = std::make_unique<platform::SystemMidi>();
+    MidiOut::setSystem(system.get());
+  }
+
+  void TearDown() override {
+    MidiOut::CloseMidiOut();
+    MidiOut::setSystem(nullptr);
+    system.reset();
+    dump.reset();
+    // jackd takes seconds to shut down while a client it has not yet seen go is
+    // still on its books.
+    if (server) waitFor([&] { return !hasPort(kDumpPort); }, 10s);
+    server.reset();
+  }
+
+  bool hasPort(const QString& name) {
+    const auto ports = server->ports();
+    return std::find(ports.begin(), ports.end(), name) != ports.end();
+  }
+
+  // The messages jack_midi_dump printed ("   0: 90 3c 7f note on ..."), as
+  // upper-case bytes, once `count` have arrived (or the time is up).
+  QStringList received(qsizetype count) {
+    QStringList messages;
+    waitFor(
+        [&] {
+          messages.clear();
+          static const QRegularExpression line("^\\s*\\d+:((?: [0-9a-f]{2})+)");
+          for (const QString& text : dump->output().split('\n')) {
+            const auto match = line.match(text);
+            if (match.hasMatch()) messages << match.captured(1).trimmed().toUpper();
+          }
+          return messages.size() >= count;
+        },
+        10s);
+    return messages;
+  }
+
+  TemporaryConfig config;
+  ScopedVariable noCapture{"TASTIVA_MIDI_CAPTURE", std::nullopt};
+  std::unique_ptr<JackTestServer> server;
+  std::unique_ptr<TestChildProcess> dump;
+  std::unique_ptr<platform::SystemMidi> system;
+};
+
+TEST_F(MidiPortToJackPeer, APortGetsExactlyTheBytesSent) {
+  const int count = system->deviceCount();
+  const auto& ports = system->ports();
+  const auto dumpPort = std::find_if(ports.begin(), ports.end(), [](const platform::MidiPort& p) {
+    return p.system == platform::MidiPortSystem::Jack && p.name == kDumpPort.toStdString();
+  });
+  ASSERT_NE(dumpPort, ports.end()) << count << " ports, none of them " << kDumpPort.toStdString();
+  const auto id = static_cast<std::int16_t>(dumpPort - ports.begin());
+  EXPECT_EQ(system->deviceCapabilities(id), platform::kMidiOk);
+
+  ASSERT_TRUE(MidiOut::OpenMidiOut(id));
+  MidiOut::NoteOn(0, 60, 127);
+  MidiOut::NoteOff(0, 60);
+  MidiOut::ProgramChange(1, 0, 12);
+  MidiOut::ControlChange(3, 7, 100);
+
+  // Program change is two bytes on the wire.
+  EXPECT_EQ(received(5), (QStringList{"90 3C 7F", "80 3C 00", "B1 00 00", "C1 0C", "B3 07 64"}));
+}
+
+TEST_F(MidiPortToJackPeer, TheChosenPortIsTheDefaultOutputUnlessCaptured) {
+  config.set("midi/output", kDumpPort);
+  QTemporaryDir files;
+  const QString capturePath = files.path() + "/capture.txt";
+  {
+    ScopedVariable capture("TASTIVA_MIDI_CAPTURE", capturePath.toLocal8Bit());
+    std::int16_t id = 99;
+    ASSERT_TRUE(MidiOut::FindMidiDevice(id));
+    ASSERT_EQ(id, -1);
+    ASSERT_TRUE(MidiOut::OpenMidiOut(id));
+    MidiOut::NoteOn(0, 61, 1);  // to the capture file only
+    MidiOut::CloseMidiOut();
+  }
+  QFile capture(capturePath);
+  ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(capture.readAll().endsWith(" 90 3D 01\n"));
+
+  std::int16_t id = 99;
+  ASSERT_TRUE(MidiOut::FindMidiDevice(id));
+  ASSERT_EQ(id, -1);
+  ASSERT_TRUE(MidiOut::OpenMidiOut(id));
+  MidiOut::NoteOn(0, 60, 127);
+  EXPECT_EQ(system->builtInSynth().starts(), 0);
+  // The captured note never reached the port: the first message there is this one.
+  EXPECT_EQ(received(1), QStringList{"90 3C 7F"});
+}
+
+}  // namespace

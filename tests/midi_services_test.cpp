@@ -1,0 +1,182 @@
+// The system's MIDI services without any sound system: the capture file,
+// the default-output rule, and what happens when nothing answers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <chrono>
+
+#include "midi/MidiOut.h"
+#include "platform/MonotonicClock.h"
+#include "platform/midi/ShortMessage.h"
+#include "platform/midi/SystemMidi.h"
+#include "support/ScopedEnvironment.h"
+
+namespace {
+
+QStringList fileLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The lines' message bytes, without their time stamps.
+QStringList messageBytes(const QStringList& lines) {
+  QStringList bytes;
+  for (const QString& line : lines) bytes << line.section(' ', 1);
+  return bytes;
+}
+
+// No sound server, no JACK server, no ALSA device: wherever the test runs,
+// the machine looks like this CI machine.
+class MidiServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { MidiOut::setSystem(&system); }
+  void TearDown() override {
+    MidiOut::CloseMidiOut();
+    MidiOut::setSystem(nullptr);
+  }
+  QString capturePath() const { return files.path() + "/capture.txt"; }
+
+  QTemporaryDir files;
+  QTemporaryDir alsaConfig;
+  TemporaryConfig config;
+  ScopedVariable noCapture{"TASTIVA_MIDI_CAPTURE", std::nullopt};
+  ScopedVariable noPulse{"PULSE_SERVER", "unix:/nonexistent/pulse"};
+  ScopedVariable noJack{"JACK_DEFAULT_SERVER", QByteArray("tastiva-absent-") + QByteArray::number(getpid())};
+  ScopedVariable noAlsa{"ALSA_CONFIG_PATH", (alsaConfig.path() + "/none.conf").toLocal8Bit()};
+  platform::SystemMidi system;
+};
+
+TEST_F(MidiServicesTest, CaptureWritesOneTimedLinePerMessageAtOnce) {
+  ScopedVariable capture("TASTIVA_MIDI_CAPTURE", capturePath().toLocal8Bit());
+  std::int16_t id = 7;
+  ASSERT_TRUE(MidiOut::FindMidiDevice(id));
+  EXPECT_EQ(id, -1);
+  ASSERT_TRUE(MidiOut::OpenMidiOut(id));
+
+  const std::int64_t before = platform::monotonicMicroseconds();
+  MidiOut::NoteOn(0, 60, 127);
+  // On disk before anything is closed or flushed by hand.
+  EXPECT_EQ(messageBytes(fileLines(capturePath())), QStringList{"90 3C 7F"});
+  MidiOut::NoteOff(1, 60);
+  MidiOut::ProgramChange(1, 0, 12);
+  MidiOut::SendShortMsg(0xE0, 0x00, 0x40);
+  const std::int64_t after = platform::monotonicMicroseconds();
+
+  const QStringList lines = fileLines(capturePath());
+  EXPECT_EQ(messageBytes(lines), (QStringList{"90 3C 7F", "81 3C 00", "B1 00 00", "C1 0C 00", "E0 00 40"}));
+  const QRegularExpression shape("^(\\d+) [0-9A-F]{2} [0-9A-F]{2} [0-9A-F]{2}$");
+  std::int64_t previous = before;
+  for (const QString& line : lines) {
+    const auto match = shape.match(line);
+    ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+    const std::int64_t stamp = match.captured(1).toLongLong();
+    EXPECT_GE(stamp, previous) << line.toStdString();
+    EXPECT_LE(stamp, after) << line.toStdString();
+    previous = stamp;
+  }
+}
+
+TEST_F(MidiServicesTest, CaptureAppendsAndNeverTruncates) {
+  ScopedVariable capture("TASTIVA_MIDI_CAPTURE", capturePath().toLocal8Bit());
+  {
+    QFile file(capturePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1 90 40 7F\n");
+  }
+  ASSERT_TRUE(MidiOut::OpenMidiOut(-1));
+  MidiOut::NoteOn(2, 61, 100);
+  // Both keyboards open at start: the second open replaces the first, appending.
+  ASSERT_TRUE(MidiOut::OpenMidiOut(-1));
+  MidiOut::NoteOff(2, 61);
+  MidiOut::CloseMidiOut();
+  ASSERT_TRUE(MidiOut::OpenMidiOut(-1));
+  MidiOut::NoteOn(0, 62, 1);
+
+  EXPECT_EQ(messageBytes(fileLines(capturePath())),
+            (QStringList{"90 40 7F", "92 3D 64", "82 3D 00", "90 3E 01"}));
+}
+
+TEST_F(MidiServicesTest, DefaultOutputRule) {
+  struct Case {
+    const char* name;
+    std::optional<QByteArray> capture;
+    const char* outputSetting;
+    bool answers;
+  };
+  const QByteArray capture = capturePath().toLocal8Bit();
+  const Case cases[] = {
+      {"capture wins over a named port", capture, "Some Synth:in 20:0", true},
+      {"capture alone", capture, nullptr, true},
+      {"a missing port falls back; no synth can play here", std::nullopt, "Some Synth:in 20:0", false},
+      {"nothing configured; no synth can play here", std::nullopt, nullptr, false},
+      {"a capture file that cannot be created falls through", QByteArray("/nonexistent/dir/capture.txt"),
+       nullptr, false},
+      {"a capture path that is a folder falls through", files.path().toLocal8Bit(), nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(capturePath());
+    TemporaryConfig caseConfig;
+    if (c.outputSetting) caseConfig.set("midi/output", c.outputSetting);
+    ScopedVariable captureVariable("TASTIVA_MIDI_CAPTURE", c.capture);
+    platform::SystemMidi fresh;
+
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(fresh.deviceCapabilities(-1) == platform::kMidiOk, c.answers);
+    std::uint32_t handle = 0;
+    const platform::MidiResult opened = fresh.open(-1, handle);
+    EXPECT_EQ(opened == platform::kMidiOk, c.answers);
+    EXPECT_EQ(fresh.builtInSynth().starts(), 0);
+    // A missing sound system is found out at once, not after a timeout.
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+    if (opened != platform::kMidiOk) continue;
+    EXPECT_EQ(fresh.shortMessage(handle, 0x7F3C90), platform::kMidiOk);
+    EXPECT_EQ(fresh.close(handle), platform::kMidiOk);
+    EXPECT_EQ(messageBytes(fileLines(capturePath())), QStringList{"90 3C 7F"});
+  }
+}
+
+TEST_F(MidiServicesTest, WithNothingToPlayOnEveryCallFailsQuietly) {
+  const auto begin = std::chrono::steady_clock::now();
+  std::int16_t id = 5;
+  EXPECT_FALSE(MidiOut::FindMidiDevice(id));
+  EXPECT_EQ(id, 5);
+  // No ports: ids are never looked up in the JACK client, which would crash.
+  EXPECT_EQ(system.deviceCount(), 0);
+  EXPECT_NE(system.deviceCapabilities(0), platform::kMidiOk);
+  EXPECT_FALSE(MidiOut::OpenMidiOut(0));
+  MidiOut::NoteOn(0, 60, 127);
+  EXPECT_EQ(MidiOut::outputHandle(), 0u);
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+
+  std::uint32_t handle = 0;
+  EXPECT_EQ(system.open(-2, handle), platform::kMidiBadDeviceId);
+  EXPECT_EQ(system.shortMessage(12345, 0x7F3C90), platform::kMidiInvalidHandle);
+  EXPECT_EQ(system.close(12345), platform::kMidiInvalidHandle);
+  char text[128] = "";
+  system.errorText(platform::kMidiNotAnswering, text, sizeof text);
+  EXPECT_STREQ(text, "The MIDI output does not answer.");
+}
+
+TEST(ShortMessageTest, BytesOnTheWire) {
+  const struct {
+    std::uint32_t packed;
+    std::size_t length;
+  } cases[] = {
+      {0x7F3C90, 3}, {0x003C81, 3}, {0x0000B1, 3}, {0x000CC1, 2}, {0x0040D3, 2}, {0x4000E0, 3},
+      {0x0000F8, 1}, {0x0005F3, 2}, {0x0000F0, 0}, {0x7F3C40, 0},
+  };
+  for (const auto& c : cases) {
+    const platform::ShortMessage m = platform::unpackShortMessage(c.packed);
+    EXPECT_EQ(m.status, c.packed & 0xFF);
+    EXPECT_EQ(m.data1, (c.packed >> 8) & 0xFF);
+    EXPECT_EQ(m.data2, (c.packed >> 16) & 0xFF);
+    EXPECT_EQ(platform::shortMessageLength(m.status), c.length) << std::hex << c.packed;
+  }
+}
+
+}  // namespace

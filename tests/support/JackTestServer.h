@@ -1,0 +1,72 @@
+#pragma once
+// A private JACK server with the dummy driver for one test process: real
+// JACK clients and real MIDI and audio between them, no sound card. It is
+// set as JACK_DEFAULT_SERVER for this process and the tools it starts.
+//
+// One test server runs at a time; tests running side by side queue on a
+// lock file. JACK servers of one user share state in /dev/shm (the shm
+// registry, the metadata database): while one starts or stops, clients of
+// another fail to open now and then, or even hang. The name is fixed, so the
+// registry entry of a killed server is reclaimed by the next one (libjack
+// keeps at most 8, and reclaims an entry only for the same name).
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+// A helper program that dies with the test, even when the test crashes.
+class TestChildProcess {
+ public:
+  TestChildProcess(const QString& program, const QStringList& arguments);
+  ~TestChildProcess();  // SIGTERM, then SIGKILL after a grace period
+  bool started() const { return started_; }
+  bool running();
+  // Waits for it to end by itself; false on timeout.
+  bool waitForExit(std::chrono::milliseconds timeout);
+  // Everything it wrote to stdout so far (reads what is pending without waiting).
+  QString output();
+  QString errors();
+  void stop();
+
+ private:
+  QProcess process_;
+  QString output_;
+  QString errors_;
+  bool started_ = false;
+};
+
+class JackTestServer {
+ public:
+  static bool jackdInstalled();
+
+  JackTestServer();  // starts jackd and waits until it answers (or fails)
+  ~JackTestServer();
+  bool running() const { return ready_; }
+  const QString& name() const { return name_; }
+  QString log() { return log_ + (jackd_ ? jackd_->errors() + jackd_->output() : QString()); }
+
+  // Ports and their connections, from jack_lsp -c.
+  std::map<QString, std::vector<QString>> connections();
+  std::vector<QString> ports();
+
+ private:
+  bool start();
+
+  QString name_;
+  int lock_ = -1;  // the lock file, held while the server runs
+  std::unique_ptr<TestChildProcess> jackd_;
+  QString log_;
+  bool ready_ = false;
+};
+
+// Runs a program to its end and returns its stdout ("" on failure or timeout).
+QString runToEnd(const QString& program, const QStringList& arguments,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Polls `done` every few milliseconds until it holds; false on timeout.
+// For waiting on other processes, never on the program's own timers.
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout);
