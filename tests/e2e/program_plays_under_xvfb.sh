@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The real program in a real X window: keys pressed with xdotool (numeric X
+# keycodes) and a click on a picture button reach the MIDI output, which the
+# capture file shows. Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+set -euo pipefail
+program=$(realpath "$1")
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
+export TASTIVA_MIDI_CAPTURE=$work/capture.txt QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+capture=$TASTIVA_MIDI_CAPTURE
+
+fail() { echo "FAIL: $*"; echo "--- capture:"; cat "$capture" 2>/dev/null | tail -20; exit 1; }
+# Waits until the capture holds a line ending in the given bytes.
+expect_message() {
+  for _ in $(seq 100); do
+    grep -q " $1\$" "$capture" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  fail "no message '$1'"
+}
+
+"$program" >"$work/out.txt" 2>&1 &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tastiva$' | head -n 1)
+[ -n "$window" ] || fail "no window"
+xdotool windowfocus --sync "$window"
+expect_message "C0 00 00"  # start-up's program changes are out
+
+xdotool keydown 38; sleep 0.1; xdotool keyup 38   # A: lower keyboard, key 24
+expect_message "90 3C 7F"
+xdotool keydown 80; sleep 0.1; xdotool keyup 80   # keypad 8: upper keyboard, key 36, channel 1
+expect_message "91 48 7F"
+
+# The auto-mute button (Com(6) at 5040,2390 twips, 600 x 270) silences the
+# active keyboard, now the upper one: 65 note-offs on channel 1.
+before=$(grep -c ' 81 .. 00$' "$capture" || true)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + 356)) $((Y + 168)) click 1
+for _ in $(seq 100); do
+  after=$(grep -c ' 81 .. 00$' "$capture" || true)
+  [ $((after - before)) -ge 65 ] && break
+  sleep 0.05
+done
+[ $((after - before)) -ge 65 ] || fail "auto-mute sent $((after - before)) note-offs"
+grep -q ' 81 24 00$' "$capture" && grep -q ' 81 64 00$' "$capture" || fail "auto-mute range"
+
+if [ -n "${TASTIVA_SCREENSHOT:-}" ]; then import -window root "$TASTIVA_SCREENSHOT"; fi
+echo "1 passed, 0 failed"
