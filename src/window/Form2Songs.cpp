@@ -87,8 +87,15 @@ void Form2::Command1Click() {
 
 void Form2::recordOnContinue() {
   com_[1]->paintFace(ButtonFace::Lit);
-  if (!recorder_->begin(workingFile(), label3_->text(), label9_->text(), settingsOf(*midi2_),
-                        settingsOf(*midi1_)))
+  const bool created = recorder_->begin(workingFile(), label3_->text(), label9_->text(),
+                                        settingsOf(*midi2_), settingsOf(*midi1_));
+  // Not created: the old song is still there; created but the settings
+  // block failed: what was written stays.
+  if (!created && !recorder_->fileOpen())
+    endRecordingOnFailure(tr("The recording could not start because the song file could not be "
+                             "replaced (%1).")
+                              .arg(recorder_->errorText()));
+  else if (!created)
     recordingFailed();
 }
 
@@ -113,15 +120,17 @@ void Form2::RecordNote(std::int16_t& key) {
 void Form2::recordingFailed() {
   // The song file cannot take more: the recording ends here and keeps what
   // reached the file.
-  const QString reason = recorder_->errorText();
+  endRecordingOnFailure(tr("The recording stopped because the song file could not be written (%1); "
+                           "everything recorded before that is kept.")
+                            .arg(recorder_->errorText()));
+}
+
+void Form2::endRecordingOnFailure(const QString& sentence) {
   recorder_->abandon();
   recorder_->setRecording(false);
   setButtonsEnabled({2, 3, 4}, true);
   com_[1]->paintFace(ButtonFace::Normal);
-  if (services_.tell)
-    services_.tell(tr("The recording stopped because the song file could not be written (%1); "
-                      "everything recorded before that is kept.")
-                       .arg(reason));
+  if (services_.tell) services_.tell(sentence);
 }
 
 // ---- Player ----
