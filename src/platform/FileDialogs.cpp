@@ -26,6 +26,8 @@ class QtFileDialogs final : public FileDialogs {
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
     dialog->setDirectory(folder);
+    // The filter shows its description only, not the patterns in parentheses.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setNameFilter(filter);
     dialog->setDefaultSuffix(QString());
     if (!proposedName.isEmpty()) dialog->selectFile(proposedName);

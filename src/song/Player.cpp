@@ -37,6 +37,7 @@ void Player::tick() {
     batch_.clear();
     std::int16_t b = 0;
     bool command = false;
+    int commands = 0;
     do {
       const RecordReading reading = reader_->readRecord(recordCounter_);
       // The end of the file ends the song as an end record does; a number
@@ -55,6 +56,10 @@ void Player::tick() {
           break;
       }
       ++recordCounter_;
+      if (command && ++commands == kMaxCommandsPerStep) {
+        b = 0;
+        break;
+      }
     } while (batch_.size() < kMaxBatch && (b == 0 || command));
 
     timer_.setEnabled(false);

@@ -35,6 +35,12 @@ class PlaybackTarget {
 class Player {
  public:
   static constexpr std::size_t kMaxBatch = 65;
+  // Command records read in one step at most. A song holds a few between two
+  // notes; a file that is not a song may hold millions, which would freeze
+  // the window for seconds inside one tick (about 2.5 us a record). A step
+  // that reaches the limit ends as if its last note had duration 0 and the
+  // next tick reads on.
+  static constexpr int kMaxCommandsPerStep = 2048;
 
   // `engineTimer` is the window's 10 ms player timer, off at start.
   Player(platform::Timer& engineTimer, PlaybackTarget& target);

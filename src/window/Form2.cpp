@@ -152,7 +152,12 @@ Form2::Form2(Form2Services services, QWidget* parent)
   timer2_->setEnabled(true);
 }
 
-Form2::~Form2() = default;
+Form2::~Form2() {
+  // The keyboard views observe the keyboards, which are members and so are
+  // gone before QWidget deletes its children: the views go first.
+  delete midi1Widget_;
+  delete midi2Widget_;
+}
 
 void Form2::buildControls() {
   const QFont song = windowfonts::songFont(10.5, false);

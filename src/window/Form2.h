@@ -161,6 +161,7 @@ class Form2 : public QWidget, public song::PlaybackTarget {
   void moveWindowTo(QPointF topLeftTwips);
   void recordOnContinue();
   void recordingFailed();
+  void endRecordingOnFailure(const QString& sentence);
   void setButtonsEnabled(std::initializer_list<int> indexes, bool enabled);
 
 

@@ -17,7 +17,8 @@ namespace {
 
 using pictures::ButtonFace;
 
-// The song file type of the dialogs.
+// The song file type of the dialogs: the description "  *.kzl(KZ音乐文件 )"
+// with the pattern *.kzl.
 const QString kSongFilter = QStringLiteral("  *.kzl(KZ音乐文件 ) (*.kzl)");
 
 song::KeyboardSettings settingsOf(const MIDi& keyboard) {
@@ -32,18 +33,25 @@ QString withoutBlanksAtEnds(QString text) {
   return text;
 }
 
-// A copy that replaces the target only once it is complete.
+// A copy that replaces the target only once it is complete, read in pieces
+// so a large file never has to fit in memory. Only regular files are
+// copied: a device such as /dev/zero never ends and a pipe may never answer.
 bool copyWhole(const QString& from, const QString& to) {
-  if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()) return false;
+  const QFileInfo sourceInfo(from);
+  if (!sourceInfo.isFile()) return false;
+  if (sourceInfo.canonicalFilePath() == QFileInfo(to).canonicalFilePath()) return false;
   QFile source(from);
   if (!source.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = source.readAll();
-  if (source.error() != QFileDevice::NoError) return false;
   QSaveFile target(to);
   if (!target.open(QIODevice::WriteOnly)) return false;
-  if (target.write(bytes) != bytes.size()) {
-    target.cancelWriting();
-    return false;
+  QByteArray piece(64 * 1024, Qt::Uninitialized);
+  for (;;) {
+    const qint64 got = source.read(piece.data(), piece.size());
+    if (got == 0) break;
+    if (got < 0 || target.write(piece.constData(), got) != got) {
+      target.cancelWriting();
+      return false;
+    }
   }
   return target.commit();
 }
@@ -87,8 +95,15 @@ void Form2::Command1Click() {
 
 void Form2::recordOnContinue() {
   com_[1]->paintFace(ButtonFace::Lit);
-  if (!recorder_->begin(workingFile(), label3_->text(), label9_->text(), settingsOf(*midi2_),
-                        settingsOf(*midi1_)))
+  const bool created = recorder_->begin(workingFile(), label3_->text(), label9_->text(),
+                                        settingsOf(*midi2_), settingsOf(*midi1_));
+  // Not created: the old song is still there; created but the settings
+  // block failed: what was written stays.
+  if (!created && !recorder_->fileOpen())
+    endRecordingOnFailure(tr("The recording could not start because the song file could not be "
+                             "replaced (%1).")
+                              .arg(recorder_->errorText()));
+  else if (!created)
     recordingFailed();
 }
 
@@ -113,15 +128,17 @@ void Form2::RecordNote(std::int16_t& key) {
 void Form2::recordingFailed() {
   // The song file cannot take more: the recording ends here and keeps what
   // reached the file.
-  const QString reason = recorder_->errorText();
+  endRecordingOnFailure(tr("The recording stopped because the song file could not be written (%1); "
+                           "everything recorded before that is kept.")
+                            .arg(recorder_->errorText()));
+}
+
+void Form2::endRecordingOnFailure(const QString& sentence) {
   recorder_->abandon();
   recorder_->setRecording(false);
   setButtonsEnabled({2, 3, 4}, true);
   com_[1]->paintFace(ButtonFace::Normal);
-  if (services_.tell)
-    services_.tell(tr("The recording stopped because the song file could not be written (%1); "
-                      "everything recorded before that is kept.")
-                       .arg(reason));
+  if (services_.tell) services_.tell(sentence);
 }
 
 // ---- Player ----
