@@ -63,7 +63,9 @@ class QtTimer final : public Timer {
     deadline_ = due + step;
     if (now() - deadline_ > 1'000'000) deadline_ = now() + step;
     inTick_ = true;
-    tickDeadline_ = due;
+    // A restart inside the tick counts from the moment this tick stands for:
+    // after a resynchronisation that is now, not the long-missed deadline.
+    tickDeadline_ = deadline_ - step;
     fire();
     inTick_ = false;
     if (enabled_ && timer_.isActive() == false && interval_ > 0) arm();
