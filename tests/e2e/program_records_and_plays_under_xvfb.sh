@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The real program in a real X window records three keys played on the
+# computer keyboard, then plays them back: the working file holds the right
+# records, and the playback repeats the notes with the recorded gaps.
+# Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+set -euo pipefail
+program=$(realpath "$1")
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
+export TASTIVA_MIDI_CAPTURE=$work/capture.txt QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+capture=$TASTIVA_MIDI_CAPTURE
+song="$XDG_DATA_HOME/Tastiva/~Mid.Dat"
+
+fail() { echo "FAIL: $*"; echo "--- capture:"; tail -20 "$capture" 2>/dev/null; exit 1; }
+count() { grep -c " $1\$" "$capture" 2>/dev/null || true; }
+wait_count() {  # message, at least n
+  for _ in $(seq 200); do [ "$(count "$1")" -ge "$2" ] && return 0; sleep 0.05; done
+  fail "fewer than $2 of '$1'"
+}
+
+"$program" >"$work/out.txt" 2>&1 &
+pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tastiva$' | head -n 1)
+[ -n "$window" ] || fail "no window"
+xdotool windowfocus --sync "$window"
+wait_count "C0 00 00" 2
+eval "$(xdotool getwindowgeometry --shell "$window")"
+click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
+key() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; }
+
+click 68 169    # record (Com(1))
+click 396 212   # OK in the song-name panel
+xdotool windowfocus --sync "$window"
+key 38; sleep 0.5   # A: key 24
+key 39; sleep 0.3   # S: key 26
+key 40; sleep 0.2   # D: key 28
+click 68 169    # record again: stop
+[ -f "$song" ] || fail "no working file"
+
+# The records: settings block, keyboard switch, the instrument of the panel
+# brought in line, three notes with their ticks, the end.
+python3 - "$song" "$capture" <<'PY' || fail "records"
+import sys
+data = open(sys.argv[1], "rb").read()
+records = [data[i:i + 12] for i in range(108, len(data), 12)]
+fields = [(r[2:7].decode().rstrip(), r[7:12].decode().rstrip()) for r in records]
+assert all(r[:2] == b"\x0a\x00" for r in records), "length bytes"
+assert fields[0] == ("@TonD", "2") and fields[6] == ("@TonD", "1"), fields[:12]
+performance = fields[12:]
+assert performance[0] == ("@TonD", "1"), performance
+assert performance[-1] == ("@END", "0"), performance
+notes = [f for f in performance if not f[0].startswith("@")]
+assert [n[0] for n in notes] == ["24", "26", "28"], notes
+assert notes[-1][1] == "10", notes
+# The recorded gaps against the times the note-ons went out.
+on = [int(l.split()[0]) for l in open(sys.argv[2]) if l.split()[1:3] in (["90", "3C"], ["90", "3E"], ["90", "40"])]
+assert len(on) == 3, on
+# A duration is the whole 10 ms ticks between two strikes, within one tick.
+for (key, ticks), gap in zip(notes, [on[1] - on[0], on[2] - on[1]]):
+    assert abs(int(ticks) - gap // 10000) <= 1, (key, ticks, gap)
+open(sys.argv[1] + ".ticks", "w").write(" ".join(n[1] for n in notes[:2]))
+PY
+
+before=$(wc -l < "$capture")
+click 116 168   # play (Com(2))
+for _ in $(seq 100); do
+  n=$(tail -n +"$((before + 1))" "$capture" | grep -cE ' 90 (3C|3E|40) 7F$' || true)
+  [ "$n" -ge 3 ] && break
+  sleep 0.05
+done
+python3 - "$capture" "$before" "$song.ticks" <<'PY' || fail "playback gaps"
+import sys
+lines = open(sys.argv[1]).read().split("\n")[int(sys.argv[2]):]
+on = [int(l.split()[0]) for l in lines if l and l.split()[1:4] in (["90", "3C", "7F"], ["90", "3E", "7F"], ["90", "40", "7F"])]
+assert len(on) == 3, on
+ticks = [int(t) for t in open(sys.argv[3]).read().split()]
+for t, gap in zip(ticks, [on[1] - on[0], on[2] - on[1]]):
+    assert abs(t * 10000 - gap) <= 10000, (t, gap)
+print("played back with gaps", [on[1] - on[0], on[2] - on[1]], "us for", ticks, "ticks")
+PY
+echo "1 passed, 0 failed"
