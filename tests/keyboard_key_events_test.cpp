@@ -100,8 +100,9 @@ class KeyEvents : public ::testing::Test {
   // Delivered the way the platform delivers it: to the window, which hands
   // it to the focused widget.
   void key(QEvent::Type type, int qtKey, std::uint32_t xkbKeycode, bool autoRepeat = false,
-           const QString& text = {}) {
+           const QString& text = {}, std::uint64_t timestamp = 0) {
     QKeyEvent event(type, qtKey, Qt::NoModifier, xkbKeycode, 0, 0, text, autoRepeat);
+    event.setTimestamp(timestamp);
     QCoreApplication::sendEvent(window.windowHandle(), &event);
   }
   void tap(int qtKey, std::uint32_t xkbKeycode, const QString& text = {}) {
@@ -160,6 +161,31 @@ TEST_F(KeyEvents, AutoRepeatPairsYieldOneStrike) {
   key(QEvent::KeyRelease, Qt::Key_A, 38);
   rig.clock.advance(5);
   EXPECT_FALSE(k.KeyPressed(24));
+}
+
+// Under load Qt may not see both halves of an X auto-repeat pair at once and
+// delivers them unflagged; their shared timestamp still gives them away.
+TEST_F(KeyEvents, UnflaggedRepeatPairsWithOneTimestampYieldOneStrike) {
+  platform::ApplicationKeyState keys([this] { return rig.clock.nowMicroseconds(); });
+  MIDi& k = startedOn(keys);
+  key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 1000);
+  rig.clock.advance(4);  // polls run at 5, 10, 15 ... ms
+  for (std::uint64_t t = 1500; t < 4000; t += 500) {
+    key(QEvent::KeyRelease, Qt::Key_A, 38, false, {}, t);
+    rig.clock.advance(2);  // a poll between the halves, 1 ms after the release
+    key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, t);
+    rig.clock.advance(3);
+  }
+  EXPECT_EQ(struck, std::vector<int>{24});
+  EXPECT_TRUE(k.KeyPressed(24));
+  // A release that no press follows takes effect after a few milliseconds.
+  key(QEvent::KeyRelease, Qt::Key_A, 38, false, {}, 5000);
+  rig.clock.advance(5);
+  rig.clock.advance(5);
+  EXPECT_FALSE(k.KeyPressed(24));
+  key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 6000);
+  rig.clock.advance(5);
+  EXPECT_EQ(struck, (std::vector<int>{24, 24}));
 }
 
 TEST_F(KeyEvents, FocusLossInAChordReleasesEveryLitKey) {

@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/MonotonicClock.h"
 #include "platform/ScanCodeTranslation.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ class ApplicationKeyState::Source final : public KeyStateSource {
   void unacquire() override { acquired_ = false; }
   bool read(KeyStateSnapshot& state) override {
     if (!acquired_ || !owner_) return false;
+    owner_->settleReleases();
     state = owner_->state_;
     return true;
   }
@@ -51,7 +53,8 @@ bool focusTakesText() {
 
 }  // namespace
 
-ApplicationKeyState::ApplicationKeyState() {
+ApplicationKeyState::ApplicationKeyState(std::function<std::int64_t()> now)
+    : now_(now ? std::move(now) : std::function<std::int64_t()>(monotonicMicroseconds)) {
   if (QCoreApplication* app = QCoreApplication::instance()) {
     app->installEventFilter(this);
     if (auto* gui = qobject_cast<QGuiApplication*>(app))
@@ -69,7 +72,44 @@ std::unique_ptr<KeyStateSource> ApplicationKeyState::createKeyStateSource() {
   return std::make_unique<Source>(*this);
 }
 
-void ApplicationKeyState::releaseAll() { state_.fill(0); }
+void ApplicationKeyState::releaseAll() {
+  state_.fill(0);
+  pending_.fill({});
+  pendingCount_ = 0;
+}
+
+void ApplicationKeyState::setKey(int code, QKeyEvent& event) {
+  PendingRelease& pending = pending_[std::size_t(code)];
+  const bool wasWaiting = pending.waiting;
+  if (wasWaiting) {
+    pending.waiting = false;
+    --pendingCount_;
+  }
+  if (event.type() == QEvent::KeyPress) {
+    // The press of an auto-repeat pair: the key never went up.
+    if (wasWaiting && pending.timestamp == event.timestamp()) return;
+    state_[std::size_t(code)] = 0x80;
+    return;
+  }
+  if (event.timestamp() != 0 && state_[std::size_t(code)] != 0) {
+    pending = {event.timestamp(), now_(), true};
+    ++pendingCount_;
+    return;
+  }
+  state_[std::size_t(code)] = 0;
+}
+
+void ApplicationKeyState::settleReleases() {
+  if (pendingCount_ == 0) return;
+  const std::int64_t now = now_();
+  for (std::size_t code = 0; code < pending_.size(); ++code) {
+    PendingRelease& pending = pending_[code];
+    if (!pending.waiting || now - pending.arrived < kRepeatPairGraceUs) continue;
+    pending.waiting = false;
+    --pendingCount_;
+    state_[code] = 0;
+  }
+}
 
 bool ApplicationKeyState::somebodyPlays(int scanCode) const {
   return std::any_of(sources_.begin(), sources_.end(), [&](const Source* s) { return s->plays(scanCode); });
@@ -95,8 +135,7 @@ bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
   if (code == kUnknownScanCode) return false;
   // A key event passes the filter once for the window and again for each
   // widget it is offered to; setting the state is the same every time.
-  if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat())
-    state_[std::size_t(code)] = event.type() == QEvent::KeyPress ? 0x80 : 0;
+  if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat()) setKey(code, event);
   if (focusTakesText() || !somebodyPlays(code)) return false;
   // Claim the key before any shortcut sees it, then keep it from the
   // focused control, auto-repeats included.

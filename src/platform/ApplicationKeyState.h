@@ -8,6 +8,9 @@
 // the arrows do not move a list's selection and Space does not press a
 // button; a focused text box still gets its typing.
 #include <QObject>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/KeyStateSource.h"
@@ -18,8 +21,9 @@ namespace platform {
 
 class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
  public:
-  // Watches the running application's events from construction on.
-  ApplicationKeyState();
+  // Watches the running application's events from construction on. `now`
+  // gives monotonic microseconds (the system's clock when empty).
+  explicit ApplicationKeyState(std::function<std::int64_t()> now = {});
   ~ApplicationKeyState() override;
 
   std::unique_ptr<KeyStateSource> createKeyStateSource() override;
@@ -34,9 +38,24 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
  private:
   class Source;
   bool handleKeyEvent(QKeyEvent& event);
+  void setKey(int code, QKeyEvent& event);
+  void settleReleases();
   bool somebodyPlays(int scanCode) const;
 
+  // X11 sends a held key's auto-repeat as a release and a press with the same
+  // timestamp. Qt flags the pair only when both are already queued, which
+  // under load they need not be; so a release waits briefly for its press.
+  struct PendingRelease {
+    std::uint64_t timestamp = 0;
+    std::int64_t arrived = 0;
+    bool waiting = false;
+  };
+  static constexpr std::int64_t kRepeatPairGraceUs = 3000;
+
+  std::function<std::int64_t()> now_;
   KeyStateSnapshot state_{};
+  std::array<PendingRelease, 256> pending_{};
+  int pendingCount_ = 0;
   std::vector<Source*> sources_;
 };
 
