@@ -84,6 +84,16 @@ TEST_F(MidiPortToJackPeer, APortGetsExactlyTheBytesSent) {
   EXPECT_EQ(system->deviceCapabilities(id), platform::kMidiOk);
 
   ASSERT_TRUE(MidiOut::OpenMidiOut(id));
+  // The connection takes effect in a later cycle of the server; under load
+  // messages sent before it would go nowhere.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const auto c = server->connections();
+        const auto dumpInput = c.find(kDumpPort);
+        return dumpInput != c.end() && !dumpInput->second.empty();
+      },
+      15s))
+      << "the program's port was not connected to the dump";
   MidiOut::NoteOn(0, 60, 127);
   MidiOut::NoteOff(0, 60);
   MidiOut::ProgramChange(1, 0, 12);
@@ -114,6 +124,16 @@ TEST_F(MidiPortToJackPeer, TheChosenPortIsTheDefaultOutputUnlessCaptured) {
   ASSERT_TRUE(MidiOut::FindMidiDevice(id));
   ASSERT_EQ(id, -1);
   ASSERT_TRUE(MidiOut::OpenMidiOut(id));
+  // The connection takes effect in a later cycle of the server; under load
+  // messages sent before it would go nowhere.
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const auto c = server->connections();
+        const auto dumpInput = c.find(kDumpPort);
+        return dumpInput != c.end() && !dumpInput->second.empty();
+      },
+      15s))
+      << "the program's port was not connected to the dump";
   MidiOut::NoteOn(0, 60, 127);
   EXPECT_EQ(system->builtInSynth().starts(), 0);
   // The captured note never reached the port: the first message there is this one.

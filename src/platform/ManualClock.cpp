@@ -26,11 +26,13 @@ class ManualClock::ManualTimer final : public Timer {
     if (enabled) restart();
   }
   bool isEnabled() const override { return enabled_; }
+  std::int64_t tickDueMicroseconds() const override { return tickDue_ * 1000; }
 
   bool armed() const { return enabled_ && interval_ > 0; }
   std::int64_t due() const { return due_; }
   std::uint64_t order() const { return order_; }
   void tick() {
+    tickDue_ = due_;
     due_ += interval_;
     fire();
   }
@@ -46,6 +48,7 @@ class ManualClock::ManualTimer final : public Timer {
   std::uint64_t order_;
   bool enabled_ = false;
   std::int64_t due_ = 0;
+  std::int64_t tickDue_ = 0;
 };
 
 ManualClock::ManualClock() = default;

@@ -36,6 +36,7 @@ class QtTimer final : public Timer {
     restartFrom(inTick_ ? tickDeadline_ : now());
   }
   bool isEnabled() const override { return enabled_; }
+  std::int64_t tickDueMicroseconds() const override { return tickDue_; }
 
  private:
   static std::int64_t now() { return monotonicMicroseconds(); }
@@ -63,6 +64,7 @@ class QtTimer final : public Timer {
     deadline_ = due + step;
     if (now() - deadline_ > 1'000'000) deadline_ = now() + step;
     inTick_ = true;
+    tickDue_ = due;
     // A restart inside the tick counts from the moment this tick stands for:
     // after a resynchronisation that is now, not the long-missed deadline.
     tickDeadline_ = deadline_ - step;
@@ -77,6 +79,7 @@ class QtTimer final : public Timer {
   bool inTick_ = false;
   std::int64_t deadline_ = 0;
   std::int64_t tickDeadline_ = 0;
+  std::int64_t tickDue_ = 0;
 };
 
 }  // namespace

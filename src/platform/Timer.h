@@ -19,6 +19,10 @@ class Timer {
   // Off -> on starts the interval afresh; on -> on changes nothing.
   virtual void setEnabled(bool enabled) = 0;
   virtual bool isEnabled() const = 0;
+  // While a tick runs: the moment it was due, in microseconds of the
+  // factory's clock. A tick delivered late (the event loop was busy) says
+  // when it stands for.
+  virtual std::int64_t tickDueMicroseconds() const = 0;
 
   void setTickHandler(std::function<void()> handler) { onTick_ = std::move(handler); }
 

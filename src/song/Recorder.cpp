@@ -5,7 +5,13 @@
 
 namespace song {
 
-Recorder::Recorder(platform::Timer& tickTimer) : tickTimer_(tickTimer) {}
+Recorder::Recorder(platform::Timer& tickTimer, platform::TimerFactory& timers)
+    : tickTimer_(tickTimer), timers_(timers) {}
+
+void Recorder::tick() {
+  if (tickTimer_.tickDueMicroseconds() < lastNoteAtUs_) return;
+  if (tickCounter_ < kMaxTicks) ++tickCounter_;
+}
 
 bool Recorder::write(std::int32_t recordNumber, const RecordBytes& record) {
   if (!writer_.isOpen()) return true;
@@ -55,6 +61,7 @@ bool Recorder::RecordNote(std::int16_t key) {
   tickTimer_.setEnabled(true);
   ok = write(recordCounter_, noteRecord(key, 10)) && ok;
   tickCounter_ = 0;
+  lastNoteAtUs_ = timers_.nowMicroseconds();
   lastNoteMarker_ = recordCounter_;
   lastNoteKey_ = key;
   return ok;

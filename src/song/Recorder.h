@@ -13,6 +13,7 @@
 
 namespace platform {
 class Timer;
+class TimerFactory;
 }
 
 namespace song {
@@ -30,8 +31,9 @@ class Recorder {
  public:
   static constexpr std::int16_t kMaxTicks = 300;
 
-  // `tickTimer` is the window's 10 ms timer; a note restarts its interval.
-  explicit Recorder(platform::Timer& tickTimer);
+  // `tickTimer` is the window's 10 ms timer from `timers`; a note restarts
+  // its interval.
+  Recorder(platform::Timer& tickTimer, platform::TimerFactory& timers);
 
   bool recording() const { return recording_; }
   void setRecording(bool on) { recording_ = on; }
@@ -52,10 +54,10 @@ class Recorder {
   // Gives the previous note its duration and appends this one with "10".
   bool RecordNote(std::int16_t key);
 
-  // The window's 10 ms tick.
-  void tick() {
-    if (tickCounter_ < kMaxTicks) ++tickCounter_;
-  }
+  // The window's 10 ms tick. A tick that was due before the last note but
+  // comes after it (the event loop was busy at the strike) belongs to the
+  // time before that note and is not counted.
+  void tick();
 
   std::int32_t recordCounter() const { return recordCounter_; }
   std::int32_t lastNoteMarker() const { return lastNoteMarker_; }
@@ -67,6 +69,8 @@ class Recorder {
   bool write(std::int32_t recordNumber, const RecordBytes& record);
 
   platform::Timer& tickTimer_;
+  platform::TimerFactory& timers_;
+  std::int64_t lastNoteAtUs_ = 0;
   SongFileWriter writer_;
   bool recording_ = false;
   std::int32_t recordCounter_ = 0;

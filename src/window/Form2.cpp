@@ -144,7 +144,7 @@ Form2::Form2(Form2Services services, QWidget* parent)
   timer3_->setTickHandler([this] { Timer3Tick(); });
   timer4_ = services_.timers->createTimer(500);
   timer4_->setTickHandler([this] { Timer4Tick(); });
-  recorder_ = std::make_unique<song::Recorder>(*timer2_);
+  recorder_ = std::make_unique<song::Recorder>(*timer2_, *services_.timers);
   player_ = std::make_unique<song::Player>(*timer3_, *this);
 
   buildControls();
