@@ -30,6 +30,8 @@ class OfflineSynth {
     settings_ = new_fluid_settings();
     if (!settings_) return;
     fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
+    // Only the samples of presets in use are loaded, as in the built-in synthesizer.
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     synth_ = new_fluid_synth(settings_);
   }
   ~OfflineSynth() {

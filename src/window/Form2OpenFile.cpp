@@ -8,7 +8,8 @@
 
 namespace {
 
-// Answers the open dialog at once with the file given.
+// Answers the open dialog with the file given before askOpenName returns, so
+// the window has its own dialogs back before anything else runs.
 class ChosenFile : public platform::FileDialogs {
  public:
   explicit ChosenFile(QString path) : path_(std::move(path)) {}
