@@ -3,9 +3,13 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <csignal>
+#include <cstdio>
 
+#include "app/CommandLine.h"
+#include "export/ExportCommands.h"
 #include "midi/MidiOut.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/FileDialogs.h"
@@ -15,10 +19,77 @@
 #include "song/TimeSeededUniformSource.h"
 #include "window/Form2.h"
 
-int main(int argc, char** argv) {
-  // A file-size limit reached while recording must fail the write (and end
-  // the recording with a message), not kill the program.
-  std::signal(SIGXFSZ, SIG_IGN);
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kMisused = 2;
+
+void printLine(std::FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+  if (!text.endsWith('\n')) std::fputc('\n', stream);
+}
+
+int tell(const QString& sentence, int exitCode) {
+  printLine(stderr, "tastiva: " + sentence);
+  return exitCode;
+}
+
+QStringList argumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// The offscreen window's platform chatter means nothing to someone exporting a file.
+void keepOnlyCriticalMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) printLine(stderr, message);
+}
+
+int exportSong(const CommandLine& command, int argc, char** argv) {
+  // The song is played by the window's own engine, in a window nobody sees.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(keepOnlyCriticalMessages);
+  QApplication app(argc, argv);
+  QApplication::setOrganizationName("Tastiva");
+  QApplication::setApplicationName("Tastiva");
+  try {
+    const QString problem = command.mode == CommandLine::Mode::ExportMidi
+                                ? songexport::exportMidiFile(command.song, command.output)
+                                : songexport::renderWavFile(command.song, command.output);
+    return problem.isEmpty() ? 0 : tell(problem, kFailed);
+  } catch (const std::exception& error) {
+    return tell(QObject::tr("The export failed: %1").arg(QString::fromLocal8Bit(error.what())), kFailed);
+  }
+}
+
+// Opens the song right after the window has drawn itself for the first time.
+// That first frame takes tens of milliseconds; started before it, the song's
+// first tick would come that much late and the next ones hurry after it.
+void openOnceDrawn(Form2& window, const QString& song) {
+  class FirstFrame : public QObject {
+   public:
+    FirstFrame(Form2& window, QString song) : QObject(&window), window_(window), song_(std::move(song)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint && !opening_) {
+        opening_ = true;
+        // Queued: runs once this frame is painted.
+        QTimer::singleShot(0, this, [this] {
+          window_.openFile(song_);
+          deleteLater();
+        });
+      }
+      return false;
+    }
+
+   private:
+    Form2& window_;
+    QString song_;
+    bool opening_ = false;
+  };
+  window.installEventFilter(new FirstFrame(window, song));
+}
+
+int playInstrument(const CommandLine& command, int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Tastiva");
   QApplication::setApplicationName("Tastiva");
@@ -47,10 +118,38 @@ int main(int argc, char** argv) {
   try {
     Form2 window(std::move(services));
     window.show();
+    if (command.songGiven) openOnceDrawn(window, command.song);
     return app.exec();
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, "Tastiva",
                           QObject::tr("Tastiva could not start: %1").arg(QString::fromLocal8Bit(error.what())));
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file-size limit reached while recording must fail the write (and end
+  // the recording with a message), not kill the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+
+  const CommandLine command = parseCommandLine(argumentsOf(argc, argv));
+  switch (command.mode) {
+    case CommandLine::Mode::Help:
+      printLine(stdout, command.text);
+      return 0;
+    case CommandLine::Mode::Mistake:
+      return tell(command.text, kMisused);
+    case CommandLine::Mode::ExportMidi:
+    case CommandLine::Mode::RenderWav:
+      return exportSong(command, argc, argv);
+    case CommandLine::Mode::Play:
+      break;
+  }
+  if (command.songGiven) {
+    if (const QString problem = songexport::songFileProblem(command.song); !problem.isEmpty())
+      return tell(problem, kFailed);
+  }
+  return playInstrument(command, argc, argv);
 }

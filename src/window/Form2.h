@@ -123,6 +123,8 @@ class Form2 : public QWidget, public song::PlaybackTarget {
   void lockClick();
   void saveClick();
   void openClick();
+  // What the open button does once `path` is chosen in its dialog.
+  void openFile(const QString& path);
   void randomClick();
   void Timer3Tick() { player_->tick(); }
   void Timer4Tick();

@@ -1,0 +1,23 @@
+#pragma once
+// What the command line asks of the program:
+//   tastiva                              play the instrument
+//   tastiva SONG                         ... with SONG opened and playing
+//   tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
+//   tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
+//   tastiva --help
+// Parsed before any window system is touched, so help and mistakes work
+// without a display.
+#include <QString>
+#include <QStringList>
+
+struct CommandLine {
+  enum class Mode { Play, ExportMidi, RenderWav, Help, Mistake };
+  Mode mode = Mode::Play;
+  bool songGiven = false;
+  QString song;    // when given: the song to open (Play), to export (ExportMidi, RenderWav)
+  QString output;  // ExportMidi, RenderWav
+  QString text;    // Help: the help text; Mistake: one sentence
+};
+
+// `arguments` as the program got them, the program's name first.
+CommandLine parseCommandLine(const QStringList& arguments);

@@ -1,0 +1,71 @@
+#include "export/ExportCommands.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <functional>
+
+#include "export/SongPerformance.h"
+#include "export/StandardMidiFile.h"
+#include "export/WavRender.h"
+
+namespace songexport {
+namespace {
+
+QString outputProblem(const QString& songPath, const QString& outPath) {
+  const QString song = QFileInfo(songPath).canonicalFilePath();
+  if (!song.isEmpty() && song == QFileInfo(outPath).canonicalFilePath())
+    return QObject::tr("The output file %1 is the song file itself; choose another name.").arg(outPath);
+  return {};
+}
+
+// Performs the song and hands it to `write`, which writes into a file that
+// replaces `outPath` only once it is complete.
+QString exportSong(const QString& songPath, const QString& outPath,
+                   const std::function<QString(const Performance&, QSaveFile&)>& write) {
+  if (QString problem = songFileProblem(songPath); !problem.isEmpty()) return problem;
+  if (QString problem = outputProblem(songPath, outPath); !problem.isEmpty()) return problem;
+  const PerformanceOutcome outcome = performSong(songPath);
+  if (!outcome.performance) return outcome.error;
+
+  QSaveFile out(outPath);
+  if (!out.open(QIODevice::WriteOnly))
+    return QObject::tr("%1 could not be written (%2).").arg(outPath, out.errorString());
+  if (QString problem = write(*outcome.performance, out); !problem.isEmpty()) {
+    out.cancelWriting();
+    return problem;
+  }
+  if (!out.commit()) return QObject::tr("%1 could not be written (%2).").arg(outPath, out.errorString());
+  return {};
+}
+
+}  // namespace
+
+QString songFileProblem(const QString& songPath) {
+  const QFileInfo info(songPath);
+  if (!info.exists()) return QObject::tr("The song file %1 does not exist.").arg(songPath);
+  if (info.isDir()) return QObject::tr("%1 is a folder, not a song file.").arg(songPath);
+  QFile file(songPath);
+  if (!file.open(QIODevice::ReadOnly))
+    return QObject::tr("The song file %1 cannot be read (%2).").arg(songPath, file.errorString());
+  return {};
+}
+
+QString exportMidiFile(const QString& songPath, const QString& outPath) {
+  return exportSong(songPath, outPath, [&](const Performance& performance, QSaveFile& out) {
+    const QByteArray bytes = standardMidiFile(performance);
+    if (out.write(bytes) != bytes.size())
+      return QObject::tr("%1 could not be written (%2).").arg(outPath, out.errorString());
+    return QString();
+  });
+}
+
+QString renderWavFile(const QString& songPath, const QString& outPath) {
+  return exportSong(songPath, outPath, [&](const Performance& performance, QSaveFile& out) {
+    RenderOptions options;
+    options.soundfonts = programSoundfonts();
+    return renderPerformance(performance, options, out);
+  });
+}
+
+}  // namespace songexport

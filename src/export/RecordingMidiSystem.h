@@ -1,0 +1,42 @@
+#pragma once
+// A MIDI output system with one output, the default, that keeps every short
+// message with the moment it went out: the program's performance as data,
+// for files made from it instead of sound.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/midi/MidiOutputSystem.h"
+
+namespace songexport {
+
+struct TimedMessage {
+  std::int64_t milliseconds = 0;
+  std::uint32_t packed = 0;  // data2 << 16 | data1 << 8 | status, as sent
+
+  bool operator==(const TimedMessage&) const = default;
+};
+
+class RecordingMidiSystem : public platform::MidiOutputSystem {
+ public:
+  // `now` gives the time stamp of each message (the clock the sender runs on).
+  explicit RecordingMidiSystem(std::function<std::int64_t()> now);
+
+  platform::MidiResult deviceCapabilities(std::int16_t deviceId) override;
+  int deviceCount() override;
+  platform::MidiResult open(std::int16_t deviceId, std::uint32_t& handle) override;
+  platform::MidiResult close(std::uint32_t handle) override;
+  platform::MidiResult shortMessage(std::uint32_t handle, std::uint32_t packed) override;
+  void errorText(platform::MidiResult code, char* buffer, std::size_t size) override;
+
+  // In the order sent.
+  const std::vector<TimedMessage>& messages() const { return messages_; }
+
+ private:
+  std::function<std::int64_t()> now_;
+  std::vector<TimedMessage> messages_;
+  std::uint32_t open_ = 0;
+  std::uint32_t nextHandle_ = 1;
+};
+
+}  // namespace songexport

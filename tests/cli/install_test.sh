@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# `cmake --install` into a scratch DESTDIR: the program, its desktop entry
+# (checked with desktop-file-validate), the icon in every size, and the MIME
+# type that sends a double-clicked .kzl song to the program.
+#   install_test.sh BUILD_FOLDER
+set -uo pipefail
+build=$(realpath "$1")
+dest=$(mktemp -d)
+trap 'rm -rf "$dest"' EXIT
+prefix=/usr
+root=$dest$prefix
+
+passed=0 failed=0
+check() {
+  local what=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "ok: $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $what"
+  fi
+}
+
+# DESTDIR keeps the install in the scratch folder, whatever the prefix.
+if ! log=$(DESTDIR=$dest cmake --install "$build" --prefix "$prefix" 2>&1); then
+  echo "$log"
+  exit 1
+fi
+
+check "the program is installed and runs" bash -c "[ -x '$root/bin/tastiva' ] && '$root/bin/tastiva' --help | grep -q export-midi"
+desktop=$root/share/applications/tastiva.desktop
+if command -v desktop-file-validate >/dev/null; then
+  check "the desktop entry validates" desktop-file-validate "$desktop"
+fi
+check "the desktop entry opens a song file with the program" \
+  bash -c "grep -qx 'Exec=tastiva %f' '$desktop' && grep -qx 'MimeType=application/x-tastiva-song;' '$desktop' &&
+           grep -qx 'Icon=tastiva' '$desktop'"
+for size in 16 32 48 256; do
+  icon=$root/share/icons/hicolor/${size}x${size}/apps/tastiva.png
+  check "a ${size} px icon" bash -c "[ \"\$(identify -format '%w %h %m' '$icon')\" = '$size $size PNG' ]"
+done
+check "a scalable icon" grep -q '<svg ' "$root/share/icons/hicolor/scalable/apps/tastiva.svg"
+if command -v update-mime-database >/dev/null; then
+  # What the desktop runs after installing: builds the lookup tables of the folder.
+  XDG_DATA_DIRS=$root/share update-mime-database "$root/share/mime"
+  check "*.kzl is a Tastiva song" grep -q '^50:application/x-tastiva-song:\*\.kzl$' "$root/share/mime/globs2"
+else
+  check "the MIME type names *.kzl" grep -q 'glob pattern="\*\.kzl"' "$root/share/mime/packages/tastiva-song.xml"
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The command line of the real program: help, mistakes, the MIDI export read
+# back with midicsv and mido, the WAV render measured with sox, and (when an X
+# server can be had) the export against what the program itself sends when it
+# opens and plays the same song.
+#   tastiva_cli_test.sh build/tastiva
+set -uo pipefail
+program=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# mido comes from Debian's python3-mido, for Debian's python3.
+python=python3
+python3 -c 'import mido' 2>/dev/null || python=/usr/bin/python3
+
+passed=0 failed=0
+check() {  # check "what" command...: passes when the command succeeds
+  local what=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "ok: $what"
+  else
+    failed=$((failed + 1))
+    echo "FAIL: $what"
+    echo "  exit $code; stdout: $(head -c 300 out.txt); stderr: $(head -c 300 err.txt)"
+  fi
+}
+
+# Runs the program without a display; keeps its exit code, stdout and stderr.
+code=0
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "$@" >out.txt 2>err.txt
+  code=$?
+}
+# Exit code $1 and one sentence on stderr, starting "tastiva: ", matching $2.
+told() {
+  [ "$code" -eq "$1" ] && [ ! -s out.txt ] && [ "$(wc -l <err.txt)" -eq 1 ] &&
+    grep -q '^tastiva: .*\.$' err.txt && grep -q -- "$2" err.txt
+}
+quiet_success() { [ "$code" -eq 0 ] && [ ! -s out.txt ] && [ ! -s err.txt ]; }
+absent() { [ ! -e "$1" ]; }
+channel_events() {
+  "$python" -c 'import mido, sys; print(sum(not m.is_meta for t in mido.MidiFile(sys.argv[1]).tracks for m in t))' "$1"
+}
+rms() {  # file start length: RMS amplitude with sox
+  sox "$1" -n trim "$2" "$3" stat 2>&1 | awk '/RMS +amplitude/ {print $3}'
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+"$python" "$here/make_song.py" tour tour.kzl
+"$python" "$here/make_song.py" empty empty.kzl
+"$python" "$here/make_song.py" example example.kzl
+
+# ---- help ----
+run --help
+check "--help lists every use" bash -c "[ $code -eq 0 ] && [ ! -s err.txt ] &&
+  grep -q -- '--export-midi SONG OUT.mid' out.txt && grep -q -- '--render-wav SONG OUT.wav' out.txt &&
+  grep -q 'tastiva SONG ' out.txt && grep -q '^Usage: tastiva ' out.txt"
+
+# ---- mistakes: one sentence, a non-zero exit, nothing written ----
+before=$(ls -A)
+run --bogus
+check "an unknown option is a mistake (exit 2)" told 2 "Unknown option 'bogus'"
+run --export-midi tour.kzl
+check "--export-midi with one file is a mistake" told 2 "needs two files"
+run --export-midi --render-wav tour.kzl both.out
+check "both exports at once are a mistake" told 2 "not both"
+check "... and write nothing" absent both.out
+run one.kzl two.kzl
+check "two songs to open are a mistake" told 2 "one song"
+run --export-midi missing.kzl missing.mid
+check "a missing song fails (exit 1)" told 1 "missing.kzl does not exist"
+check "... and writes nothing" absent missing.mid
+run missing.kzl
+check "opening a missing song fails before any window" told 1 "missing.kzl does not exist"
+mkdir folder.kzl
+run --render-wav folder.kzl folder.wav
+check "a folder as the song fails" told 1 "is a folder"
+check "... and writes nothing" absent folder.wav
+cp tour.kzl locked.kzl && chmod 000 locked.kzl
+if [ "$(id -u)" -ne 0 ]; then
+  run --export-midi locked.kzl locked.mid
+  check "an unreadable song fails" told 1 "cannot be read"
+elif capsh --drop=cap_dac_override,cap_dac_read_search -- -c 'exit 0' 2>/dev/null; then
+  # root reads anything; without these two capabilities it cannot.
+  capsh --drop=cap_dac_override,cap_dac_read_search -- -c \
+    "env -u DISPLAY '$program' --export-midi locked.kzl locked.mid >out.txt 2>err.txt"
+  code=$?
+  check "an unreadable song fails" told 1 "cannot be read (Permission denied)"
+fi
+check "... and writes nothing" absent locked.mid
+echo "keep me" >kept.mid
+run --export-midi missing.kzl kept.mid
+check "a failed export leaves an existing file as it was" bash -c "[ $code -eq 1 ] && [ \"\$(cat kept.mid)\" = 'keep me' ]"
+run --export-midi tour.kzl no/such/folder/tour.mid
+check "an output that cannot be written fails" told 1 "could not be written"
+cp tour.kzl same.kzl
+run --export-midi same.kzl same.kzl
+check "the song itself as the output fails" told 1 "is the song file itself"
+check "... and leaves the song as it was" cmp -s same.kzl tour.kzl
+check "no other file is left behind" \
+  diff <(printf '%s\n' $before folder.kzl kept.mid locked.kzl same.kzl | sort) <(ls -A | sort)
+check "exports leave the user's data folder alone" absent "$XDG_DATA_HOME/Tastiva"
+
+# ---- MIDI export, read back by readers no one here wrote ----
+run --export-midi example.kzl example.mid
+check "the example exports, printing nothing" quiet_success
+midicsv example.mid >example.csv
+# Ticks are milliseconds: notes on the player's ticks 1, 36 and 78; each
+# note-off on the 11th release tick (100 ms each) after its note-on.
+cat >expected.csv <<'CSV'
+0, 0, Header, 1, 3, 500
+1, 0, Tempo, 500000
+2, 10, Note_on_c, 0, 60, 127
+2, 360, Note_on_c, 0, 64, 127
+2, 360, Note_on_c, 0, 67, 127
+2, 780, Note_on_c, 0, 72, 100
+2, 1100, Note_off_c, 0, 60, 0
+2, 1400, Note_off_c, 0, 64, 0
+2, 1400, Note_off_c, 0, 67, 0
+2, 1800, Note_off_c, 0, 72, 0
+2, 1800, End_track
+CSV
+check "midicsv: format 1, 500 ticks a quarter at 500000 us, notes and releases at their ms" \
+  diff expected.csv <(grep -E 'Header|Tempo|Note_|^2, .*End_track' example.csv)
+check "midicsv: a track per keyboard, each with its channel's program" \
+  bash -c "grep -q '^2, 0, Title_t, \"Lower keyboard (MIDi1)\"' example.csv &&
+           grep -q '^3, 0, Title_t, \"Upper keyboard (MIDi2)\"' example.csv &&
+           grep -q '^2, 0, Program_c, 0, 0\$' example.csv && grep -q '^3, 0, Program_c, 1, 12\$' example.csv"
+check "mido: the song's name and performer, in UTF-8" "$python" -c '
+import mido, sys
+texts = [(m.name if m.type == "track_name" else m.text).encode("latin-1").decode("utf-8")
+         for m in mido.MidiFile(sys.argv[1]).tracks[0] if m.type in ("track_name", "text")]
+sys.exit(texts != ["自由弹奏", "Performer: 佚名"])' example.mid
+
+run --export-midi tour.kzl tour.mid
+check "the tour exports" quiet_success
+check "mido and midicsv read the same channel events" \
+  bash -c "[ \"\$(midicsv tour.mid | grep -c -E '_c, ')\" = \"$(channel_events tour.mid)\" ]"
+check "the note too high to send (134) is nowhere" bash -c "! midicsv tour.mid | grep -q -E 'Note_o.._c, [0-9]+, 134,'"
+run --export-midi empty.kzl empty.mid
+check "a song without notes exports its start-up only" bash -c "[ $code -eq 0 ] && ! midicsv empty.mid | grep -q Note_"
+
+# ---- the export against the program's own playing ----
+if command -v xvfb-run >/dev/null; then
+  expected_lines=$(channel_events tour.mid)
+  capture=$work/capture.txt
+  TASTIVA_MIDI_CAPTURE=$capture QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x500x24" "$program" tour.kzl \
+    >program.txt 2>&1 &
+  pid=$!
+  for _ in $(seq 300); do
+    [ -f "$capture" ] && [ "$(wc -l <"$capture")" -ge "$expected_lines" ] && break
+    sleep 0.05
+  done
+  sleep 0.3  # anything the program sends beyond the export would show now
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+  # The file's times are the timers' deadlines; the real timers tick up to a
+  # millisecond after theirs (whole-millisecond Qt timers) and now and then a
+  # little more on a busy machine (20 runs here: at most 1.15 ms either way).
+  "$python" "$here/midi_matches_capture.py" tour.mid "$capture" --tolerance 2 >compare.txt
+  code=$?
+  check "the export equals what 'tastiva tour.kzl' sends: $(cat compare.txt)" [ "$code" -eq 0 ]
+  check "opening a song from the command line makes it the working file" \
+    cmp -s tour.kzl "$XDG_DATA_HOME/Tastiva/~Mid.Dat"
+fi
+
+# ---- WAV render, measured with sox ----
+start=$(date +%s%N)
+run --render-wav tour.kzl tour.wav
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+check "the tour renders, printing nothing" quiet_success
+# The tour's last release is at 4.2 s; the render adds 2 s of tail.
+check "the render is 44.1 kHz stereo 16-bit and 6.2 s long" \
+  bash -c "[ \"\$(soxi -r tour.wav) \$(soxi -c tour.wav) \$(soxi -b tour.wav) \$(soxi -s tour.wav)\" = '44100 2 16 273420' ]"
+check "silence before the first note (at 10 ms)" [ "$(rms tour.wav 0 0.0095)" = 0.000000 ]
+check "sound where the lower keyboard's first notes are (10 ms to 0.4 s)" above "$(rms tour.wav 0.011 0.39)" 0.01
+check "sound where the upper keyboard plays (0.41 to 1.2 s)" above "$(rms tour.wav 0.41 0.8)" 0.01
+check "the last note (3.16 s) sounds far louder than the end of the tail" \
+  above "$(rms tour.wav 3.17 0.5)" "$(awk -v x="$(rms tour.wav 5.7 0.5)" 'BEGIN { print 10 * x }')"
+check "rendered much faster than real time (${elapsed_ms} ms for 6.2 s)" [ "$elapsed_ms" -lt 3100 ]
+run --render-wav empty.kzl empty.wav
+# The playback of a song without notes ends on the player's first tick, at 10 ms.
+check "a song without notes renders 2.01 s of silence" bash -c "[ $code -eq 0 ] && [ \"\$(soxi -s empty.wav)\" = 88641 ] &&
+  [ \"\$(sox empty.wav -n stat 2>&1 | awk '/Maximum amplitude/ {print \$3}')\" = 0.000000 ]"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
