@@ -88,10 +88,10 @@ TEST_F(PerformanceTest, AutoMuteCutsEachNoteAndANoteOf128OrMoreIsNeverSent) {
   std::vector<std::string> expected = settingsBlockAt10();
   expected.insert(expected.end(), {
       // The first cut is of the last key struck, key 0 (note 36), never sounded.
-      "10 80 24 00", "10 90 3C 7F", "60 80 3C 00", "60 90 3E 7F"});
-  // 62 goes on sounding: once the octave moved, its key's release sends the
-  // note-off of note 100, and no key maps to 62 any more. The program leaves
-  // it so, and so does the file.
+      "10 80 24 00", "10 90 3C 7F", "60 80 3C 00", "60 90 3E 7F",
+      // Once the octave moved no key maps to 62 any more; the keyboard still
+      // ends the note it sounded, on its own release tick.
+      "1100 80 3E 00"});
   EXPECT_EQ(timeline(performance), withStartUp(expected));
 }
 

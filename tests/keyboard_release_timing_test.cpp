@@ -62,6 +62,48 @@ TEST_F(ReleaseTiming, RetunedIdleKeySilencesANoteLeftSoundingOnItsNumber) {
   EXPECT_TRUE(rig.sent().empty()) << "key 24's own note-off (61) finds nothing sounding";
 }
 
+// After a retune or a change of channel no idle key may map to a note that
+// sounds; the note still ends on the eleventh tick after its press.
+TEST_F(ReleaseTiming, ANoteOutOfReachOfEveryIdleKeyStillEndsOnTime) {
+  k.setPitch(48);
+  strike(k, 64);  // note 112
+  k.setPitch(0);  // the keys now reach notes 0 to 64
+  rig.clock.advance(500);
+  strike(k, 64);  // note 64 now, its own countdown
+  rig.takeSent();
+  rig.clock.advance(599);
+  EXPECT_TRUE(rig.sent().empty());
+  rig.clock.advance(1);
+  EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 70 00"});
+  rig.clock.advance(500);
+  EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 40 00"});
+
+  strike(k, 24);  // note 24
+  k.setChannel(3);
+  rig.takeSent();
+  rig.clock.advance(1100);
+  EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 18 00"}) << "on the channel it sounded on";
+  rig.clock.advance(3000);
+  EXPECT_TRUE(rig.sent().empty());
+}
+
+// With a note length of 0 only Mute ends a note; it also reaches the notes
+// sounded before a retune.
+TEST_F(ReleaseTiming, MuteAlsoEndsNotesSoundedBeforeARetune) {
+  k.setMlong(0);
+  k.setPitch(48);
+  strike(k, 64);  // note 112
+  k.setPitch(0);
+  rig.takeSent();
+  k.Mute();
+  const auto sent = rig.takeSent();
+  ASSERT_EQ(sent.size(), 66u);
+  EXPECT_EQ(sent.front(), noteOffBytes(0, 0));
+  EXPECT_EQ(sent.back(), noteOffBytes(0, 112));
+  k.Mute();
+  EXPECT_EQ(rig.takeSent().size(), 65u) << "a note already ended is not ended again";
+}
+
 // Whatever is struck and retuned, after every tick no idle key maps to a
 // sounding note, and no note-off goes out for a note that is not sounding.
 TEST_F(ReleaseTiming, EveryTickSilencesWhatIdleKeysMapToAndNothingElse) {

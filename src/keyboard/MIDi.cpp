@@ -41,6 +41,7 @@ MIDi::MIDi(QString name, platform::TimerFactory& timers, platform::KeyStateSourc
       timer2_(timers.createTimer(5)),
       timer3_(timers.createTimer(10)),
       timer4_(timers.createTimer(kDefaultMlong)) {
+  soundedNoteCountdown_.fill(kIdle);
   timer2_->setTickHandler([this] { pollTick(); });
   timer3_->setTickHandler([this] { keyReleaseTick(); });
   timer4_->setTickHandler([this] { noteReleaseTick(); });
@@ -195,7 +196,15 @@ void MIDi::StrikeKey(std::int16_t& key, bool pressed) {
   if (silencer_) MidiOut::NoteOff(channel_, static_cast<std::int16_t>(NoteNumber(lastStruckKey_)));
   MidiOut::NoteOn(channel_, static_cast<std::int16_t>(NoteNumber(key)), intensity_);
   releaseCountdown_[at(key)] = kReleaseTicks;
+  startSoundedNoteCountdown(channel_, NoteNumber(key));
   lastStruckKey_ = key;
+}
+
+void MIDi::startSoundedNoteCountdown(int channel, int note) {
+  if (channel < 0 || channel > 15 || note < 0 || note > 127) return;  // nothing was sent
+  std::int16_t& count = soundedNoteCountdown_[at(channel * 128 + note)];
+  if (count == kIdle) ++soundedNotesCounting_;
+  count = kReleaseTicks;
 }
 
 void MIDi::Play(std::int16_t Index, std::int16_t nTime) {
@@ -210,6 +219,12 @@ void MIDi::Play(std::int16_t Index, std::int16_t nTime) {
 void MIDi::Mute() {
   for (int k = 0; k < kKeyCount; ++k)
     MidiOut::NoteOff(channel_, static_cast<std::int16_t>(NoteNumber(k)));
+  // Notes sounded before a change of Tone, Pitch or Channel lie outside the
+  // 65 above; with a note length of 0 nothing else would ever end them.
+  if (soundedNotesCounting_ == 0) return;
+  for (int slot = 0; slot < 16 * 128; ++slot)
+    if (soundedNoteCountdown_[at(slot)] != kIdle)
+      MidiOut::NoteOffIfSounding(static_cast<std::int16_t>(slot / 128), static_cast<std::int16_t>(slot % 128));
 }
 
 void MIDi::keyReleaseTick() {
@@ -240,6 +255,23 @@ void MIDi::noteReleaseTick() {
       --count;
     else
       MidiOut::NoteOffIfSounding(channel_, static_cast<std::int16_t>(NoteNumber(k)));
+  }
+  releaseSoundedNotes();
+}
+
+void MIDi::releaseSoundedNotes() {
+  // Mostly finds its note ended already by the loop above; it only speaks
+  // for a note whose key now maps elsewhere.
+  if (soundedNotesCounting_ == 0) return;
+  for (int slot = 0; slot < 16 * 128; ++slot) {
+    std::int16_t& count = soundedNoteCountdown_[at(slot)];
+    if (count > 0) {
+      --count;
+    } else if (count == 0) {
+      MidiOut::NoteOffIfSounding(static_cast<std::int16_t>(slot / 128), static_cast<std::int16_t>(slot % 128));
+      count = kIdle;
+      --soundedNotesCounting_;
+    }
   }
 }
 

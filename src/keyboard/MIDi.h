@@ -144,6 +144,8 @@ class MIDi {
   void HandleScanCode(std::int16_t scanCode, bool pressed);
   void keyReleaseTick();
   void noteReleaseTick();
+  void startSoundedNoteCountdown(int channel, int note);
+  void releaseSoundedNotes();
   void setEnabledState(bool enabled);
   void setLogoShown(bool shown);
   void drawKey(std::int16_t key, bool pressed);
@@ -175,6 +177,12 @@ class MIDi {
   std::array<bool, kKeyCount> drawnPressed_{};
   std::array<std::int16_t, kKeyCount> playCountdown_{};
   std::array<std::int16_t, kKeyCount> releaseCountdown_{};
+  // The same countdown kept for the note each press actually sounded, by
+  // channel and note number at the strike. A key's own countdown ends the
+  // note its number maps to when it runs out; after a change of Tone, Pitch
+  // or Channel that is another note, and the one sounded would go on for ever.
+  std::array<std::int16_t, 16 * 128> soundedNoteCountdown_;
+  int soundedNotesCounting_ = 0;
   platform::KeyStateSnapshot keyState_{};
   std::array<bool, 256> previousKeyState_{};
 

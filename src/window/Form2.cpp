@@ -147,6 +147,7 @@ Form2::Form2(Form2Services services, QWidget* parent)
   recorder_ = std::make_unique<song::Recorder>(*timer2_, *services_.timers);
   player_ = std::make_unique<song::Player>(*timer3_, *this);
 
+  clockFormat_ = windowfonts::clockFormat();
   buildControls();
   startUp();
   timer2_->setEnabled(true);
@@ -392,6 +393,6 @@ void Form2::Label5Click() {
 
 void Form2::Timer2Tick() {
   recorder_->tick();
-  const QString now = QLocale::system().toString(QTime::currentTime(), windowfonts::clockFormat());
+  const QString now = QLocale::system().toString(QTime::currentTime(), clockFormat_);
   if (label10_->text() != now) label10_->setText(now);
 }
