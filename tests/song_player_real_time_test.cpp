@@ -69,10 +69,12 @@ TEST(PlayerRealTime, SlowTicksDoNotStretchTheSong) {
   ASSERT_EQ(target.noteTimes.size(), std::size_t(kNotes));
   // Note k is due on tick k + 1. A timer that restarted after each slow
   // tick would put the last note 29 * 6 ms = 174 ms later than this.
+  // Ticks wake at the nearest millisecond, so up to half of one early.
   const double lastMs = (target.noteTimes.back() - start) / 1000.0;
-  EXPECT_GE(lastMs, kNotes * 10.0);
+  EXPECT_GE(lastMs, kNotes * 10.0 - 0.5);
   EXPECT_LT(lastMs, kNotes * 10.0 + 60);
-  for (int k = 0; k < kNotes; ++k) EXPECT_GE((target.noteTimes[k] - start) / 1000.0, (k + 1) * 10.0) << k;
+  for (int k = 0; k < kNotes; ++k)
+    EXPECT_GE((target.noteTimes[k] - start) / 1000.0, (k + 1) * 10.0 - 0.5) << k;
 }
 
 }  // namespace

@@ -48,15 +48,23 @@ class QtTimer final : public Timer {
     arm();
   }
 
+  // Qt's timers count whole milliseconds: waking at the nearest one keeps a
+  // tick within half a millisecond of its deadline on either side, where
+  // rounding up made every tick up to a millisecond late.
+  static constexpr std::int64_t kEarlyEnoughUs = 500;
+
   void arm() {
     const std::int64_t remainingUs = deadline_ - now();
-    // Round up so a tick never comes before its deadline.
-    const int remainingMs = remainingUs <= 0 ? 0 : int((remainingUs + 999) / 1000);
+    const int remainingMs = remainingUs <= 0 ? 0 : int((remainingUs + 500) / 1000);
     timer_.start(remainingMs);
   }
 
   void onTimeout() {
     if (!enabled_ || interval_ <= 0) return;
+    if (deadline_ - now() > kEarlyEnoughUs) {  // woke too early: not due yet
+      arm();
+      return;
+    }
     const std::int64_t due = deadline_;
     const std::int64_t step = std::int64_t(interval_) * 1000;
     // The next deadline follows this one; after a long stall (more than a

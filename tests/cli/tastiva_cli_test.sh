@@ -166,10 +166,9 @@ if command -v xvfb-run >/dev/null; then
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   pid=""
-  # The file's times are the timers' deadlines; the real timers tick up to a
-  # millisecond after theirs (whole-millisecond Qt timers) and now and then a
-  # little more on a busy machine (20 runs here: at most 1.15 ms either way).
-  "$python" "$here/midi_matches_capture.py" tour.mid "$capture" --tolerance 2 >compare.txt
+  # The file's times are the timers' deadlines; the real timers wake at the
+  # nearest whole millisecond, within half a millisecond of theirs.
+  "$python" "$here/midi_matches_capture.py" tour.mid "$capture" --tolerance 1 >compare.txt
   code=$?
   check "the export equals what 'tastiva tour.kzl' sends: $(cat compare.txt)" [ "$code" -eq 0 ]
   check "opening a song from the command line makes it the working file" \
