@@ -306,3 +306,36 @@ TEST_F(SongFileTest, AFullDiskFailsCreatingTheFile) {
 }
 
 }  // namespace
+
+// The writer notices when its file is no longer the one its path names, and
+// can put what it wrote back there; a path it cannot look at (a folder
+// without search permission) counts as still its own.
+TEST_F(SongFileTest, WriterKnowsWhetherItsPathStillNamesItsFile) {
+  SongFileWriter writer;
+  ASSERT_TRUE(writer.create(workingFile(), QStringLiteral("a"), QStringLiteral("b")));
+  std::int32_t counter = 0;
+  writeSettingsBlock(writer, counter);
+  const QByteArray written = contents(workingFile());
+  EXPECT_TRUE(writer.isAtItsPath());
+
+  bool lookedAtUnsearchable = false;
+  ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0), 0);
+  const bool ran = testsupport::runWithoutPermissionOverride([&] { lookedAtUnsearchable = writer.isAtItsPath(); });
+  ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(lookedAtUnsearchable);
+
+  ASSERT_TRUE(QFile::remove(workingFile()));
+  EXPECT_FALSE(writer.isAtItsPath());
+  QFile other(workingFile());
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.write("another file");
+  other.close();
+  EXPECT_FALSE(writer.isAtItsPath());
+
+  ASSERT_TRUE(writer.putBackAtItsPath());
+  EXPECT_EQ(contents(workingFile()), written);
+  EXPECT_TRUE(writer.writeRecord(++counter, endRecord()));  // reaches only the file left open
+  EXPECT_TRUE(writer.close());
+  EXPECT_EQ(contents(workingFile()), written);
+}

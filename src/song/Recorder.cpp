@@ -36,10 +36,14 @@ bool Recorder::begin(const QString& path, const QString& songName, const QString
   return ok;
 }
 
-bool Recorder::end() {
-  const bool written = appendRecord(endRecord());
-  const bool closed = writer_.close();
-  return written && closed;
+Recorder::EndOutcome Recorder::end() {
+  EndOutcome outcome = appendRecord(endRecord()) ? EndOutcome::Ended : EndOutcome::EndNotWritten;
+  // The user plays the working file next: a recording that was cut off from
+  // it by a delete or replace goes back there rather than vanish on close.
+  if (writer_.isOpen() && !writer_.isAtItsPath())
+    outcome = writer_.putBackAtItsPath() ? EndOutcome::PutBack : EndOutcome::Lost;
+  if (!writer_.close() && outcome == EndOutcome::Ended) outcome = EndOutcome::EndNotWritten;
+  return outcome;
 }
 
 void Recorder::abandon() { writer_.close(); }

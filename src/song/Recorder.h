@@ -42,8 +42,14 @@ class Recorder {
   // (MIDi2) and the lower (MIDi1) keyboard as records 10 to 21.
   bool begin(const QString& path, const QString& songName, const QString& performer,
              const KeyboardSettings& upper, const KeyboardSettings& lower);
+  enum class EndOutcome {
+    Ended,          // the end record is written and the song is on the disk
+    EndNotWritten,  // the end record or the flush failed; the records before it are kept
+    PutBack,        // the file had been deleted or replaced meanwhile; the recording is back in its place
+    Lost,           // ... and could not be put back
+  };
   // Appends the end record and closes the file.
-  bool end();
+  EndOutcome end();
   // Closes the file without an end record (after a failure).
   void abandon();
 

@@ -1,8 +1,10 @@
 #include "song/SongFileWriter.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "song/SongHeader.h"
@@ -48,8 +50,10 @@ bool SongFileWriter::create(const QString& path, const QString& songName, const 
   }
   const QByteArray nativePath = QFile::encodeName(path);
   if (::unlink(nativePath.constData()) != 0 && errno != ENOENT) return fail(errno);
-  fd_ = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  // Read as well as written: a file deleted meanwhile is put back from here.
+  fd_ = ::open(nativePath.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd_ < 0) return fail(errno);
+  path_ = path;
   size_ = 0;
   if (!writeAllAt(fd_, header.constData(), header.size(), 0)) {
     const int error = errno;
@@ -73,6 +77,45 @@ bool SongFileWriter::writeRecord(std::int32_t recordNumber, const RecordBytes& r
     return fail(error);
   }
   if (end > size_) size_ = end;
+  return true;
+}
+
+bool SongFileWriter::isAtItsPath() const {
+  if (fd_ < 0) return true;
+  struct stat open {}, named {};
+  if (::fstat(fd_, &open) != 0) return true;
+  if (::stat(QFile::encodeName(path_).constData(), &named) != 0) return errno != ENOENT;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+bool SongFileWriter::putBackAtItsPath() {
+  if (fd_ < 0) return fail(EBADF);
+  QSaveFile copy(path_);
+  if (!copy.open(QIODevice::WriteOnly)) {
+    errorText_ = copy.errorString();
+    return false;
+  }
+  QByteArray piece(64 * 1024, Qt::Uninitialized);
+  for (std::int64_t at = 0; at < size_;) {
+    const ssize_t got = ::pread(fd_, piece.data(), static_cast<size_t>(std::min<std::int64_t>(piece.size(), size_ - at)),
+                                static_cast<off_t>(at));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      const int error = got < 0 ? errno : EIO;
+      copy.cancelWriting();
+      return fail(error);
+    }
+    if (copy.write(piece.constData(), got) != got) {
+      errorText_ = copy.errorString();
+      copy.cancelWriting();
+      return false;
+    }
+    at += got;
+  }
+  if (!copy.commit()) {
+    errorText_ = copy.errorString();
+    return false;
+  }
   return true;
 }
 

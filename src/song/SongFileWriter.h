@@ -33,6 +33,15 @@ class SongFileWriter {
   // closes it. Closing a writer that is not open succeeds and does nothing.
   bool close();
 
+  // Whether the path given to create still names this file. Another program
+  // (or a second copy of this one) may delete or replace it while it is
+  // being written; what is written then reaches only the file left open.
+  // True when the path cannot be looked at.
+  bool isAtItsPath() const;
+  // Copies everything written so far back to that path, replacing whatever
+  // stands there now in one step. The file stays open.
+  bool putBackAtItsPath();
+
   bool isOpen() const { return fd_ >= 0; }
   // The system's words for the last failure, for a message to the user.
   const QString& errorText() const { return errorText_; }
@@ -41,6 +50,7 @@ class SongFileWriter {
   bool fail(int errorNumber);
 
   int fd_ = -1;
+  QString path_;
   std::int64_t size_ = 0;
   QString errorText_;
 };

@@ -56,6 +56,26 @@ bool copyWhole(const QString& from, const QString& to) {
   return target.commit();
 }
 
+// What the user is told when a recording did not end cleanly.
+QString sentenceForEnd(song::Recorder::EndOutcome outcome, const QString& error) {
+  using Outcome = song::Recorder::EndOutcome;
+  switch (outcome) {
+    case Outcome::EndNotWritten:
+      return Form2::tr("The end of the recording could not be written to the song file (%1); "
+                       "every note before it is kept.")
+          .arg(error);
+    case Outcome::PutBack:
+      return Form2::tr("The song file was deleted or replaced during the recording, so the recording "
+                       "has been written back to it.");
+    case Outcome::Lost:
+      return Form2::tr("The song file was deleted or replaced during the recording, and the recording "
+                       "could not be written back to it (%1).")
+          .arg(error);
+    case Outcome::Ended: break;
+  }
+  return {};
+}
+
 }  // namespace
 
 QString Form2::workingFile() const { return song::workingFilePath(programFolder_); }
@@ -111,10 +131,9 @@ void Form2::recordOff() {
   recorder_->setRecording(false);
   setButtonsEnabled({2, 3, 4}, true);
   com_[1]->paintFace(ButtonFace::Normal);
-  if (!recorder_->end() && services_.tell)
-    services_.tell(tr("The end of the recording could not be written to the song file (%1); "
-                      "every note before it is kept.")
-                       .arg(recorder_->errorText()));
+  const song::Recorder::EndOutcome outcome = recorder_->end();
+  if (outcome != song::Recorder::EndOutcome::Ended && services_.tell)
+    services_.tell(sentenceForEnd(outcome, recorder_->errorText()));
 }
 
 void Form2::appendRecord(const song::RecordBytes& record) {
