@@ -282,7 +282,8 @@ void StrikeKeyPressInWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(StrikeKeyPressInWindow);
+// Each iteration paints in between (not timed): a fixed count keeps the run short.
+BENCHMARK(StrikeKeyPressInWindow)->Iterations(3000);
 
 // What PauseTiming/ResumeTiming add to the figures above that use them.
 void PauseAndResumeAlone(benchmark::State& state) {
