@@ -177,6 +177,8 @@ class MIDi {
   std::array<std::int16_t, kKeyCount> releaseCountdown_{};
   platform::KeyStateSnapshot keyState_{};
   std::array<bool, 256> previousKeyState_{};
+  int keysDown_ = 0;                 // entries of previousKeyState_ that are true
+  bool inputsTellChanges_ = false;   // the poll may rest while nothing is held
 
   std::vector<MIDiObserver*> observers_;
 };

@@ -31,14 +31,21 @@ class ApplicationKeyState::Source final : public KeyStateSource {
     return true;
   }
   void setPlayingKeyTest(std::function<bool(int)> plays) override { plays_ = std::move(plays); }
+  // Every change of the table comes from an event that passes the owner.
+  bool tellsChanges() const override { return true; }
+  void setChangeListener(std::function<void()> changed) override { changed_ = std::move(changed); }
 
   bool plays(int scanCode) const { return acquired_ && plays_ && plays_(scanCode); }
+  void tellChange() const {
+    if (changed_) changed_();
+  }
   void detach() { owner_ = nullptr; }
 
  private:
   ApplicationKeyState* owner_;
   bool acquired_ = false;
   std::function<bool(int)> plays_;
+  std::function<void()> changed_;
 };
 
 namespace {
@@ -69,7 +76,15 @@ std::unique_ptr<KeyStateSource> ApplicationKeyState::createKeyStateSource() {
   return std::make_unique<Source>(*this);
 }
 
-void ApplicationKeyState::releaseAll() { state_.fill(0); }
+void ApplicationKeyState::releaseAll() {
+  if (std::all_of(state_.begin(), state_.end(), [](std::uint8_t b) { return b == 0; })) return;
+  state_.fill(0);
+  tellChange();
+}
+
+void ApplicationKeyState::tellChange() const {
+  for (const Source* s : sources_) s->tellChange();
+}
 
 bool ApplicationKeyState::somebodyPlays(int scanCode) const {
   return std::any_of(sources_.begin(), sources_.end(), [&](const Source* s) { return s->plays(scanCode); });
@@ -95,8 +110,13 @@ bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
   if (code == kUnknownScanCode) return false;
   // A key event passes the filter once for the window and again for each
   // widget it is offered to; setting the state is the same every time.
-  if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat())
-    state_[std::size_t(code)] = event.type() == QEvent::KeyPress ? 0x80 : 0;
+  if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat()) {
+    const std::uint8_t down = event.type() == QEvent::KeyPress ? 0x80 : 0;
+    if (state_[std::size_t(code)] != down) {
+      state_[std::size_t(code)] = down;
+      tellChange();
+    }
+  }
   if (focusTakesText() || !somebodyPlays(code)) return false;
   // Claim the key before any shortcut sees it, then keep it from the
   // focused control, auto-repeats included.

@@ -35,6 +35,7 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   class Source;
   bool handleKeyEvent(QKeyEvent& event);
   bool somebodyPlays(int scanCode) const;
+  void tellChange() const;
 
   KeyStateSnapshot state_{};
   std::vector<Source*> sources_;
