@@ -1,11 +1,26 @@
 #include "song/Recorder.h"
 
+#include <algorithm>
+
 #include "platform/Timer.h"
 #include "song/WorkingFile.h"
 
 namespace song {
 
 Recorder::Recorder(platform::Timer& tickTimer) : tickTimer_(tickTimer) {}
+
+void Recorder::setRecording(bool on) {
+  recording_ = on;
+  if (!on) return;
+  tickTimer_.resumeTicks();
+  count(tickTimer_.takeTicksLeftOut());
+}
+
+void Recorder::tick() { count(1 + tickTimer_.takeTicksLeftOut()); }
+
+void Recorder::count(int ticks) {
+  tickCounter_ = static_cast<std::int16_t>(std::min<int>(tickCounter_ + ticks, kMaxTicks));
+}
 
 bool Recorder::write(std::int32_t recordNumber, const RecordBytes& record) {
   if (!writer_.isOpen()) return true;

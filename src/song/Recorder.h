@@ -34,7 +34,8 @@ class Recorder {
   explicit Recorder(platform::Timer& tickTimer);
 
   bool recording() const { return recording_; }
-  void setRecording(bool on) { recording_ = on; }
+  // Recording wants every tick of the timer, which may rest until then.
+  void setRecording(bool on);
 
   // Rebuilds the working file: header, then the settings block of the upper
   // (MIDi2) and the lower (MIDi1) keyboard as records 10 to 21.
@@ -52,10 +53,8 @@ class Recorder {
   // Gives the previous note its duration and appends this one with "10".
   bool RecordNote(std::int16_t key);
 
-  // The window's 10 ms tick.
-  void tick() {
-    if (tickCounter_ < kMaxTicks) ++tickCounter_;
-  }
+  // The window's 10 ms tick; ticks the timer left out while it rested count too.
+  void tick();
 
   std::int32_t recordCounter() const { return recordCounter_; }
   std::int32_t lastNoteMarker() const { return lastNoteMarker_; }
@@ -65,6 +64,7 @@ class Recorder {
 
  private:
   bool write(std::int32_t recordNumber, const RecordBytes& record);
+  void count(int ticks);
 
   platform::Timer& tickTimer_;
   SongFileWriter writer_;

@@ -192,6 +192,7 @@ class Form2 : public QWidget, public song::PlaybackTarget {
   QPixmap background_;
   QString programFolder_;
   bool shown_ = false;
+  int clockSecond_ = -1;  // the second of the day Label10 shows
 
   // Window drag.
   QPointF grab_{0, 0};
