@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/MonotonicClock.h"
+#include "platform/PromptWakeUps.h"
 
 #ifdef __linux__
 #include <sys/timerfd.h>
@@ -232,7 +233,12 @@ std::unique_ptr<Timer> QtTimerFactory::createTimer(int intervalMilliseconds) {
 std::int64_t QtTimerFactory::nowMicroseconds() const { return monotonicMicroseconds(); }
 
 QtTimerFactory& programTimers() {
-  static QtTimerFactory factory;
+  // The timers tick on the thread that runs the event loop, the one asking
+  // here; its ticks should not wait behind busy programs when they fall due.
+  static QtTimerFactory factory = [] {
+    preferPromptWakeUps();
+    return QtTimerFactory();
+  }();
   return factory;
 }
 
