@@ -155,6 +155,23 @@ TEST_F(BuiltInSynthThroughJack, ClosingTheOutputSilencesHeldNotes) {
   EXPECT_LT(audio.rms(audio.seconds() - 1.0, audio.seconds()), held / 100);
 }
 
+// Once its effects have rung out the engine stops computing silence; the
+// next key must still sound at once.
+TEST_F(BuiltInSynthThroughJack, AKeySoundsAtOnceAfterTheEngineHasFallenQuiet) {
+  startLikeTheProgram(kChurchOrgan);
+  ASSERT_FALSE(HasFailure());
+  std::this_thread::sleep_for(3500ms);  // past the effects' tail of 3 s
+  ASSERT_NO_FATAL_FAILURE(startRecording(3));
+  MidiOut::NoteOn(0, 60, 127);
+  std::this_thread::sleep_for(500ms);
+  MidiOut::NoteOff(0, 60);
+  const WavAudio audio = finishRecording();
+  const auto onset = audio.firstAbove(0.001f);
+  ASSERT_TRUE(onset.has_value()) << "the recording is silent";
+  EXPECT_LT(*onset, 2.0) << "the note came long after the note-on";
+  EXPECT_GT(audio.rms(*onset, *onset + 0.3), 0.01);
+}
+
 // Soundfonts named in the settings that cannot load give way to the system's.
 TEST_F(BuiltInSynthThroughJack, AChosenSoundfontIsUsedOrFallsBack) {
   const QString text = files.path() + "/notes.sf2";

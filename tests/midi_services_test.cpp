@@ -10,6 +10,7 @@
 
 #include "midi/MidiOut.h"
 #include "platform/MonotonicClock.h"
+#include "platform/midi/EffectTail.h"
 #include "platform/midi/ShortMessage.h"
 #include "platform/midi/SystemMidi.h"
 #include "support/ScopedEnvironment.h"
@@ -180,3 +181,20 @@ TEST(ShortMessageTest, BytesOnTheWire) {
 }
 
 }  // namespace
+
+// The synth computes audio while voices sound and while their effects ring
+// out after the last one; then it gives silence without computing it.
+TEST(EffectTail, RendersWhileVoicesSoundAndUntilTheTailHasRungOut) {
+  platform::EffectTail tail(1000);
+  struct Step {
+    int voices;
+    bool render;
+  };
+  const Step steps[] = {{0, true}, {0, true}, {0, true}, {0, true}, {0, false}, {0, false},
+                        {2, true}, {0, true}, {1, true}, {0, true}, {0, true},  {0, true},
+                        {0, true}, {0, false}};
+  int i = 0;
+  for (const Step& s : steps) EXPECT_EQ(tail.mustRender(s.voices, 256), s.render) << "block " << i++;
+  tail.restart();
+  EXPECT_TRUE(tail.mustRender(0, 256));
+}

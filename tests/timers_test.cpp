@@ -61,6 +61,60 @@ TEST(ManualClock, ATickThatRestartsItselfKeepsItsRhythm) {
   EXPECT_EQ(log, "10 20 30 ");
 }
 
+TEST(ManualClock, ASuspendedTimerResumesOnItsRhythm) {
+  ManualClock clock;
+  std::string log;
+  auto t = clock.createTimer(5);
+  t->setTickHandler([&] {
+    log += std::to_string(clock.nowMilliseconds()) + " ";
+    if (clock.nowMilliseconds() == 10) t->suspendTicks();  // from inside its own tick
+  });
+  t->setEnabled(true);
+  clock.advance(30);
+  EXPECT_EQ(log, "5 10 ");
+  EXPECT_TRUE(t->isEnabled());
+  t->resumeTicks();  // at 30: the tick due now would have run already
+  clock.advance(7);
+  EXPECT_EQ(log, "5 10 35 ");
+  t->suspendTicks();
+  clock.advance(6);  // 43
+  t->resumeTicks();
+  t->resumeTicks();  // twice is once
+  clock.advance(10);
+  EXPECT_EQ(log, "5 10 35 45 50 ");
+  // Off and on ends a suspension with a fresh interval.
+  t->suspendTicks();
+  t->setEnabled(false);
+  t->setEnabled(true);  // at 53
+  clock.advance(5);
+  EXPECT_EQ(log, "5 10 35 45 50 58 ");
+  // A timer that is off cannot be suspended into ticking.
+  t->setEnabled(false);
+  t->suspendTicks();
+  t->resumeTicks();
+  clock.advance(20);
+  EXPECT_EQ(log, "5 10 35 45 50 58 ");
+}
+
+TEST(ManualClock, ASuspensionUntilATimeEndsByItselfOrEarlierOnResume) {
+  ManualClock clock;
+  std::string log;
+  auto t = clock.createTimer(10);
+  t->setTickHandler([&] {
+    log += std::to_string(clock.nowMilliseconds()) + "+" + std::to_string(t->takeTicksLeftOut()) + " ";
+    if (clock.nowMilliseconds() == 10) t->suspendTicksUntil(95'000);
+    if (clock.nowMilliseconds() == 100) t->suspendTicksUntil(500'000);
+  });
+  t->setEnabled(true);
+  clock.advance(143);
+  // 20 to 90 were left out; the suspension ended with the tick due at 100.
+  EXPECT_EQ(log, "10+0 100+8 ");
+  EXPECT_EQ(t->takeTicksLeftOut(), 4) << "110 to 140 went by";
+  t->resumeTicks();  // long before 500
+  clock.advance(17);
+  EXPECT_EQ(log, "10+0 100+8 150+0 160+0 ");
+}
+
 TEST(PropertyBag, DefaultsAreNotStoredAndMissingValuesReadAsDefault) {
   platform::PropertyBag bag;
   bag.writeProperty("Pitch", 36, 36);

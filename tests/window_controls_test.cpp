@@ -3,6 +3,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "support/WindowRig.h"
 #include "window/PictureButton.h"
 
@@ -90,4 +92,46 @@ TEST(Clock, ShowsTheTimeOfDayWithSeconds) {
   rig.advance(10);
   const QString text = rig.window().Label10().text();
   EXPECT_EQ(text.count(':'), 2) << text.toStdString();
+}
+
+// Outside a recording the window's 10 ms timer rests until the clock's next
+// second; its ticks still count whole in the recorder's tick counter, and a
+// recording started meanwhile counts on the rhythm the timer always had.
+TEST(Clock, TheIdleTimerWakesOnlyForTheClockAndItsTicksStillCount) {
+  WindowRig rig;
+  rig.show();
+  int wakeUps = 0;
+  std::int16_t counted = 0;
+  for (int ms = 1; ms <= 2500; ++ms) {
+    rig.advance(1);
+    const std::int16_t now = rig.window().recorder().tickCounter();
+    if (now == counted) continue;
+    ++wakeUps;
+    counted = now;
+    EXPECT_EQ(counted, ms / 10) << "at " << ms << " ms: every tick of the rhythm so far";
+  }
+  // The rig's time of day stands on a whole second: at 10, then 1010 and 2010.
+  EXPECT_EQ(wakeUps, 3) << "once a second, not 250 times";
+  rig.advance(2000);  // a wake-up after 3 s
+  EXPECT_EQ(rig.window().recorder().tickCounter(), 300) << "it stops at 300 as ever";
+}
+
+TEST(Clock, ARecordingStartedWhileTheTimerRestsCountsOnItsRhythm) {
+  WindowRig rig;
+  rig.show();
+  rig.advance(1237);
+  rig.window().ComClick(1);  // record: the song-name panel
+  rig.window().Command1Click();
+  rig.advance(1);
+  rig.window().MIDi1().Play(24, 1);  // 1238
+  rig.advance(345);
+  rig.window().MIDi1().Play(26, 1);  // 1583: the ticks at 1240 ... 1580 are 35
+  rig.window().ComClick(1);
+  QFile file(rig.dataFolder() + "~Mid.Dat");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  QByteArray firstNote;
+  for (qsizetype at = 9 * 12; at + 12 <= bytes.size() && firstNote.isEmpty(); at += 12)
+    if (bytes[at + 2] != '@') firstNote = bytes.mid(at + 2, 10);
+  EXPECT_EQ(firstNote.toStdString(), "24   35   ");
 }

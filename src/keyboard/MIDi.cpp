@@ -47,7 +47,10 @@ MIDi::MIDi(QString name, platform::TimerFactory& timers, platform::KeyStateSourc
   timer4_->setTickHandler([this] { noteReleaseTick(); });
 }
 
-MIDi::~MIDi() { StopMIDi(); }
+MIDi::~MIDi() {
+  mouse_.removeChangeListeners(this);
+  StopMIDi();
+}
 
 // --- properties --------------------------------------------------------------
 
@@ -157,6 +160,12 @@ void MIDi::StartMIDi() {
     keySource_ = keySources_.createKeyStateSource();
     if (!keySource_) throw KeyboardSourceError("the computer keyboard cannot be read");
     keySource_->setPlayingKeyTest([this](int scanCode) { return PlaysScanCode(scanCode); });
+    // With inputs that tell their changes, the poll can rest while nothing is held.
+    if (keySource_->tellsChanges() && mouse_.tellsChanges()) {
+      keySource_->setChangeListener([this] { timer2_->resumeTicks(); });
+      mouse_.addChangeListener(this, [this] { timer2_->resumeTicks(); });
+      inputsTellChanges_ = true;
+    }
   }
   if (!keySource_->acquire()) throw KeyboardSourceError("the computer keyboard cannot be acquired");
   setEnabledState(true);
@@ -283,16 +292,22 @@ void MIDi::pollTick() {
   // must not hand the same change on a second time.
   if (polling_) return;
   polling_ = true;
-  if (keySource_ && keySource_->read(keyState_)) {
+  const bool read = keySource_ && keySource_->read(keyState_);
+  if (read) {
     for (int c = 0; c < 256; ++c) {
       const bool pressed = keyState_[at(c)] != 0;
       if (pressed == previousKeyState_[at(c)]) continue;
       HandleScanCode(static_cast<std::int16_t>(c), pressed);
       previousKeyState_[at(c)] = pressed;
+      keysDown_ += pressed ? 1 : -1;
     }
   }
   mouseReleased_ = !mouse_.leftButtonDown();
   polling_ = false;
+  // Nothing held: until a key or button changes (which wakes the poll on
+  // its own rhythm), every tick would find what this one found. Skipping
+  // them keeps an idle program from waking 200 times a second per keyboard.
+  if (read && inputsTellChanges_ && keysDown_ == 0 && mouseReleased_) timer2_->suspendTicks();
 }
 
 void MIDi::HandleScanCode(std::int16_t scanCode, bool pressed) {

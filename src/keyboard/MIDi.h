@@ -185,6 +185,8 @@ class MIDi {
   int soundedNotesCounting_ = 0;
   platform::KeyStateSnapshot keyState_{};
   std::array<bool, 256> previousKeyState_{};
+  int keysDown_ = 0;                 // entries of previousKeyState_ that are true
+  bool inputsTellChanges_ = false;   // the poll may rest while nothing is held
 
   std::vector<MIDiObserver*> observers_;
 };

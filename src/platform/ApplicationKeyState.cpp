@@ -33,14 +33,21 @@ class ApplicationKeyState::Source final : public KeyStateSource {
     return true;
   }
   void setPlayingKeyTest(std::function<bool(int)> plays) override { plays_ = std::move(plays); }
+  // Every change of the table comes from an event that passes the owner.
+  bool tellsChanges() const override { return true; }
+  void setChangeListener(std::function<void()> changed) override { changed_ = std::move(changed); }
 
   bool plays(int scanCode) const { return acquired_ && plays_ && plays_(scanCode); }
+  void tellChange() const {
+    if (changed_) changed_();
+  }
   void detach() { owner_ = nullptr; }
 
  private:
   ApplicationKeyState* owner_;
   bool acquired_ = false;
   std::function<bool(int)> plays_;
+  std::function<void()> changed_;
 };
 
 namespace {
@@ -73,9 +80,15 @@ std::unique_ptr<KeyStateSource> ApplicationKeyState::createKeyStateSource() {
 }
 
 void ApplicationKeyState::releaseAll() {
-  state_.fill(0);
   pending_.fill({});
   pendingCount_ = 0;
+  if (std::all_of(state_.begin(), state_.end(), [](std::uint8_t b) { return b == 0; })) return;
+  state_.fill(0);
+  tellChange();
+}
+
+void ApplicationKeyState::tellChange() const {
+  for (const Source* s : sources_) s->tellChange();
 }
 
 void ApplicationKeyState::setKey(int code, QKeyEvent& event) {
@@ -85,18 +98,26 @@ void ApplicationKeyState::setKey(int code, QKeyEvent& event) {
     pending.waiting = false;
     --pendingCount_;
   }
+  std::uint8_t& entry = state_[std::size_t(code)];
   if (event.type() == QEvent::KeyPress) {
     // The press of an auto-repeat pair: the key never went up.
     if (wasWaiting && pending.timestamp == event.timestamp()) return;
-    state_[std::size_t(code)] = 0x80;
+    if (entry != 0x80) {
+      entry = 0x80;
+      tellChange();
+    }
     return;
   }
-  if (event.timestamp() != 0 && state_[std::size_t(code)] != 0) {
+  if (entry == 0) return;
+  if (event.timestamp() != 0) {
+    // The key stays down a moment: the reads that settle it come on their
+    // own, as a key is down.
     pending = {event.timestamp(), now_(), true};
     ++pendingCount_;
     return;
   }
-  state_[std::size_t(code)] = 0;
+  entry = 0;
+  tellChange();
 }
 
 void ApplicationKeyState::settleReleases() {

@@ -41,6 +41,7 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   void setKey(int code, QKeyEvent& event);
   void settleReleases();
   bool somebodyPlays(int scanCode) const;
+  void tellChange() const;
 
   // X11 sends a held key's auto-repeat as a release and a press with the same
   // timestamp. Qt flags the pair only when both are already queued, which

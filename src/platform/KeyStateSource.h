@@ -26,6 +26,11 @@ class KeyStateSource {
   // be kept from operating the focused control. Sources without a focused
   // control to protect may ignore it.
   virtual void setPlayingKeyTest(std::function<bool(int scanCode)> plays) { (void)plays; }
+  // Sources that tell every change of the table (a key going down or up,
+  // everything let go) run `changed` after each one; only their readers may
+  // leave off reading while nothing is down. Others never call it.
+  virtual bool tellsChanges() const { return false; }
+  virtual void setChangeListener(std::function<void()> changed) { (void)changed; }
 };
 
 class KeyStateSourceFactory {

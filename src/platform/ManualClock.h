@@ -30,6 +30,8 @@ class ManualClock : public TimerFactory {
 
   std::int64_t nowMs_ = 0;
   std::uint64_t created_ = 0;
+  bool ticking_ = false;            // inside advance(), delivering a tick
+  std::uint64_t tickingOrder_ = 0;  // the creation order of its timer
   std::vector<ManualTimer*> timers_;
 };
 

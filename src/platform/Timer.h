@@ -24,6 +24,21 @@ class Timer {
   // when it stands for.
   virtual std::int64_t tickDueMicroseconds() const = 0;
 
+  // For an owner whose ticks would find nothing to do until something wakes
+  // it: a suspended timer delivers no ticks (it stays enabled); resumeTicks()
+  // goes on with the next deadline of the same rhythm not yet past, as if the
+  // ticks left out had run. Switching the timer off or on, or changing its
+  // interval, ends a suspension. Timers that cannot suspend go on ticking.
+  virtual void suspendTicks() {}
+  virtual void resumeTicks() {}
+  // Suspends until the first deadline of the rhythm at or after `microseconds`
+  // (on the factory's clock), when the timer resumes by itself.
+  virtual void suspendTicksUntil(std::int64_t microseconds) { (void)microseconds; }
+  // How many deadlines of the rhythm went by undelivered (while suspended)
+  // since the last time this was asked; asking forgets them. Inside a tick,
+  // those before it.
+  virtual int takeTicksLeftOut() { return 0; }
+
   void setTickHandler(std::function<void()> handler) { onTick_ = std::move(handler); }
 
  protected:

@@ -1,5 +1,7 @@
 #include "song/Recorder.h"
 
+#include <algorithm>
+
 #include "platform/Timer.h"
 #include "song/WorkingFile.h"
 
@@ -8,9 +10,23 @@ namespace song {
 Recorder::Recorder(platform::Timer& tickTimer, platform::TimerFactory& timers)
     : tickTimer_(tickTimer), timers_(timers) {}
 
+void Recorder::setRecording(bool on) {
+  recording_ = on;
+  if (!on) return;
+  tickTimer_.resumeTicks();
+  count(tickTimer_.takeTicksLeftOut());
+}
+
 void Recorder::tick() {
+  const int leftOut = tickTimer_.takeTicksLeftOut();
+  // A tick owed from before the last note (the loop was busy at the strike)
+  // belongs to the time before it.
   if (tickTimer_.tickDueMicroseconds() < lastNoteAtUs_) return;
-  if (tickCounter_ < kMaxTicks) ++tickCounter_;
+  count(1 + leftOut);
+}
+
+void Recorder::count(int ticks) {
+  tickCounter_ = static_cast<std::int16_t>(std::min<int>(tickCounter_ + ticks, kMaxTicks));
 }
 
 bool Recorder::write(std::int32_t recordNumber, const RecordBytes& record) {

@@ -36,7 +36,8 @@ class Recorder {
   Recorder(platform::Timer& tickTimer, platform::TimerFactory& timers);
 
   bool recording() const { return recording_; }
-  void setRecording(bool on) { recording_ = on; }
+  // Recording wants every tick of the timer, which may rest until then.
+  void setRecording(bool on);
 
   // Rebuilds the working file: header, then the settings block of the upper
   // (MIDi2) and the lower (MIDi1) keyboard as records 10 to 21.
@@ -60,9 +61,9 @@ class Recorder {
   // Gives the previous note its duration and appends this one with "10".
   bool RecordNote(std::int16_t key);
 
-  // The window's 10 ms tick. A tick that was due before the last note but
-  // comes after it (the event loop was busy at the strike) belongs to the
-  // time before that note and is not counted.
+  // The window's 10 ms tick; ticks the timer left out while it rested count
+  // too. A tick that was due before the last note but comes after it (the
+  // event loop was busy at the strike) belongs to the time before that note.
   void tick();
 
   std::int32_t recordCounter() const { return recordCounter_; }
@@ -73,6 +74,7 @@ class Recorder {
 
  private:
   bool write(std::int32_t recordNumber, const RecordBytes& record);
+  void count(int ticks);
 
   platform::Timer& tickTimer_;
   platform::TimerFactory& timers_;

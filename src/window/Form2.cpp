@@ -16,6 +16,7 @@
 #include <QTime>
 #include <QUrl>
 #include <QWindow>
+#include <cmath>
 
 #include "keyboard/KeyboardWidget.h"
 #include "platform/PropertyBag.h"
@@ -393,6 +394,21 @@ void Form2::Label5Click() {
 
 void Form2::Timer2Tick() {
   recorder_->tick();
-  const QString now = QLocale::system().toString(QTime::currentTime(), clockFormat_);
-  if (label10_->text() != now) label10_->setText(now);
+  // The text changes once a second, so it is made only then: formatting the
+  // time of day on every tick was most of what the idle program did.
+  const QTime now = QTime::currentTime();
+  const int second = now.msecsSinceStartOfDay() / 1000;
+  if (second != clockSecond_) {
+    clockSecond_ = second;
+    const QString text = QLocale::system().toString(now, clockFormat_);
+    if (label10_->text() != text) label10_->setText(text);
+  }
+  // Only a recording needs every tick (the tick counter counts those left
+  // out): otherwise the timer rests until the clock's next second, keeping
+  // its rhythm, and the idle window wakes once a second instead of 100 times.
+  if (!recorder_->recording()) {
+    const double dayMs = services_.timeOfDay ? services_.timeOfDay() * 1000.0 : now.msecsSinceStartOfDay();
+    const auto toNextSecondUs = std::int64_t((1000 - std::fmod(dayMs, 1000.0)) * 1000);
+    timer2_->suspendTicksUntil(services_.timers->nowMicroseconds() + toNextSecondUs);
+  }
 }

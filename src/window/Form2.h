@@ -198,6 +198,7 @@ class Form2 : public QWidget, public song::PlaybackTarget {
   // the cost of the clock's whole tick.
   QString clockFormat_;
   bool shown_ = false;
+  int clockSecond_ = -1;  // the second of the day Label10 shows
 
   // Window drag.
   QPointF grab_{0, 0};

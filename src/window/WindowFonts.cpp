@@ -23,10 +23,14 @@ QFont songFont(double points, bool bold) {
 QFont defaultFont() { return songFont(9, false); }
 
 QString clockFormat() {
-  QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-  format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-  if (!format.contains('s')) format = QStringLiteral("HH:mm:ss");
-  return format.trimmed();
+  // Worked out once: the clock asks for it every second.
+  static const QString format = [] {
+    QString f = QLocale::system().timeFormat(QLocale::LongFormat);
+    f.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    if (!f.contains('s')) f = QStringLiteral("HH:mm:ss");
+    return f.trimmed();
+  }();
+  return format;
 }
 
 }  // namespace windowfonts

@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -94,7 +95,8 @@ bool BuiltInSynth::start(const std::vector<std::string>& soundfonts) {
 
   for (const std::string& name : audioDrivers()) {
     fluid_settings_setstr(settings_, "audio.driver", name.c_str());
-    driver_ = new_fluid_audio_driver(settings_, synth_);
+    tail_.restart();
+    driver_ = new_fluid_audio_driver2(settings_, &BuiltInSynth::render, this);
     if (driver_) {
       audioDriver_ = name;
       break;
@@ -121,6 +123,17 @@ bool BuiltInSynth::start(const std::vector<std::string>& soundfonts) {
   }
   ++starts_;
   return true;
+}
+
+int BuiltInSynth::render(void* data, int frames, int effectBuffers, float** effects, int outputBuffers,
+                         float** outputs) {
+  auto* self = static_cast<BuiltInSynth*>(data);
+  if (!self->tail_.mustRender(fluid_synth_get_active_voice_count(self->synth_), frames)) {
+    for (int i = 0; i < outputBuffers; ++i) std::fill(outputs[i], outputs[i] + frames, 0.0f);
+    for (int i = 0; i < effectBuffers; ++i) std::fill(effects[i], effects[i] + frames, 0.0f);
+    return FLUID_OK;
+  }
+  return fluid_synth_process(self->synth_, frames, effectBuffers, effects, outputBuffers, outputs);
 }
 
 std::unique_ptr<MidiConnection> BuiltInSynth::connect() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/midi/EffectTail.h"
 #include "platform/midi/MidiConnection.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
@@ -54,6 +55,11 @@ class BuiltInSynth {
 
  private:
   void stop();
+  // The audio driver's callback: the engine's output, or silence once
+  // nothing has sounded for longer than the effects ring (3 s: FluidSynth's
+  // default reverb has died away well before).
+  static int render(void* data, int frames, int effectBuffers, float** effects, int outputBuffers,
+                    float** outputs);
 
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
@@ -62,6 +68,7 @@ class BuiltInSynth {
   std::string soundfont_;
   double soundfontLoadMs_ = 0;
   int starts_ = 0;
+  EffectTail tail_{3 * int(kSampleRate)};  // the audio thread's own
 };
 
 }  // namespace platform

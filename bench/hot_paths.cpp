@@ -1,0 +1,329 @@
+// Hot paths of the keyboard control: Timer4's tick (the release countdowns
+// and their note-offs), StrikeKey (alone, and inside the window with its
+// KeyPlayed handler and its views), and the 5 ms poll tick when nothing
+// changed. A counting allocator replaces the global operator new here, so
+// the program shows whether each path touches the heap; Google Benchmark
+// gives the time per call. The MIDI output is a sink that takes every
+// message, so the figures are the program's own cost.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "keyboard/MIDi.h"
+#include "midi/MidiOut.h"
+#include "platform/ApplicationKeyState.h"
+#include "platform/FileDialogs.h"
+#include "platform/MonotonicClock.h"
+#include "platform/MouseButtonState.h"
+#include "platform/PropertyBag.h"
+#include "platform/Timer.h"
+#include "platform/midi/MidiOutputSystem.h"
+#include "song/TimeSeededUniformSource.h"
+#include "window/Form2.h"
+
+// ---- counting allocator ----------------------------------------------------
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void* operator new(std::size_t size, std::align_val_t align) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::aligned_alloc(std::size_t(align), (size + std::size_t(align) - 1) & ~(std::size_t(align) - 1)))
+    return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+// ---- fixtures ----------------------------------------------------------------
+
+// Timers that tick only when told: each tick is the handler the program's
+// timer would run, with nothing of a real timer around it.
+class HandTimer final : public platform::Timer {
+ public:
+  explicit HandTimer(int interval) : interval_(interval) {}
+  void setInterval(int ms) override { interval_ = ms; }
+  int interval() const override { return interval_; }
+  void setEnabled(bool on) override { enabled_ = on; }
+  bool isEnabled() const override { return enabled_; }
+  std::int64_t tickDueMicroseconds() const override { return 0; }
+  void tick() { fire(); }
+
+ private:
+  int interval_;
+  bool enabled_ = false;
+};
+
+class HandTimers final : public platform::TimerFactory {
+ public:
+  std::vector<HandTimer*> made;  // in creation order
+  std::unique_ptr<platform::Timer> createTimer(int interval) override {
+    auto t = std::make_unique<HandTimer>(interval);
+    made.push_back(t.get());
+    return t;
+  }
+  std::int64_t nowMicroseconds() const override { return platform::monotonicMicroseconds(); }
+};
+
+// Takes every message, as a MIDI port would.
+class MidiSink final : public platform::MidiOutputSystem {
+ public:
+  long messages = 0;
+  platform::MidiResult deviceCapabilities(std::int16_t) override { return platform::kMidiOk; }
+  int deviceCount() override { return 1; }
+  platform::MidiResult open(std::int16_t, std::uint32_t& handle) override {
+    handle = 1;
+    return platform::kMidiOk;
+  }
+  platform::MidiResult close(std::uint32_t) override { return platform::kMidiOk; }
+  platform::MidiResult shortMessage(std::uint32_t, std::uint32_t) override {
+    ++messages;
+    return platform::kMidiOk;
+  }
+  void errorText(platform::MidiResult, char* buffer, std::size_t size) override {
+    if (size) buffer[0] = 0;
+  }
+};
+
+MidiSink g_sink;
+
+// One keyboard control as the program makes it (its timers: poll, Timer3, Timer4),
+// reading the application's real key table and mouse buttons.
+struct Keyboard {
+  HandTimers timers;
+  keyboard::MIDi midi{"MIDi1", timers, platform::applicationKeyboard(), platform::systemMouseButtons()};
+  Keyboard() {
+    midi.initProperties();
+    midi.readProperties(platform::PropertyBag());
+    midi.KeyPlayed = [](std::int16_t&) {};
+    midi.StartMIDi();
+  }
+  HandTimer& poll() { return *timers.made[0]; }
+  HandTimer& timer4() { return *timers.made[2]; }
+};
+
+// The window composed as the program composes it, its timers by hand.
+struct Window {
+  HandTimers timers;
+  song::TimeSeededUniformSource random;
+  std::unique_ptr<Form2> form;
+  Window() {
+    Form2Services s;
+    s.timers = &timers;
+    s.keySources = &platform::applicationKeyboard();
+    s.mouse = &platform::systemMouseButtons();
+    s.dialogs = &platform::systemFileDialogs();
+    s.random = &random;
+    s.dataFolder = QDir::tempPath() + "/tastiva-bench-hot-paths/";
+    s.beep = [] {};
+    s.tell = [](const QString&) {};
+    form = std::make_unique<Form2>(std::move(s));
+    form->show();
+    QApplication::processEvents();
+  }
+};
+
+// Puts `keys` keys in the state of the tick that ends their notes: struck,
+// then counted down ten times.
+void notesAboutToEnd(Keyboard& k, int keys) {
+  for (std::int16_t key = 0; key < keys; ++key) k.midi.StrikeKey(key, true);
+  for (int i = 0; i < keyboard::MIDi::kReleaseTicks; ++i) k.timer4().tick();
+}
+
+// ---- allocations ---------------------------------------------------------------
+
+// Heap allocations per call of `work`, after one call to warm up; `between`
+// runs before each call, uncounted.
+double allocationsPerCall(const std::function<void()>& work, const std::function<void()>& between = {},
+                          int calls = 1000) {
+  if (between) between();
+  work();
+  long total = 0;
+  for (int i = 0; i < calls; ++i) {
+    if (between) between();
+    const long before = g_allocations.load(std::memory_order_relaxed);
+    work();
+    total += g_allocations.load(std::memory_order_relaxed) - before;
+  }
+  return double(total) / calls;
+}
+
+bool reportAllocations() {
+  Keyboard k;
+  std::int16_t next = 0;
+  auto strikeNext = [&] {
+    std::int16_t key = next;
+    next = std::int16_t((next + 1) % keyboard::kKeyCount);
+    k.midi.StrikeKey(key, true);
+    k.midi.StrikeKey(key, false);
+  };
+  struct Row {
+    const char* what;
+    double perCall;
+  };
+  std::vector<Row> rows;
+  rows.push_back({"Timer4 tick, keyboard idle", allocationsPerCall([&] { k.timer4().tick(); })});
+  rows.push_back({"Timer4 tick, 65 notes ending (65 note-offs)",
+                  allocationsPerCall([&] { k.timer4().tick(); }, [&] { notesAboutToEnd(k, 65); }, 200)});
+  rows.push_back({"StrikeKey press + release, control alone", allocationsPerCall(strikeNext)});
+  k.midi.setSilencer(true);
+  rows.push_back({"StrikeKey press + release, auto-mute on", allocationsPerCall(strikeNext)});
+  k.midi.setSilencer(false);
+  rows.push_back({"poll tick, no change", allocationsPerCall([&] { k.poll().tick(); })});
+
+  {
+    Window w;
+    MIDi& lower = w.form->MIDi1();
+    std::int16_t key = 0;
+    auto strikeInWindow = [&] {
+      std::int16_t k2 = key;
+      key = std::int16_t((key + 1) % keyboard::kKeyCount);
+      lower.StrikeKey(k2, true);
+      lower.StrikeKey(k2, false);
+    };
+    // Each strike's repaint runs between the calls, as the event loop runs it.
+    rows.push_back({"StrikeKey press + release, in the window (KeyPlayed handler, key views)",
+                    allocationsPerCall(strikeInWindow, [] { QApplication::processEvents(); })});
+  }
+
+  std::printf("heap allocations per call (counting operator new, 1000 calls after a warm-up):\n");
+  bool none = true;
+  for (const Row& r : rows) {
+    std::printf("  %-74s %6.2f\n", r.what, r.perCall);
+    if (r.perCall > 0 && std::strncmp(r.what, "StrikeKey press + release, in", 29) != 0) none = false;
+  }
+  std::printf("  target: Timer4 tick and StrikeKey allocate nothing: %s\n\n", none ? "met" : "MISSED");
+  return none;
+}
+
+// ---- timing ----------------------------------------------------------------------
+
+void Timer4TickIdle(benchmark::State& state) {
+  Keyboard k;
+  for (auto _ : state) k.timer4().tick();
+}
+BENCHMARK(Timer4TickIdle);
+
+void Timer4TickCountingDown(benchmark::State& state) {
+  // Every key struck and counting down: 65 decrements, no message.
+  Keyboard k;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::int16_t key = 0; key < keyboard::kKeyCount; ++key) k.midi.StrikeKey(key, true);
+    state.ResumeTiming();
+    k.timer4().tick();
+  }
+}
+BENCHMARK(Timer4TickCountingDown);
+
+void Timer4TickSixtyFiveNoteOffs(benchmark::State& state) {
+  Keyboard k;
+  for (auto _ : state) {
+    state.PauseTiming();
+    notesAboutToEnd(k, keyboard::kKeyCount);
+    state.ResumeTiming();
+    k.timer4().tick();
+  }
+}
+BENCHMARK(Timer4TickSixtyFiveNoteOffs);
+
+void StrikeKeyPressAndRelease(benchmark::State& state) {
+  Keyboard k;
+  std::int16_t next = 0;
+  for (auto _ : state) {
+    std::int16_t key = next;
+    next = std::int16_t((next + 1) % keyboard::kKeyCount);
+    k.midi.StrikeKey(key, true);
+    k.midi.StrikeKey(key, false);
+  }
+}
+BENCHMARK(StrikeKeyPressAndRelease);
+
+void StrikeKeyPressInWindow(benchmark::State& state) {
+  Window w;
+  MIDi& lower = w.form->MIDi1();
+  std::int16_t next = 0;
+  for (auto _ : state) {
+    std::int16_t key = next;
+    next = std::int16_t((next + 1) % keyboard::kKeyCount);
+    lower.StrikeKey(key, true);
+    state.PauseTiming();
+    lower.StrikeKey(key, false);
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+// Each iteration paints in between (not timed): a fixed count keeps the run short.
+BENCHMARK(StrikeKeyPressInWindow)->Iterations(3000);
+
+// What PauseTiming/ResumeTiming add to the figures above that use them.
+void PauseAndResumeAlone(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(PauseAndResumeAlone);
+
+void PollTickNoChange(benchmark::State& state) {
+  Keyboard k;
+  for (auto _ : state) k.poll().tick();
+}
+BENCHMARK(PollTickNoChange);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // --quick: a short run that shows the benchmark works.
+  std::vector<char*> args;
+  std::string minTime = "--benchmark_min_time=0.01";
+  for (int i = 0; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--quick"))
+      args.push_back(minTime.data());
+    else
+      args.push_back(argv[i]);
+  }
+  int count = int(args.size());
+  QApplication app(count, args.data());
+  MidiOut::setSystem(&g_sink);
+  reportAllocations();
+  benchmark::Initialize(&count, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::printf("targets: Timer4 tick and StrikeKey cost microseconds; the poll tick with no change under 2 us "
+              "(PollTickNoChange). Figures taken with PauseTiming include PauseAndResumeAlone.\n");
+  MidiOut::setSystem(nullptr);
+  return 0;
+}

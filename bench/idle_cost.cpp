@@ -1,0 +1,217 @@
+// Idle cost: the real program under the X server, started as a user starts
+// it, left alone after start-up. Its processor time, wake-ups and resident
+// memory over the idle period, with the built-in synthesizer open on a
+// private JACK server (dummy driver) and the default soundfont; a second run
+// with the capture output shows that no MIDI goes out meanwhile. The peer
+// virtual keyboard of Debian (vmpk) is started the same way for comparison.
+#include <jack/jack.h>
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+#include "support/CaptureFile.h"
+#include "support/ChildProgram.h"
+#include "support/JackTestServer.h"
+#include "support/MachineLoad.h"
+#include "support/Options.h"
+#include "support/Statistics.h"
+#include "support/TastivaRun.h"
+
+namespace {
+
+using namespace bench;
+
+struct IdleFigures {
+  std::string name;
+  double startupMs = 0;
+  double cpuPercent = 0;
+  double wakeupsPerSecond = 0;
+  double residentMiB = 0, peakMiB = 0;
+  double jackSharedMiB = 0;  // the JACK server's segment, mapped and locked by libjack
+  std::string busiestThreads;
+  std::string note;
+};
+
+IdleFigures measureIdle(ChildProgram& p, double seconds) {
+  IdleFigures f;
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // start-up's last work settles
+  const ProcessTimes t0 = p.times();
+  const auto threads0 = p.threadTimes();
+  const std::int64_t w0 = nowMicroseconds();
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::int64_t(seconds * 1000)));
+  const ProcessTimes t1 = p.times();
+  const auto threads1 = p.threadTimes();
+  const double wall = double(nowMicroseconds() - w0) / 1e6;
+  f.cpuPercent = 100.0 * (t1.cpuSeconds - t0.cpuSeconds) / wall;
+  f.wakeupsPerSecond = double(t1.contextSwitches - t0.contextSwitches) / wall;
+  f.residentMiB = p.residentMiB();
+  f.peakMiB = p.peakResidentMiB();
+  f.jackSharedMiB = p.residentMiBIn("/dev/shm/jack");
+  // Which threads spent the time: the main (event loop) thread, the others by name.
+  auto label = [&](const ThreadTimes& t) { return t.tid == p.pid() ? std::string("main thread") : t.name; };
+  std::vector<std::pair<double, std::string>> spent;
+  for (const ThreadTimes& after : threads1) {
+    const std::string name = label(after);
+    if (std::any_of(spent.begin(), spent.end(), [&](auto& s) { return s.second == name; })) continue;
+    double before = 0, now = 0;
+    for (const ThreadTimes& b : threads0)
+      if (label(b) == name) before += b.cpuSeconds;
+    for (const ThreadTimes& a : threads1)
+      if (label(a) == name) now += a.cpuSeconds;
+    spent.push_back({100.0 * (now - before) / wall, name});
+  }
+  std::sort(spent.rbegin(), spent.rend());
+  for (std::size_t i = 0; i < spent.size() && i < 3; ++i) {
+    char part[80];
+    std::snprintf(part, sizeof part, "%s%s %.2f%%", i ? ", " : "", spent[i].second.c_str(), spent[i].first);
+    f.busiestThreads += part;
+  }
+  return f;
+}
+
+bool hasJackPort(JackTestServer& server, const char* client) {
+  for (const QString& port : server.ports())
+    if (port.startsWith(QString(client) + ":")) return true;
+  return false;
+}
+
+IdleFigures tastiva(XSession& x, const Options& o, bool capture, double seconds, JackTestServer* server) {
+  TastivaRun run(x, o.program, capture);
+  run.start();
+  IdleFigures f = measureIdle(run.process(), seconds);
+  f.name = capture ? "Tastiva, capture" : "Tastiva, synth";
+  f.startupMs = run.startupMilliseconds();
+  if (capture) {
+    const std::size_t after = readCapture(run.capturePath()).size() - run.startupMessages();
+    f.note = "MIDI messages while idle: " + std::to_string(after) + " (start-up sent " +
+             std::to_string(run.startupMessages()) + ")";
+  } else if (server) {
+    f.note = hasJackPort(*server, "Tastiva") ? "built-in synthesizer on JACK: yes" : "built-in synthesizer on JACK: NO";
+  }
+  if (!run.process().running()) throw std::runtime_error(f.name + " ended during the benchmark");
+  return f;
+}
+
+IdleFigures vmpk(XSession& x, const Options& o, double seconds, JackTestServer* server) {
+  IdleFigures f;
+  f.name = "vmpk";
+  const std::string found = QStandardPaths::findExecutable(QString::fromStdString(o.vmpk)).toStdString();
+  if (found.empty()) {
+    f.note = "skipped: vmpk is not installed (apt-get install vmpk)";
+    return f;
+  }
+  TemporaryFolder home("tastiva-bench-vmpk");
+  // Its own FluidSynth output on the same JACK server and soundfont, no MIDI input.
+  makeFolders(home.path() + "/config/vmpk.sourceforge.net");
+  writeWholeFile(home.path() + "/config/vmpk.sourceforge.net/VMPK.conf",
+                 "[Connections]\nInEnabled=false\nOutputDriver=FluidSynth\nOutPort=FluidSynth\n\n"
+                 "[FluidSynth]\nAudioDriver=jack\nInstrumentsDefinition=/usr/share/sounds/sf2/default-GM.sf2\n"
+                 "SampleRate=48000\nPeriodSize=128\nPeriods=2\n");
+  makeFolders(home.path() + "/run");
+  x.watchMaps();
+  ChildProgram p(found, {}, {{"XDG_CONFIG_HOME", home.path() + "/config"},
+                             {"XDG_DATA_HOME", home.path() + "/data"},
+                             {"XDG_RUNTIME_DIR", home.path() + "/run"},
+                             {"QT_QPA_PLATFORM", std::string("xcb")}},
+                 home.path() + "/output.txt");
+  std::int64_t mappedAt = 0;
+  if (!x.waitForMappedWindow(p.pid(), std::chrono::seconds(20), &mappedAt).id) {
+    f.note = "vmpk showed no window: " + readWholeFile(home.path() + "/output.txt");
+    return f;
+  }
+  f.startupMs = double(mappedAt - p.startedAt()) / 1000.0;
+  IdleFigures measured = measureIdle(p, seconds);
+  measured.name = f.name;
+  measured.startupMs = f.startupMs;
+  if (server) measured.note = hasJackPort(*server, "fluidsynth") ? "its FluidSynth on JACK: yes" : "its FluidSynth on JACK: no";
+  return measured;
+}
+
+// The floor any JACK client pays on this server: one that does nothing in
+// its process callback, measured in this process over the same period.
+IdleFigures emptyJackClient(double seconds) {
+  IdleFigures f;
+  f.name = "empty JACK client";
+  jack_client_t* client = jack_client_open("tastiva-bench-empty", JackNoStartServer, nullptr);
+  if (!client) {
+    f.note = "skipped: no JACK server";
+    return f;
+  }
+  jack_port_register(client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  jack_set_process_callback(client, [](jack_nframes_t, void*) { return 0; }, nullptr);
+  jack_activate(client);
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  auto cpu = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  };
+  auto switches = [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_nvcsw + u.ru_nivcsw);
+  };
+  const double c0 = cpu(), s0 = switches();
+  const std::int64_t w0 = nowMicroseconds();
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::int64_t(seconds * 1000)));
+  const double wall = double(nowMicroseconds() - w0) / 1e6;
+  f.cpuPercent = 100.0 * (cpu() - c0) / wall;
+  f.wakeupsPerSecond = (switches() - s0) / wall;
+  jack_client_close(client);
+  f.note = "for reference";
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  QCoreApplication app(argc, argv);  // the JACK server's helpers are Qt processes
+  const Options options = parseOptions(argc, argv, "Idle cost of the real program.", TASTIVA_PROGRAM);
+  const double seconds = options.quick ? 2 : 30;
+  try {
+    XSession x;
+    std::unique_ptr<JackTestServer> server;
+    if (JackTestServer::jackdInstalled()) {
+      server = std::make_unique<JackTestServer>();
+      if (!server->running()) throw std::runtime_error("the JACK test server did not start: " + server->log().toStdString());
+    }
+    std::printf("idle %.0f s after start-up (%s)\n", seconds, machineLoad().c_str());
+    std::vector<IdleFigures> runs{tastiva(x, options, false, seconds, server.get()),
+                                  tastiva(x, options, true, seconds, server.get()),
+                                  vmpk(x, options, seconds, server.get()),
+                                  emptyJackClient(seconds)};
+    std::printf("%-18s %12s %10s %12s %10s %10s %14s\n", "", "start-up ms", "CPU %", "wake-ups/s", "RSS MiB",
+                "peak MiB", "RSS w/o JACK");
+    for (const IdleFigures& f : runs) {
+      if (f.residentMiB == 0 && f.cpuPercent == 0) {
+        std::printf("%-18s %s\n", f.name.c_str(), f.note.c_str());
+        continue;
+      }
+      if (f.residentMiB == 0) {
+        std::printf("%-18s %12s %10.3f %12.0f   (%s)\n", f.name.c_str(), "", f.cpuPercent, f.wakeupsPerSecond,
+                    f.note.c_str());
+        continue;
+      }
+      std::printf("%-18s %12.0f %10.3f %12.0f %10.1f %10.1f %14.1f\n", f.name.c_str(), f.startupMs, f.cpuPercent,
+                  f.wakeupsPerSecond, f.residentMiB, f.peakMiB, f.residentMiB - f.jackSharedMiB);
+      std::printf("%-18s   busiest threads: %s; %s\n", "", f.busiestThreads.c_str(), f.note.c_str());
+    }
+    const IdleFigures& synth = runs[0];
+    std::printf("RSS w/o JACK: less the JACK server's shared segment (%.1f MiB), which libjack maps and locks "
+                "into every client\n", synth.jackSharedMiB);
+    std::printf("targets for Tastiva with the synthesizer: CPU <= 0.5 %% (%s), RSS <= 80 MiB (%s; without the "
+                "JACK segment %s), start-up <= 300 ms (%s)\n",
+                verdict(synth.cpuPercent <= 0.5), verdict(synth.residentMiB <= 80),
+                verdict(synth.residentMiB - synth.jackSharedMiB <= 80), verdict(synth.startupMs <= 300));
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_idle_cost: %s\n", e.what());
+    return 1;
+  }
+}

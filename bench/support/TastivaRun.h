@@ -1,0 +1,64 @@
+#pragma once
+// The real program, started as a user starts it, in a private home (its own
+// XDG folders), optionally with the capture output, on the benchmark's X
+// server; and the places on its window that the benchmarks click.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "ChildProgram.h"
+#include "XSession.h"
+
+namespace bench {
+
+// Window coordinates, in pixels, of the controls the benchmarks use
+// (the window's layout in twips, 15 to the pixel).
+struct WindowPoint {
+  int x, y;
+};
+WindowPoint comButtonCentre(int index);  // Com(0)..Com(9)
+WindowPoint songNameOkCentre();          // Command1 of the song-name panel
+// A point on key `key` of the lower (MIDi1) or upper (MIDi2) keyboard that
+// no other key overlaps.
+WindowPoint keyPoint(bool lower, int key);
+
+class TastivaRun {
+ public:
+  // `capture`: every MIDI message goes to a capture file instead of sounding.
+  TastivaRun(XSession& x, std::string program, bool capture);
+  ~TastivaRun();
+
+  const std::string& dataFolder() const { return dataFolder_; }  // ends in '/'
+  std::string workingFile() const { return dataFolder_ + "~Mid.Dat"; }
+  const std::string& capturePath() const { return capturePath_; }
+
+  // Starts the program and waits for its window and for start-up's MIDI
+  // messages; throws std::runtime_error when it does not come up.
+  void start(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Spawn to the window being mapped.
+  double startupMilliseconds() const { return startupMs_; }
+  // Capture lines written by the time start-up was over.
+  std::size_t startupMessages() const { return startupMessages_; }
+
+  void click(WindowPoint p);
+  void clickCom(int index) { click(comButtonCentre(index)); }
+  int screenX(WindowPoint p) const { return window_.x + p.x; }
+  int screenY(WindowPoint p) const { return window_.y + p.y; }
+
+  ChildProgram& process() { return *process_; }
+  void stop();
+
+ private:
+  XSession& x_;
+  std::string program_;
+  bool capture_;
+  TemporaryFolder home_;
+  std::string dataFolder_;
+  std::string capturePath_;
+  std::unique_ptr<ChildProgram> process_;
+  WindowPlace window_;
+  double startupMs_ = 0;
+  std::size_t startupMessages_ = 0;
+};
+
+}  // namespace bench
