@@ -123,6 +123,8 @@ class PressStamps : public QAbstractNativeEventFilter {
 };
 
 void inProcess(int argc, char** argv, int strikes) {
+  // A real X window, whatever the environment says: the events come from the X server.
+  qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
   InProcessWindow composed;
   Form2& window = composed.window();
