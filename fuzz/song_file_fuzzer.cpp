@@ -91,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Open: copies the file over the working file, shows its names and plays
   // it when both could be read; otherwise play it with the play button.
+  // Files of odd length play with the lock on: setting records then only
+  // switch keyboards.
+  if (size % 2 == 1) w.ComClick(8);
   rig.dialogs.answer = chosen;
   w.ComClick(4);
   if (testsupport::fileContents(w.workingFile()) != bytes) finding("open did not copy the file whole");

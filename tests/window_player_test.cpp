@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <sys/stat.h>
@@ -243,6 +244,19 @@ TEST_F(PlayerTest, AChordStruckOnBothKeyboardsPlaysOnTheOneActiveAtItsEnd) {
   EXPECT_EQ(tick(), (std::vector<std::string>{"91 3C 7F", "91 40 7F"}));
   EXPECT_FALSE(w.MIDi1().KeyPressed(24));
   EXPECT_TRUE(w.MIDi2().KeyPressed(24));
+}
+
+// Found by the song-file fuzzer: a song that retunes the keyboard away from
+// a note it has just struck (note 112 at pitch 48, then pitch 0, where no key
+// reaches 112) left that note sounding for ever. Its note-off comes on time.
+TEST_F(PlayerTest, ANoteTheSongRetunesAwayFromStillEnds) {
+  play(songFile("\"a\",\"b\"\r\n", {{"@TonD", "1"}, {"@YinG", "48"}, {"64", "1"}, {"@YinG", "0"}, {"@END", "0"}}));
+  Played played;
+  EXPECT_EQ(runToEnd(played), 2);
+  EXPECT_EQ(played, (Played{{1, {"90 70 7F"}}}));
+  rig.advance(1100);
+  const auto sent = rig.takeSent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "80 70 00"), 1);
 }
 
 TEST_F(PlayerTest, KeysOffTheKeyboardArePlayedOnItsEnds) {
