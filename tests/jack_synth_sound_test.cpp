@@ -172,6 +172,26 @@ TEST_F(BuiltInSynthThroughJack, AKeySoundsAtOnceAfterTheEngineHasFallenQuiet) {
   EXPECT_GT(audio.rms(*onset, *onset + 0.3), 0.01);
 }
 
+// The engine gives a channel its preset only when told its program; one that
+// is played without being told still sounds, with the General MIDI default
+// (piano; the drum kit on the tenth channel).
+TEST_F(BuiltInSynthThroughJack, AChannelNeverToldItsProgramStillSounds) {
+  startLikeTheProgram(kChurchOrgan);  // channel 0 only
+  ASSERT_FALSE(HasFailure());
+  for (const std::int16_t channel : {std::int16_t(5), std::int16_t(9)}) {
+    SCOPED_TRACE(channel);
+    ASSERT_NO_FATAL_FAILURE(startRecording(2));
+    MidiOut::NoteOn(channel, 38, 127);  // a snare on the drum channel
+    std::this_thread::sleep_for(300ms);
+    MidiOut::NoteOff(channel, 38);
+    const WavAudio audio = finishRecording();
+    const auto onset = audio.firstAbove(0.001f);
+    ASSERT_TRUE(onset.has_value()) << "the channel stayed silent";
+    EXPECT_LT(*onset, 1.5);
+    EXPECT_GT(audio.rms(*onset, *onset + 0.2), 0.005);
+  }
+}
+
 // Soundfonts named in the settings that cannot load give way to the system's.
 TEST_F(BuiltInSynthThroughJack, AChosenSoundfontIsUsedOrFallsBack) {
   const QString text = files.path() + "/notes.sf2";

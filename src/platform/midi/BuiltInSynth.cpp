@@ -12,10 +12,23 @@
 namespace platform {
 namespace {
 
+// Channels start without a preset, so that only the samples of the presets
+// really chosen come into memory (every sender here names its program before
+// it plays). A channel told to play before that gets the program it would
+// have had all along: the General MIDI default, or what its bank and program
+// numbers say.
+void givePresetIfNone(fluid_synth_t* synth, int channel) {
+  if (fluid_synth_get_channel_preset(synth, channel)) return;
+  int soundfont = 0, bank = 0, program = 0;
+  fluid_synth_get_program(synth, channel, &soundfont, &bank, &program);
+  fluid_synth_program_change(synth, channel, program);
+}
+
 bool sendToSynth(fluid_synth_t* synth, std::uint32_t packed) {
   const ShortMessage m = unpackShortMessage(packed);
   if (m.status < 0x80) return false;
   const int channel = m.status & 0x0F;
+  if ((m.status & 0xF0) == 0x90 && m.data2 > 0) givePresetIfNone(synth, channel);
   int result = FLUID_OK;
   switch (m.status & 0xF0) {
     case 0x80: result = fluid_synth_noteoff(synth, channel, m.data1); break;
@@ -83,7 +96,8 @@ bool BuiltInSynth::start(const std::vector<std::string>& soundfonts) {
   fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
   fluid_settings_setint(settings_, "audio.period-size", kPeriodSize);
   fluid_settings_setint(settings_, "audio.periods", kPeriods);
-  // Only the samples of presets in use stay in memory (FluidR3: 44 MB, not 168 MB).
+  // Only the samples of presets in use stay in memory (FluidR3: 44 MB, not 168 MB,
+  // with the presets of a reset synth).
   fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
   fluid_settings_setint(settings_, "audio.jack.autoconnect", 1);
   fluid_settings_setstr(settings_, "audio.jack.id", "Tastiva");
@@ -111,7 +125,10 @@ bool BuiltInSynth::start(const std::vector<std::string>& soundfonts) {
   for (const std::string& path : soundfonts) {
     if (!isLoadableFile(path)) continue;
     const auto begin = std::chrono::steady_clock::now();
-    if (fluid_synth_sfload(synth_, path.c_str(), 1) == FLUID_FAILED) continue;
+    // No preset is given to the channels yet (see givePresetIfNone): with
+    // FluidR3, a piano on every channel and the drum kit on the tenth took
+    // 44 MB, the two programs the keyboards choose take 34 MB.
+    if (fluid_synth_sfload(synth_, path.c_str(), 0) == FLUID_FAILED) continue;
     soundfontLoadMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     soundfont_ = path;
