@@ -132,38 +132,54 @@ IdleFigures vmpk(XSession& x, const Options& o, double seconds, JackTestServer* 
   return measured;
 }
 
-// The floor any JACK client pays on this server: one that does nothing in
-// its process callback, measured in this process over the same period.
-IdleFigures emptyJackClient(double seconds) {
+// The floor any JACK client pays on this server, in a process of its own
+// measured like the others: two output ports connected to the system's
+// playback, as the built-in synthesizer has, and a process callback that
+// gives silence. This program runs itself with --empty-jack-client for it.
+constexpr const char* kEmptyJackClientMode = "--empty-jack-client";
+
+int runEmptyJackClient() {
+  jack_client_t* client = jack_client_open("tastiva-bench-empty", JackNoStartServer, nullptr);
+  if (!client) return 1;
+  static jack_port_t* ports[2];
+  ports[0] = jack_port_register(client, "out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  ports[1] = jack_port_register(client, "out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  jack_set_process_callback(
+      client,
+      [](jack_nframes_t frames, void*) {
+        for (jack_port_t* port : ports) {
+          auto* buffer = static_cast<jack_default_audio_sample_t*>(jack_port_get_buffer(port, frames));
+          std::fill(buffer, buffer + frames, 0.0f);
+        }
+        return 0;
+      },
+      nullptr);
+  if (jack_activate(client) != 0) return 1;
+  jack_connect(client, jack_port_name(ports[0]), "system:playback_1");
+  jack_connect(client, jack_port_name(ports[1]), "system:playback_2");
+  std::printf("ready\n");
+  for (;;) pause();  // until the benchmark stops it
+}
+
+IdleFigures emptyJackClient(double seconds, JackTestServer* server) {
   IdleFigures f;
   f.name = "empty JACK client";
-  jack_client_t* client = jack_client_open("tastiva-bench-empty", JackNoStartServer, nullptr);
-  if (!client) {
+  if (!server) {
     f.note = "skipped: no JACK server";
     return f;
   }
-  jack_port_register(client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-  jack_set_process_callback(client, [](jack_nframes_t, void*) { return 0; }, nullptr);
-  jack_activate(client);
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  auto cpu = [] {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-  };
-  auto switches = [] {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_nvcsw + u.ru_nivcsw);
-  };
-  const double c0 = cpu(), s0 = switches();
-  const std::int64_t w0 = nowMicroseconds();
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::int64_t(seconds * 1000)));
-  const double wall = double(nowMicroseconds() - w0) / 1e6;
-  f.cpuPercent = 100.0 * (cpu() - c0) / wall;
-  f.wakeupsPerSecond = (switches() - s0) / wall;
-  jack_client_close(client);
-  f.note = "for reference";
+  TemporaryFolder folder("tastiva-bench-jack-client");
+  ChildProgram p("/proc/self/exe", {kEmptyJackClientMode}, {}, folder.path() + "/output.txt");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!hasJackPort(*server, "tastiva-bench-empty") && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (!p.running() || !hasJackPort(*server, "tastiva-bench-empty")) {
+    f.note = "skipped: the empty client did not come up: " + readWholeFile(folder.path() + "/output.txt");
+    return f;
+  }
+  f = measureIdle(p, seconds);
+  f.name = "empty JACK client";
+  f.note = "the floor of any JACK client (for reference)";
   return f;
 }
 
@@ -171,6 +187,7 @@ IdleFigures emptyJackClient(double seconds) {
 
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
+  if (argc == 2 && std::string(argv[1]) == kEmptyJackClientMode) return runEmptyJackClient();
   QCoreApplication app(argc, argv);  // the JACK server's helpers are Qt processes
   const Options options = parseOptions(argc, argv, "Idle cost of the real program.", TASTIVA_PROGRAM);
   const double seconds = options.quick ? 2 : 30;
@@ -182,10 +199,12 @@ int main(int argc, char** argv) {
       if (!server->running()) throw std::runtime_error("the JACK test server did not start: " + server->log().toStdString());
     }
     std::printf("idle %.0f s after start-up (%s)\n", seconds, machineLoad().c_str());
+    // The empty client right after the synthesizer's run, so that both meet
+    // the machine in much the same state.
     std::vector<IdleFigures> runs{tastiva(x, options, false, seconds, server.get()),
+                                  emptyJackClient(seconds, server.get()),
                                   tastiva(x, options, true, seconds, server.get()),
-                                  vmpk(x, options, seconds, server.get()),
-                                  emptyJackClient(seconds)};
+                                  vmpk(x, options, seconds, server.get())};
     std::printf("%-18s %12s %10s %12s %10s %10s %14s\n", "", "start-up ms", "CPU %", "wake-ups/s", "RSS MiB",
                 "peak MiB", "RSS w/o JACK");
     for (const IdleFigures& f : runs) {
@@ -193,22 +212,28 @@ int main(int argc, char** argv) {
         std::printf("%-18s %s\n", f.name.c_str(), f.note.c_str());
         continue;
       }
-      if (f.residentMiB == 0) {
-        std::printf("%-18s %12s %10.3f %12.0f   (%s)\n", f.name.c_str(), "", f.cpuPercent, f.wakeupsPerSecond,
-                    f.note.c_str());
-        continue;
-      }
-      std::printf("%-18s %12.0f %10.3f %12.0f %10.1f %10.1f %14.1f\n", f.name.c_str(), f.startupMs, f.cpuPercent,
+      char startup[16] = "";
+      if (f.startupMs > 0) std::snprintf(startup, sizeof startup, "%.0f", f.startupMs);
+      std::printf("%-18s %12s %10.3f %12.0f %10.1f %10.1f %14.1f\n", f.name.c_str(), startup, f.cpuPercent,
                   f.wakeupsPerSecond, f.residentMiB, f.peakMiB, f.residentMiB - f.jackSharedMiB);
       std::printf("%-18s   busiest threads: %s; %s\n", "", f.busiestThreads.c_str(), f.note.c_str());
     }
     const IdleFigures& synth = runs[0];
-    std::printf("RSS w/o JACK: less the JACK server's shared segment (%.1f MiB), which libjack maps and locks "
-                "into every client\n", synth.jackSharedMiB);
-    std::printf("targets for Tastiva with the synthesizer: CPU <= 0.5 %% (%s), RSS <= 80 MiB (%s; without the "
-                "JACK segment %s), start-up <= 300 ms (%s)\n",
-                verdict(synth.cpuPercent <= 0.5), verdict(synth.residentMiB <= 80),
-                verdict(synth.residentMiB - synth.jackSharedMiB <= 80), verdict(synth.startupMs <= 300));
+    const IdleFigures& floor = runs[1];
+    const double ownMiB = synth.residentMiB - synth.jackSharedMiB;
+    constexpr double kEightyMegabytesInMiB = 80e6 / (1024.0 * 1024.0);
+    std::printf("RSS w/o JACK: less the JACK server's shared segment (%.1f MiB), which libjack maps (and locks, "
+                "where it may) into every client\n",
+                synth.jackSharedMiB);
+    if (floor.cpuPercent > 0)
+      std::printf("Tastiva with the synthesizer over the empty JACK client: CPU %+.3f %%, RSS %+.1f MiB\n",
+                  synth.cpuPercent - floor.cpuPercent, synth.residentMiB - floor.residentMiB);
+    std::printf("targets for Tastiva with the synthesizer: CPU <= 0.5 %% (%s; over the empty JACK client %s), "
+                "RSS <= 80 MB = 76.3 MiB (%s; without the JACK server's segment %s), start-up <= 300 ms (%s)\n",
+                verdict(synth.cpuPercent <= 0.5),
+                floor.cpuPercent > 0 ? verdict(synth.cpuPercent - floor.cpuPercent <= 0.5) : "not measured",
+                verdict(synth.residentMiB <= kEightyMegabytesInMiB), verdict(ownMiB <= kEightyMegabytesInMiB),
+                verdict(synth.startupMs <= 300));
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_idle_cost: %s\n", e.what());

@@ -143,8 +143,10 @@ int main(int argc, char** argv) {
     // What counting whole ticks leaves out of each gap (the part of a tick
     // after the last whole one), summed over the performance.
     double truncatedMs = 0;
+    std::int64_t wholeTicks = 0;
     for (std::size_t i = 0; i + 1 < strikes.size(); ++i) {
       const std::int64_t gap = strikes[i + 1].at - strikes[i].at;
+      wholeTicks += std::min<std::int64_t>(300, gap / 10'000);
       truncatedMs += double(gap - std::min<std::int64_t>(300, gap / 10'000) * 10'000) / 1000.0;
     }
     std::printf("recording: %zu strikes (%d keyboard-switch records), last duration %d\n", strikes.size(),
@@ -179,6 +181,11 @@ int main(int argc, char** argv) {
                 "recording itself: %+.3f %%\n",
                 truncatedMs, truncatedMs / double(strikes.size() - 1),
                 100.0 * (playedMs - double(recordedTicks) * 10.0) / (double(recordedTicks) * 10.0));
+    // The best a recording can do when each gap is counted in whole ticks
+    // from its own strike: what is left is the poll's and the timers' share.
+    const double wholeMs = double(wholeTicks) * 10.0;
+    std::printf("  played back against the whole ticks between the strikes (%lld ticks): %+.3f %%\n",
+                static_cast<long long>(wholeTicks), 100.0 * (playedMs - wholeMs) / wholeMs);
     if (!run.process().running()) throw std::runtime_error("the program ended during the benchmark");
     return 0;
   } catch (const std::exception& e) {
