@@ -1,8 +1,10 @@
 // Playback keeps time: a generated song played by the real program through
 // its Qt event loop and timers into the capture output. Every note-on is
-// compared with its ideal time, the sum of the durations before it x 10 ms
-// after the first note-on; once with the machine idle, once with every core
-// kept busy by spinning processes.
+// compared with its ideal time, the sum of the durations before it x 10 ms,
+// once with the machine idle, once with every core kept busy by spinning
+// processes. The ideal times are laid on the player's tick grid, whose origin
+// the note-ons after the first give (their median offset); measured from the
+// first note-on instead, one late first note would count against every note.
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -75,13 +77,13 @@ PlaybackFigures playOnce(TastivaRun& run, const GeneratedSong& song) {
 }
 
 void print(const char* condition, const PlaybackFigures& f) {
-  const bool met = f.absoluteErrorMs.p99 <= 2.0 && std::fabs(f.driftPercent) <= 0.2;
-  std::printf("%-16s onset error |actual - ideal|: %s\n", condition, describe(f.absoluteErrorMs, "ms").c_str());
-  std::printf("%-16s signed median %+.2f ms; length %.1f ms vs ideal %.1f ms: drift %+.4f %%  "
-              "(targets p99 <= 2 ms, |drift| <= 0.2 %%): %s\n",
-              "", f.medianSignedErrorMs, f.lengthMs, f.idealLengthMs, f.driftPercent, verdict(met));
-  std::printf("%-16s against the tick grid: %s; first read step %.2f ms\n", "",
-              describe(f.gridErrorMs, "ms").c_str(), f.firstStepMs);
+  const bool met = f.gridErrorMs.p99 <= 2.0 && std::fabs(f.driftPercent) <= 0.2;
+  std::printf("%-16s onset error |actual - ideal| on the tick grid: %s\n", condition,
+              describe(f.gridErrorMs, "ms").c_str());
+  std::printf("%-16s length %.1f ms vs ideal %.1f ms: drift %+.4f %%  (targets p99 <= 2 ms, |drift| <= 0.2 %%): %s\n",
+              "", f.lengthMs, f.idealLengthMs, f.driftPercent, verdict(met));
+  std::printf("%-16s from the first note-on: %s, signed median %+.2f ms; first read step %.2f ms\n", "",
+              describe(f.absoluteErrorMs, "ms").c_str(), f.medianSignedErrorMs, f.firstStepMs);
 }
 
 }  // namespace
