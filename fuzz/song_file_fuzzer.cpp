@@ -76,6 +76,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // copy to the disk.
   g_folder = QFileInfo("/dev/shm").isWritable() ? new QTemporaryDir("/dev/shm/tastiva-fuzz-XXXXXX")
                                                 : new QTemporaryDir;
+  // libFuzzer ends a run through exit(): the folder goes with it.
+  std::atexit([] { delete g_folder; });
   return 0;
 }
 

@@ -3,7 +3,11 @@
 // focus loss, and playing keys kept from the focused control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -244,6 +248,46 @@ TEST_F(KeyEvents, TypingIntoATextBoxStillTypesAndPlays) {
   EXPECT_EQ(text->text(), "a5");
   EXPECT_EQ(struck, std::vector<int>{24});
   (void)k;
+}
+
+// A file dialog or a message of the program is typed into like another
+// program's window: its keys play nothing, and a key held when it takes the
+// focus is let up.
+TEST_F(KeyEvents, KeysTypedIntoADialogPlayNothing) {
+  platform::ApplicationKeyState keys;
+  MIDi& k = startedOn(keys);
+  key(QEvent::KeyPress, Qt::Key_A, 38);
+  rig.clock.advance(5);
+  ASSERT_TRUE(k.KeyPressed(24));
+
+  QDialog dialog(&window);
+  auto* name = new QLineEdit(&dialog);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }));
+  name->setFocus();
+  rig.clock.advance(5);
+  EXPECT_FALSE(k.KeyPressed(24)) << "held into the dialog";
+
+  for (const auto& [qtKey, xkb, typed] : {std::tuple{Qt::Key_S, 39, "s"}, std::tuple{Qt::Key_D, 40, "d"}}) {
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, xkb, 0, 0, typed);
+    QCoreApplication::sendEvent(dialog.windowHandle(), &press);
+    rig.clock.advance(5);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, xkb, 0, 0, typed);
+    QCoreApplication::sendEvent(dialog.windowHandle(), &release);
+    rig.clock.advance(5);
+  }
+  EXPECT_EQ(name->text(), "sd");
+  EXPECT_EQ(struck, std::vector<int>{24});
+  EXPECT_TRUE(std::all_of(keys.state().begin(), keys.state().end(), [](std::uint8_t b) { return b == 0; }));
+
+  // Back in the keyboards' window the keys play again.
+  dialog.hide();
+  window.activateWindow();
+  ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == window.windowHandle(); }));
+  key(QEvent::KeyPress, Qt::Key_D, 40);
+  rig.clock.advance(5);
+  EXPECT_EQ(struck, (std::vector<int>{24, 28}));
 }
 
 TEST_F(KeyEvents, TheProgramsSourceIsTheApplicationTable) {

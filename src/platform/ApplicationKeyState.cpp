@@ -58,6 +58,12 @@ bool focusTakesText() {
   return focus && focus->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
+// A dialog (choosing a file, a message) is a window of its own: the keys go to
+// it, as they would to another program, and play nothing.
+bool isDialog(const QWindow* window) {
+  return window && (window->type() == Qt::Dialog || window->type() == Qt::Sheet);
+}
+
 }  // namespace
 
 ApplicationKeyState::ApplicationKeyState(std::function<std::int64_t()> now)
@@ -66,7 +72,7 @@ ApplicationKeyState::ApplicationKeyState(std::function<std::int64_t()> now)
     app->installEventFilter(this);
     if (auto* gui = qobject_cast<QGuiApplication*>(app))
       connect(gui, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-        if (!focus) releaseAll();
+        if (!focus || isDialog(focus)) releaseAll();
       });
   }
 }
@@ -153,7 +159,7 @@ bool ApplicationKeyState::eventFilter(QObject* watched, QEvent* event) {
 
 bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
   const int code = scanCodeForKeyEvent(event);
-  if (code == kUnknownScanCode) return false;
+  if (code == kUnknownScanCode || isDialog(QGuiApplication::focusWindow())) return false;
   // A key event passes the filter once for the window and again for each
   // widget it is offered to; setting the state is the same every time.
   if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat()) setKey(code, event);

@@ -3,6 +3,9 @@
 // it: a 256-entry up/down table by scan code, fed by every key event the
 // application receives (whichever control has the focus). Auto-repeat is
 // ignored; when the application loses the keyboard focus, every key is up.
+// Keys typed into a dialog of the application count as keys of another
+// program: they do not reach the table, and a dialog taking the focus lets
+// every key up.
 //
 // A key that plays a started keyboard is kept from the focused control, so
 // the arrows do not move a list's selection and Space does not press a
