@@ -5,11 +5,11 @@
 // with the capture output shows that no MIDI goes out meanwhile. The peer
 // virtual keyboard of Debian (vmpk) is started the same way for comparison.
 #include <jack/jack.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -183,6 +183,44 @@ IdleFigures emptyJackClient(double seconds, JackTestServer* server) {
   return f;
 }
 
+// What leaving the JACK graph while silent would cost the next note: a client
+// that has left (jack_deactivate) must activate again and connect its ports
+// before the server calls it; the note could sound no sooner than that
+// first call. Measured on a client shaped like the synthesizer's.
+std::string rejoinCost(int times) {
+  jack_client_t* client = jack_client_open("tastiva-bench-rejoin", JackNoStartServer, nullptr);
+  if (!client) return "skipped: no JACK server";
+  static std::atomic<std::int64_t> firstCall{0};
+  jack_port_t* left = jack_port_register(client, "out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  jack_port_t* right = jack_port_register(client, "out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  jack_set_process_callback(
+      client,
+      [](jack_nframes_t, void*) {
+        std::int64_t none = 0;
+        firstCall.compare_exchange_strong(none, nowMicroseconds());
+        return 0;
+      },
+      nullptr);
+  std::vector<double> rejoinMs, firstCallMs;
+  for (int i = 0; i < times; ++i) {
+    firstCall = 0;
+    const std::int64_t begin = nowMicroseconds();
+    if (jack_activate(client) != 0) break;
+    jack_connect(client, jack_port_name(left), "system:playback_1");
+    jack_connect(client, jack_port_name(right), "system:playback_2");
+    rejoinMs.push_back(double(nowMicroseconds() - begin) / 1000.0);
+    while (firstCall == 0 && nowMicroseconds() - begin < 2'000'000)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (firstCall != 0) firstCallMs.push_back(double(firstCall - begin) / 1000.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    jack_deactivate(client);  // leaves the graph, and its connections with it
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  jack_client_close(client);
+  return "activate + connect " + describe(summarize(rejoinMs), "ms") + "; first call after " +
+         describe(summarize(firstCallMs), "ms");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,6 +256,9 @@ int main(int argc, char** argv) {
                   f.wakeupsPerSecond, f.residentMiB, f.peakMiB, f.residentMiB - f.jackSharedMiB);
       std::printf("%-18s   busiest threads: %s; %s\n", "", f.busiestThreads.c_str(), f.note.c_str());
     }
+    if (server)
+      std::printf("leaving the JACK graph while silent, and coming back for a note: %s\n",
+                  rejoinCost(options.quick ? 3 : 20).c_str());
     const IdleFigures& synth = runs[0];
     const IdleFigures& floor = runs[1];
     const double ownMiB = synth.residentMiB - synth.jackSharedMiB;

@@ -13,7 +13,7 @@
 #include <QStandardPaths>
 #include <QWindow>
 
-#include "keyboard/KeyboardTestWindow.h"
+#include "support/KeyboardTestWindow.h"
 #include "midi/MidiOut.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/MouseButtonState.h"

@@ -183,18 +183,34 @@ TEST(ShortMessageTest, BytesOnTheWire) {
 }  // namespace
 
 // The synth computes audio while voices sound and while their effects ring
-// out after the last one; then it gives silence without computing it.
+// out after the last one; then it gives silence without computing it, and
+// without asking the engine for its voices, until a message wakes it.
 TEST(EffectTail, RendersWhileVoicesSoundAndUntilTheTailHasRungOut) {
   platform::EffectTail tail(1000);
   struct Step {
+    bool woken;  // a message reached the engine before this block
     int voices;
     bool render;
+    bool asked;  // the engine was asked for its voices
   };
-  const Step steps[] = {{0, true}, {0, true}, {0, true}, {0, true}, {0, false}, {0, false},
-                        {2, true}, {0, true}, {1, true}, {0, true}, {0, true},  {0, true},
-                        {0, true}, {0, false}};
-  int i = 0;
-  for (const Step& s : steps) EXPECT_EQ(tail.mustRender(s.voices, 256), s.render) << "block " << i++;
+  const Step steps[] = {
+      {false, 0, true, true},  {false, 0, true, true},  {false, 0, true, true},  {false, 0, true, true},
+      {false, 0, false, true},  // the tail has rung out: rest
+      {false, 0, false, false}, {false, 2, false, false},  // resting: not even asked
+      {true, 2, true, true},    {false, 0, true, true},   {true, 1, true, true},   {false, 0, true, true},
+      {false, 0, true, true},   {false, 0, true, true},   {false, 0, true, true},  {false, 0, false, true},
+      {true, 0, false, true},  // a message that starts no voice: one look, then rest again
+      {false, 0, false, false},
+  };
+  int block = 0;
+  for (const Step& s : steps) {
+    if (s.woken) tail.wake();
+    bool asked = false;
+    const bool render = tail.mustRender([&] { asked = true; return s.voices; }, 256);
+    EXPECT_EQ(render, s.render) << "block " << block;
+    EXPECT_EQ(asked, s.asked) << "block " << block;
+    ++block;
+  }
   tail.restart();
-  EXPECT_TRUE(tail.mustRender(0, 256));
+  EXPECT_TRUE(tail.mustRender([] { return 0; }, 256));
 }

@@ -20,6 +20,7 @@
 
 #include "keyboard/KeyboardWidget.h"
 #include "platform/PropertyBag.h"
+#include "window/ButtonPlaces.h"
 #include "window/KnobWidget.h"
 #include "window/MuteZone.h"
 #include "window/PictureButton.h"
@@ -32,27 +33,6 @@
 namespace {
 
 using pictures::ButtonFace;
-
-struct ButtonPlace {
-  double left, top, width, height;
-  const char* caption;
-  double captionLeft, captionTop, captionWidth;
-  const char* tooltip;
-};
-
-// Com(0)..Com(9) and the caption label standing above each.
-const ButtonPlace kButtons[Form2::kButtonCount] = {
-    {150, 4080, 420, 360, "关闭", 165, 3780, 495, "关闭程序"},
-    {720, 2400, 600, 270, "录 制", 750, 2130, 735, "录制音乐"},
-    {1440, 2390, 600, 270, "播 放", 1515, 2130, 735, "播放音乐"},
-    {2880, 2390, 600, 270, "保 存", 2955, 2130, 735, "保存音乐"},
-    {3600, 2390, 600, 270, "打 开", 3675, 2130, 735, "打开音乐文件"},
-    {4320, 2390, 600, 270, "键 名", 4395, 2130, 735, "显示键名"},
-    {5040, 2390, 600, 270, "消 音", 5115, 2130, 735, "自动消音"},
-    {2160, 2390, 600, 270, "停 止", 2235, 2130, 735, "停止操作"},
-    {5760, 2390, 600, 270, "锁 定", 5835, 2130, 735, "自动播放音乐时锁定键盘属性"},
-    {150, 3120, 420, 360, "随机", 180, 2760, 495, nullptr},
-};
 
 const QColor kCaptionColour(107, 115, 116);
 const QColor kYellow(255, 255, 0);
@@ -228,8 +208,9 @@ void Form2::buildControls() {
   styleBox(comSounds_);
   connect(comSounds_, &QComboBox::activated, this, [this] { ComSoundsClick(); });
 
+  static_assert(std::size(kButtonPlaces) == kButtonCount);
   for (int i = 0; i < kButtonCount; ++i) {
-    const ButtonPlace& place = kButtons[i];
+    const ButtonPlace& place = kButtonPlaces[i];
     auto* button = new PictureButton(this);
     button->setGeometry(twips::rect(place.left, place.top, place.width, place.height));
     if (place.tooltip) button->setToolTip(QString::fromUtf8(place.tooltip));

@@ -51,15 +51,21 @@ bool sendToSynth(fluid_synth_t* synth, std::uint32_t packed) {
 
 class SynthConnection : public MidiConnection {
  public:
-  explicit SynthConnection(fluid_synth_t* synth) : synth_(synth) {}
+  SynthConnection(fluid_synth_t* synth, EffectTail& tail) : synth_(synth), tail_(tail) {}
   ~SynthConnection() override {
     fluid_synth_all_notes_off(synth_, -1);
     fluid_synth_all_sounds_off(synth_, -1);
+    tail_.wake();
   }
-  bool send(std::uint32_t packed) override { return sendToSynth(synth_, packed); }
+  bool send(std::uint32_t packed) override {
+    const bool sent = sendToSynth(synth_, packed);
+    tail_.wake();  // after the engine has the message, so the next block sees its voice
+    return sent;
+  }
 
  private:
   fluid_synth_t* synth_;
+  EffectTail& tail_;
 };
 
 bool isLoadableFile(const std::string& path) {
@@ -145,7 +151,7 @@ bool BuiltInSynth::start(const std::vector<std::string>& soundfonts) {
 int BuiltInSynth::render(void* data, int frames, int effectBuffers, float** effects, int outputBuffers,
                          float** outputs) {
   auto* self = static_cast<BuiltInSynth*>(data);
-  if (!self->tail_.mustRender(fluid_synth_get_active_voice_count(self->synth_), frames)) {
+  if (!self->tail_.mustRender([self] { return fluid_synth_get_active_voice_count(self->synth_); }, frames)) {
     for (int i = 0; i < outputBuffers; ++i) std::fill(outputs[i], outputs[i] + frames, 0.0f);
     for (int i = 0; i < effectBuffers; ++i) std::fill(effects[i], effects[i] + frames, 0.0f);
     return FLUID_OK;
@@ -155,7 +161,7 @@ int BuiltInSynth::render(void* data, int frames, int effectBuffers, float** effe
 
 std::unique_ptr<MidiConnection> BuiltInSynth::connect() {
   if (!running()) return nullptr;
-  return std::make_unique<SynthConnection>(synth_);
+  return std::make_unique<SynthConnection>(synth_, tail_);
 }
 
 double BuiltInSynth::bufferMilliseconds() const {

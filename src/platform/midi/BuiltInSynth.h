@@ -57,7 +57,7 @@ class BuiltInSynth {
   void stop();
   // The audio driver's callback: the engine's output, or silence once
   // nothing has sounded for longer than the effects ring (3 s: FluidSynth's
-  // default reverb has died away well before).
+  // default reverb has died away well before) and no message has come since.
   static int render(void* data, int frames, int effectBuffers, float** effects, int outputBuffers,
                     float** outputs);
 
@@ -68,7 +68,7 @@ class BuiltInSynth {
   std::string soundfont_;
   double soundfontLoadMs_ = 0;
   int starts_ = 0;
-  EffectTail tail_{3 * int(kSampleRate)};  // the audio thread's own
+  EffectTail tail_{3 * int(kSampleRate)};  // woken by the connections, read by the audio thread
 };
 
 }  // namespace platform

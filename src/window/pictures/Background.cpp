@@ -1,6 +1,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include "window/ButtonPlaces.h"
+#include "window/Twips.h"
 #include "window/pictures/BackgroundLayout.h"
 #include "window/pictures/BackgroundParts.h"
 #include "window/pictures/Materials.h"
@@ -39,7 +41,8 @@ void paintButtonStrip(QPainter& painter) {
 
 // Each picture button sits in a shallow well, so its face reads as a key set into the panel.
 void paintButtonWells(QPainter& painter) {
-  for (const QRectF& button : kButtons) {
+  for (const ButtonPlace& place : kButtonPlaces) {
+    const QRectF button = twips::rectF(place.left, place.top, place.width, place.height);
     const QRectF well = button.adjusted(-1.5, -1.5, 1.5, 1.5);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(70, 76, 80, 90));

@@ -50,16 +50,4 @@ inline constexpr QRectF kKeyboardBay{42, 179, 740, 153};
 inline constexpr QRectF kUpperMutePanel{745.5, 182, 31, 67};
 inline constexpr QRectF kLowerMutePanel{745.5, 258, 31, 62};
 
-// The picture buttons, which sit in shallow wells of the metal.
-constexpr QRectF twipRect(qreal left, qreal top, qreal width, qreal height) {
-  return {fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height)};
-}
-inline constexpr QRectF kButtons[] = {
-    twipRect(150, 4080, 420, 360),  twipRect(720, 2400, 600, 270),
-    twipRect(1440, 2390, 600, 270), twipRect(2880, 2390, 600, 270),
-    twipRect(3600, 2390, 600, 270), twipRect(4320, 2390, 600, 270),
-    twipRect(5040, 2390, 600, 270), twipRect(2160, 2390, 600, 270),
-    twipRect(5760, 2390, 600, 270), twipRect(150, 3120, 420, 360),
-};
-
 }  // namespace pictures::layout

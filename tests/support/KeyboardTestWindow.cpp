@@ -1,4 +1,4 @@
-#include "keyboard/KeyboardTestWindow.h"
+#include "support/KeyboardTestWindow.h"
 
 #include "platform/PropertyBag.h"
 

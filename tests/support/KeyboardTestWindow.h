@@ -1,7 +1,7 @@
 #pragma once
 // A plain window with the program's two keyboards, upper (MIDi2) and lower
-// (MIDi1), with their stored values, started and playable: for trying the
-// keyboards before the main window exists, and for real-window checks.
+// (MIDi1), with their stored values, started and playable: the keyboards
+// alone in a real window, without the main window's panel and recorder.
 #include <QWidget>
 #include <memory>
 
