@@ -131,9 +131,9 @@ bool BuiltInSynth::start(const std::vector<std::string>& soundfonts) {
   for (const std::string& path : soundfonts) {
     if (!isLoadableFile(path)) continue;
     const auto begin = std::chrono::steady_clock::now();
-    // No preset is given to the channels yet (see givePresetIfNone): with
-    // FluidR3, a piano on every channel and the drum kit on the tenth took
-    // 44 MB, the two programs the keyboards choose take 34 MB.
+    // No preset is given to the channels yet (see givePresetIfNone): the
+    // drum kit a reset puts on the tenth channel is 11 MB of FluidR3's
+    // samples, and no keyboard plays it.
     if (fluid_synth_sfload(synth_, path.c_str(), 0) == FLUID_FAILED) continue;
     soundfontLoadMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
