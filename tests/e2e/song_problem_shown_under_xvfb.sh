@@ -5,25 +5,15 @@
 # not start; closing the box ends the program with exit code 1.
 # Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
 set -euo pipefail
-program=$(realpath "$1")
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-export TASTIVA_MIDI_CAPTURE=$work/capture.txt QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/lib.sh" "$1"
+export TASTIVA_MIDI_CAPTURE=$work/capture.txt
 
 fail() { echo "FAIL: $*"; echo "--- stderr:"; cat "$work/err.txt" 2>/dev/null; exit 1; }
 
 # stderr goes to a file: no terminal.
 "$program" "$work/missing.kzl" >"$work/out.txt" 2>"$work/err.txt" </dev/null &
 pid=$!
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tastiva$' | head -n 1 || true)
+box=$(tastiva_window)
 [ -n "$box" ] || fail "nothing was shown"
 grep -q '^tastiva: .*missing\.kzl does not exist\.$' "$work/err.txt" || fail "the sentence was not printed"
 eval "$(xdotool getwindowgeometry --shell "$box")"
