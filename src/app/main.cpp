@@ -8,6 +8,10 @@
 #include <csignal>
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include "app/CommandLine.h"
 #include "export/ExportCommands.h"
 #include "midi/MidiOut.h"
@@ -31,6 +35,21 @@ void printLine(std::FILE* stream, const QString& text) {
 
 int tell(const QString& sentence, int exitCode) {
   printLine(stderr, "tastiva: " + sentence);
+  return exitCode;
+}
+
+// Started from a file manager the program has no terminal, and a sentence on
+// stderr reaches nobody: on a desktop it is then also shown in a box.
+bool sentenceWouldGoUnseen() {
+#ifdef Q_OS_UNIX
+  if (isatty(STDERR_FILENO)) return false;
+#endif
+  return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+int tellInABox(const QString& sentence, int exitCode, int argc, char** argv) {
+  QApplication app(argc, argv);
+  QMessageBox::warning(nullptr, "Tastiva", sentence);
   return exitCode;
 }
 
@@ -148,8 +167,10 @@ int main(int argc, char** argv) {
       break;
   }
   if (command.songGiven) {
-    if (const QString problem = songexport::songFileProblem(command.song); !problem.isEmpty())
-      return tell(problem, kFailed);
+    if (const QString problem = songexport::songFileProblem(command.song); !problem.isEmpty()) {
+      tell(problem, kFailed);  // kept in the desktop's log all the same
+      return sentenceWouldGoUnseen() ? tellInABox(problem, kFailed, argc, argv) : kFailed;
+    }
   }
   return playInstrument(command, argc, argv);
 }

@@ -6,18 +6,7 @@
 # dialog and plays that too.
 # Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
 set -euo pipefail
-program=$(realpath "$1")
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-export QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/lib.sh" "$1"
 song="$XDG_DATA_HOME/Tastiva/~Mid.Dat"
 capture=""
 
@@ -31,7 +20,7 @@ start() {  # capture file
   capture=$1
   TASTIVA_MIDI_CAPTURE=$capture "$program" >>"$work/out.txt" 2>&1 &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tastiva$' | head -n 1)
+  window=$(tastiva_window)
   [ -n "$window" ] || fail "no window"
   xdotool windowfocus --sync "$window"
   wait_count "C0 00 00" 2

@@ -3,18 +3,8 @@
 # keycodes) and a click on a picture button reach the MIDI output, which the
 # capture file shows. Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
 set -euo pipefail
-program=$(realpath "$1")
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-export TASTIVA_MIDI_CAPTURE=$work/capture.txt QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/lib.sh" "$1"
+export TASTIVA_MIDI_CAPTURE=$work/capture.txt
 capture=$TASTIVA_MIDI_CAPTURE
 
 fail() { echo "FAIL: $*"; echo "--- capture:"; cat "$capture" 2>/dev/null | tail -20; exit 1; }
@@ -29,7 +19,7 @@ expect_message() {
 
 "$program" >"$work/out.txt" 2>&1 &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tastiva$' | head -n 1)
+window=$(tastiva_window)
 [ -n "$window" ] || fail "no window"
 xdotool windowfocus --sync "$window"
 expect_message "C0 00 00"  # start-up's program changes are out

@@ -4,18 +4,8 @@
 # records, and the playback repeats the notes with the recorded gaps.
 # Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
 set -euo pipefail
-program=$(realpath "$1")
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
-export TASTIVA_MIDI_CAPTURE=$work/capture.txt QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "$0")/lib.sh" "$1"
+export TASTIVA_MIDI_CAPTURE=$work/capture.txt
 capture=$TASTIVA_MIDI_CAPTURE
 song="$XDG_DATA_HOME/Tastiva/~Mid.Dat"
 
@@ -28,7 +18,7 @@ wait_count() {  # message, at least n
 
 "$program" >"$work/out.txt" 2>&1 &
 pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tastiva$' | head -n 1)
+window=$(tastiva_window)
 [ -n "$window" ] || fail "no window"
 xdotool windowfocus --sync "$window"
 wait_count "C0 00 00" 2
