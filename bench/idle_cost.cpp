@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <stdexcept>
@@ -138,12 +139,23 @@ IdleFigures vmpk(XSession& x, const Options& o, double seconds, JackTestServer* 
 // gives silence. This program runs itself with --empty-jack-client for it.
 constexpr const char* kEmptyJackClientMode = "--empty-jack-client";
 
+// The synthesizer's outputs: two audio ports, registered once...
+std::array<jack_port_t*, 2> registerStereoOutputs(jack_client_t* client) {
+  return {jack_port_register(client, "out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0),
+          jack_port_register(client, "out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0)};
+}
+
+// ...connected to the system's playback once the client is active.
+void connectToPlayback(jack_client_t* client, const std::array<jack_port_t*, 2>& outputs) {
+  jack_connect(client, jack_port_name(outputs[0]), "system:playback_1");
+  jack_connect(client, jack_port_name(outputs[1]), "system:playback_2");
+}
+
 int runEmptyJackClient() {
   jack_client_t* client = jack_client_open("tastiva-bench-empty", JackNoStartServer, nullptr);
   if (!client) return 1;
-  static jack_port_t* ports[2];
-  ports[0] = jack_port_register(client, "out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-  ports[1] = jack_port_register(client, "out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  static std::array<jack_port_t*, 2> ports;
+  ports = registerStereoOutputs(client);
   jack_set_process_callback(
       client,
       [](jack_nframes_t frames, void*) {
@@ -155,8 +167,7 @@ int runEmptyJackClient() {
       },
       nullptr);
   if (jack_activate(client) != 0) return 1;
-  jack_connect(client, jack_port_name(ports[0]), "system:playback_1");
-  jack_connect(client, jack_port_name(ports[1]), "system:playback_2");
+  connectToPlayback(client, ports);
   std::printf("ready\n");
   for (;;) pause();  // until the benchmark stops it
 }
@@ -191,8 +202,7 @@ std::string rejoinCost(int times) {
   jack_client_t* client = jack_client_open("tastiva-bench-rejoin", JackNoStartServer, nullptr);
   if (!client) return "skipped: no JACK server";
   static std::atomic<std::int64_t> firstCall{0};
-  jack_port_t* left = jack_port_register(client, "out_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-  jack_port_t* right = jack_port_register(client, "out_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  const std::array<jack_port_t*, 2> outputs = registerStereoOutputs(client);
   jack_set_process_callback(
       client,
       [](jack_nframes_t, void*) {
@@ -206,8 +216,7 @@ std::string rejoinCost(int times) {
     firstCall = 0;
     const std::int64_t begin = nowMicroseconds();
     if (jack_activate(client) != 0) break;
-    jack_connect(client, jack_port_name(left), "system:playback_1");
-    jack_connect(client, jack_port_name(right), "system:playback_2");
+    connectToPlayback(client, outputs);
     rejoinMs.push_back(double(nowMicroseconds() - begin) / 1000.0);
     while (firstCall == 0 && nowMicroseconds() - begin < 2'000'000)
       std::this_thread::sleep_for(std::chrono::microseconds(100));

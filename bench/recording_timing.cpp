@@ -146,8 +146,9 @@ int main(int argc, char** argv) {
     std::int64_t wholeTicks = 0;
     for (std::size_t i = 0; i + 1 < strikes.size(); ++i) {
       const std::int64_t gap = strikes[i + 1].at - strikes[i].at;
-      wholeTicks += std::min<std::int64_t>(300, gap / 10'000);
-      truncatedMs += double(gap - std::min<std::int64_t>(300, gap / 10'000) * 10'000) / 1000.0;
+      const std::int64_t ticks = std::min<std::int64_t>(300, gap / 10'000);
+      wholeTicks += ticks;
+      truncatedMs += double(gap - ticks * 10'000) / 1000.0;
     }
     std::printf("recording: %zu strikes (%d keyboard-switch records), last duration %d\n", strikes.size(),
                 switches, durations.back());

@@ -6,28 +6,21 @@
 
 #include "CaptureFile.h"
 #include "keyboard/KeyGeometry.h"
+#include "window/ButtonPlaces.h"
+#include "window/Twips.h"
 
 namespace bench {
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
-
 WindowPoint centreOf(double left, double top, double width, double height) {
-  return {int(std::lround((left + width / 2) / kTwipsPerPixel)),
-          int(std::lround((top + height / 2) / kTwipsPerPixel))};
+  return {int(std::lround(twips::toPixels(left + width / 2))), int(std::lround(twips::toPixels(top + height / 2)))};
 }
 
 }  // namespace
 
 WindowPoint comButtonCentre(int index) {
-  // Left, top, width, height of Com(0)..Com(9) in the window's layout.
-  static const double places[10][4] = {
-      {150, 4080, 420, 360},  {720, 2400, 600, 270},  {1440, 2390, 600, 270},
-      {2880, 2390, 600, 270}, {3600, 2390, 600, 270}, {4320, 2390, 600, 270},
-      {5040, 2390, 600, 270}, {2160, 2390, 600, 270}, {5760, 2390, 600, 270},
-      {150, 3120, 420, 360}};
-  const double* p = places[index];
-  return centreOf(p[0], p[1], p[2], p[3]);
+  const ButtonPlace& p = kButtonPlaces[index];
+  return centreOf(p.left, p.top, p.width, p.height);
 }
 
 WindowPoint songNameOkCentre() {
@@ -41,8 +34,8 @@ WindowPoint keyPoint(bool lower, int key) {
   const keyboard::TwipsRect r = keyboard::keyRect(key);
   // White keys below the black ones; black keys in their middle.
   const double y = keyboard::isBlackKey(key) ? r.top + r.height / 2.0 : r.top + r.height * 0.8;
-  return {int(std::lround((left + r.left + r.width / 2.0) / kTwipsPerPixel)),
-          int(std::lround((top + y) / kTwipsPerPixel))};
+  return {int(std::lround(twips::toPixels(left + r.left + r.width / 2.0))),
+          int(std::lround(twips::toPixels(top + y)))};
 }
 
 TastivaRun::TastivaRun(XSession& x, std::string program, bool capture)

@@ -1,7 +1,8 @@
 # Set-up shared by the end-to-end scripts, sourced after `set -euo pipefail`
 # with the program's path: each run gets folders of its own (settings, songs,
 # runtime), the program started into $pid is stopped at the end whatever
-# happens, and everything the run made goes with $work.
+# happens, and everything the run made goes with $work. Below it, the helpers
+# that start the program on a capture file and wait for its messages.
 program=$(realpath "$1")
 work=$(mktemp -d)
 pid=""
@@ -17,3 +18,28 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # The first visible window titled Tastiva; empty when none shows within 20 s.
 tastiva_window() { timeout 20 xdotool search --sync --onlyvisible --name '^Tastiva$' | head -n 1 || true; }
+
+# The program's MIDI output, once started: the capture file it writes.
+capture=""
+fail() { echo "FAIL: $*"; echo "--- capture:"; tail -20 "$capture" 2>/dev/null; exit 1; }
+count() { grep -c " $1\$" "$capture" 2>/dev/null || true; }
+wait_count() {  # message, at least n
+  for _ in $(seq 200); do [ "$(count "$1")" -ge "$2" ] && return 0; sleep 0.05; done
+  fail "fewer than $2 of '$1'"
+}
+
+# Starts the program with its MIDI going to the capture file $1, waits for its
+# window and the start-up's program changes, and focuses it; X and Y then tell
+# where the window is.
+start_tastiva() {
+  capture=$1
+  TASTIVA_MIDI_CAPTURE=$capture "$program" >>"$work/out.txt" 2>&1 &
+  pid=$!
+  window=$(tastiva_window)
+  [ -n "$window" ] || fail "no window"
+  xdotool windowfocus --sync "$window"
+  wait_count "C0 00 00" 2
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
+key() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; }

@@ -8,26 +8,6 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 song="$XDG_DATA_HOME/Tastiva/~Mid.Dat"
-capture=""
-
-fail() { echo "FAIL: $*"; echo "--- capture:"; tail -20 "$capture" 2>/dev/null; exit 1; }
-count() { grep -c " $1\$" "$capture" 2>/dev/null || true; }
-wait_count() {  # message, at least n
-  for _ in $(seq 200); do [ "$(count "$1")" -ge "$2" ] && return 0; sleep 0.05; done
-  fail "fewer than $2 of '$1'"
-}
-start() {  # capture file
-  capture=$1
-  TASTIVA_MIDI_CAPTURE=$capture "$program" >>"$work/out.txt" 2>&1 &
-  pid=$!
-  window=$(tastiva_window)
-  [ -n "$window" ] || fail "no window"
-  xdotool windowfocus --sync "$window"
-  wait_count "C0 00 00" 2
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-}
-click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
-key() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; }
 # The note-ons of keys 24, 26, 28 and 29 of the lower keyboard, in order,
 # since the capture's line $mark.
 mark=0
@@ -38,7 +18,7 @@ wait_played() {
   fail "$1: played '$(played)'"
 }
 
-start "$work/capture-1.txt"
+start_tastiva "$work/capture-1.txt"
 click 68 169    # record (Com(1))
 click 396 212   # OK in the song-name panel
 xdotool windowfocus --sync "$window"
@@ -73,13 +53,13 @@ PY
 mkdir -p "$XDG_DATA_HOME/Tastiva/Music"
 cp "$song" "$XDG_DATA_HOME/Tastiva/Music/cut.kzl"
 
-start "$work/capture-2.txt"
+start_tastiva "$work/capture-2.txt"
 click 116 168   # play (Com(2))
 wait_played "play after the restart"
 
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
-start "$work/capture-3.txt"
+start_tastiva "$work/capture-3.txt"
 click 260 168   # open (Com(4)): the dialog starts in the Music folder
 dialog=""
 for _ in $(seq 100); do

@@ -4,35 +4,16 @@
 # capture file shows. Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
-export TASTIVA_MIDI_CAPTURE=$work/capture.txt
-capture=$TASTIVA_MIDI_CAPTURE
-
-fail() { echo "FAIL: $*"; echo "--- capture:"; cat "$capture" 2>/dev/null | tail -20; exit 1; }
-# Waits until the capture holds a line ending in the given bytes.
-expect_message() {
-  for _ in $(seq 100); do
-    grep -q " $1\$" "$capture" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  fail "no message '$1'"
-}
-
-"$program" >"$work/out.txt" 2>&1 &
-pid=$!
-window=$(tastiva_window)
-[ -n "$window" ] || fail "no window"
-xdotool windowfocus --sync "$window"
-expect_message "C0 00 00"  # start-up's program changes are out
+start_tastiva "$work/capture.txt"
 
 xdotool keydown 38; sleep 0.1; xdotool keyup 38   # A: lower keyboard, key 24
-expect_message "90 3C 7F"
+wait_count "90 3C 7F" 1
 xdotool keydown 80; sleep 0.1; xdotool keyup 80   # keypad 8: upper keyboard, key 36, channel 1
-expect_message "91 48 7F"
+wait_count "91 48 7F" 1
 
 # The auto-mute button (Com(6) at 5040,2390 twips, 600 x 270) silences the
 # active keyboard, now the upper one: 65 note-offs on channel 1.
 before=$(grep -c ' 81 .. 00$' "$capture" || true)
-eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + 356)) $((Y + 168)) click 1
 for _ in $(seq 100); do
   after=$(grep -c ' 81 .. 00$' "$capture" || true)

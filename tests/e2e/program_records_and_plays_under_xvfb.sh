@@ -5,26 +5,9 @@
 # Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
-export TASTIVA_MIDI_CAPTURE=$work/capture.txt
-capture=$TASTIVA_MIDI_CAPTURE
 song="$XDG_DATA_HOME/Tastiva/~Mid.Dat"
 
-fail() { echo "FAIL: $*"; echo "--- capture:"; tail -20 "$capture" 2>/dev/null; exit 1; }
-count() { grep -c " $1\$" "$capture" 2>/dev/null || true; }
-wait_count() {  # message, at least n
-  for _ in $(seq 200); do [ "$(count "$1")" -ge "$2" ] && return 0; sleep 0.05; done
-  fail "fewer than $2 of '$1'"
-}
-
-"$program" >"$work/out.txt" 2>&1 &
-pid=$!
-window=$(tastiva_window)
-[ -n "$window" ] || fail "no window"
-xdotool windowfocus --sync "$window"
-wait_count "C0 00 00" 2
-eval "$(xdotool getwindowgeometry --shell "$window")"
-click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
-key() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; }
+start_tastiva "$work/capture.txt"
 
 click 68 169    # record (Com(1))
 click 396 212   # OK in the song-name panel

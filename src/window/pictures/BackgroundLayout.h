@@ -4,9 +4,9 @@
 
 #include <QRectF>
 
-namespace pictures::layout {
+#include "window/Twips.h"
 
-constexpr qreal fromTwips(qreal twips) { return twips / 15.0; }
+namespace pictures::layout {
 
 // Speaker grilles at the upper corners; the left one lines up with the
 // buttons at the left end of the keyboards, the right one with the mute panels.
@@ -21,12 +21,12 @@ inline constexpr QRectF kDisplayGlass{199, 23, 317, 97};
 inline constexpr qreal kConsoleDividerX = 526;
 
 // Knob geometry: both knobs travel with their top edge from 360 to 1320 twips.
-inline constexpr qreal kKnobTravelTop = fromTwips(360);
-inline constexpr qreal kKnobTravelBottom = fromTwips(1320);
-inline constexpr qreal kKnobHeight = fromTwips(285);
-inline constexpr qreal kKnobWidth = fromTwips(165);
-inline constexpr qreal kPitchTrackX = fromTwips(8190) + kKnobWidth / 2;
-inline constexpr qreal kVolumeTrackX = fromTwips(8690) + kKnobWidth / 2;
+inline constexpr qreal kKnobTravelTop = twips::toPixels(360);
+inline constexpr qreal kKnobTravelBottom = twips::toPixels(1320);
+inline constexpr qreal kKnobHeight = twips::toPixels(285);
+inline constexpr qreal kKnobWidth = twips::toPixels(165);
+inline constexpr qreal kPitchTrackX = twips::toPixels(8190) + kKnobWidth / 2;
+inline constexpr qreal kVolumeTrackX = twips::toPixels(8690) + kKnobWidth / 2;
 // Knob centres at the pitch knob's five rest positions (octaves).
 inline constexpr int kPitchRestCount = 5;
 constexpr qreal pitchRestCentre(int i) {
