@@ -1,6 +1,6 @@
-// Hot paths of the keyboard control: Timer4's tick (the release countdowns
-// and their note-offs), StrikeKey (alone, and inside the window with its
-// KeyPlayed handler and its views), and the 5 ms poll tick when nothing
+// Hot paths of a keyboard: the note-release tick (the release countdowns
+// and their note-offs), pressKey (alone, and inside the window with the
+// instrument's key-struck handler and the key views), and the 5 ms poll tick when nothing
 // changed. A counting allocator replaces the global operator new here, so
 // the program shows whether each path touches the heap; Google Benchmark
 // gives the time per call. The MIDI output is a sink that takes every
@@ -18,17 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/MIDi.h"
-#include "midi/MidiOut.h"
+#include "instrument/Instrument.h"
+#include "keyboard/PianoKeyboard.h"
+#include "midi/MidiOutput.h"
+#include "midi/MidiOutputSystem.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/FileDialogs.h"
 #include "platform/MonotonicClock.h"
 #include "platform/MouseButtonState.h"
 #include "platform/PropertyBag.h"
 #include "platform/Timer.h"
-#include "platform/midi/MidiOutputSystem.h"
 #include "song/TimeSeededUniformSource.h"
-#include "window/Form2.h"
+#include "window/MainWindow.h"
 
 // ---- counting allocator ----------------------------------------------------
 
@@ -96,49 +97,55 @@ class HandTimers final : public platform::TimerFactory {
 };
 
 // Takes every message, as a MIDI port would.
-class MidiSink final : public platform::MidiOutputSystem {
+class MidiSink final : public midi::MidiOutputSystem {
  public:
   long messages = 0;
-  platform::MidiResult deviceCapabilities(std::int16_t) override { return platform::kMidiOk; }
+  midi::MidiResult checkDevice(std::int16_t) override { return midi::kMidiOk; }
   int deviceCount() override { return 1; }
-  platform::MidiResult open(std::int16_t, std::uint32_t& handle) override {
+  midi::MidiResult open(std::int16_t, std::uint32_t& handle) override {
     handle = 1;
-    return platform::kMidiOk;
+    return midi::kMidiOk;
   }
-  platform::MidiResult close(std::uint32_t) override { return platform::kMidiOk; }
-  platform::MidiResult shortMessage(std::uint32_t, std::uint32_t) override {
+  midi::MidiResult close(std::uint32_t) override { return midi::kMidiOk; }
+  midi::MidiResult sendShortMessage(std::uint32_t, std::uint32_t) override {
     ++messages;
-    return platform::kMidiOk;
+    return midi::kMidiOk;
   }
-  void errorText(platform::MidiResult, char* buffer, std::size_t size) override {
+  void errorText(midi::MidiResult, char* buffer, std::size_t size) override {
     if (size) buffer[0] = 0;
   }
 };
 
 MidiSink g_sink;
 
-// One keyboard control as the program makes it (its timers: poll, Timer3, Timer4),
-// reading the application's real key table and mouse buttons.
+// One keyboard as the program makes it (its timers: poll, key release, note
+// release), reading the application's real key table and mouse buttons.
 struct Keyboard {
   HandTimers timers;
-  keyboard::MIDi midi{"MIDi1", timers, platform::applicationKeyboard(), platform::systemMouseButtons()};
+  midi::MidiOutput output{g_sink};
+  keyboard::PianoKeyboard midi{"lower", output, timers, platform::applicationKeyboard(),
+                               platform::systemMouseButtons()};
   Keyboard() {
-    midi.initProperties();
-    midi.readProperties(platform::PropertyBag());
-    midi.KeyPlayed = [](std::int16_t&) {};
-    midi.StartMIDi();
+    midi.resetProperties();
+    midi.loadProperties(platform::PropertyBag());
+    midi.setKeyStruckHandler([](std::int16_t&) {});
+    midi.start();
   }
   HandTimer& poll() { return *timers.made[0]; }
-  HandTimer& timer4() { return *timers.made[2]; }
+  HandTimer& noteRelease() { return *timers.made[2]; }
 };
 
-// The window composed as the program composes it, its timers by hand.
+// The instrument and its window composed as the program composes them, the
+// timers by hand.
 struct Window {
   HandTimers timers;
+  midi::MidiOutput output{g_sink};
   song::TimeSeededUniformSource random;
-  std::unique_ptr<Form2> form;
+  std::unique_ptr<instrument::Instrument> instrument;
+  std::unique_ptr<MainWindow> form;
   Window() {
-    Form2Services s;
+    instrument::InstrumentServices s;
+    s.output = &output;
     s.timers = &timers;
     s.keySources = &platform::applicationKeyboard();
     s.mouse = &platform::systemMouseButtons();
@@ -147,7 +154,8 @@ struct Window {
     s.dataFolder = QDir::tempPath() + "/tastiva-bench-hot-paths/";
     s.beep = [] {};
     s.tell = [](const QString&) {};
-    form = std::make_unique<Form2>(std::move(s));
+    instrument = std::make_unique<instrument::Instrument>(std::move(s));
+    form = std::make_unique<MainWindow>(*instrument, MainWindowServices{});
     form->show();
     QApplication::processEvents();
   }
@@ -156,8 +164,8 @@ struct Window {
 // Puts `keys` keys in the state of the tick that ends their notes: struck,
 // then counted down ten times.
 void notesAboutToEnd(Keyboard& k, int keys) {
-  for (std::int16_t key = 0; key < keys; ++key) k.midi.StrikeKey(key, true);
-  for (int i = 0; i < keyboard::MIDi::kReleaseTicks; ++i) k.timer4().tick();
+  for (std::int16_t key = 0; key < keys; ++key) k.midi.pressKey(key);
+  for (int i = 0; i < keyboard::PianoKeyboard::kReleaseTicks; ++i) k.noteRelease().tick();
 }
 
 // ---- allocations ---------------------------------------------------------------
@@ -184,35 +192,35 @@ bool reportAllocations() {
   auto strikeNext = [&] {
     std::int16_t key = next;
     next = std::int16_t((next + 1) % keyboard::kKeyCount);
-    k.midi.StrikeKey(key, true);
-    k.midi.StrikeKey(key, false);
+    k.midi.pressKey(key);
+    k.midi.releaseKey(key);
   };
   struct Row {
     const char* what;
     double perCall;
   };
   std::vector<Row> rows;
-  rows.push_back({"Timer4 tick, keyboard idle", allocationsPerCall([&] { k.timer4().tick(); })});
-  rows.push_back({"Timer4 tick, 65 notes ending (65 note-offs)",
-                  allocationsPerCall([&] { k.timer4().tick(); }, [&] { notesAboutToEnd(k, 65); }, 200)});
-  rows.push_back({"StrikeKey press + release, control alone", allocationsPerCall(strikeNext)});
-  k.midi.setSilencer(true);
-  rows.push_back({"StrikeKey press + release, auto-mute on", allocationsPerCall(strikeNext)});
-  k.midi.setSilencer(false);
+  rows.push_back({"note-release tick, keyboard idle", allocationsPerCall([&] { k.noteRelease().tick(); })});
+  rows.push_back({"note-release tick, 65 notes ending (65 note-offs)",
+                  allocationsPerCall([&] { k.noteRelease().tick(); }, [&] { notesAboutToEnd(k, 65); }, 200)});
+  rows.push_back({"pressKey + releaseKey, control alone", allocationsPerCall(strikeNext)});
+  k.midi.setAutoMute(true);
+  rows.push_back({"pressKey + releaseKey, auto-mute on", allocationsPerCall(strikeNext)});
+  k.midi.setAutoMute(false);
   rows.push_back({"poll tick, no change", allocationsPerCall([&] { k.poll().tick(); })});
 
   {
     Window w;
-    MIDi& lower = w.form->MIDi1();
+    keyboard::PianoKeyboard& lower = w.instrument->lowerKeyboard();
     std::int16_t key = 0;
     auto strikeInWindow = [&] {
       std::int16_t k2 = key;
       key = std::int16_t((key + 1) % keyboard::kKeyCount);
-      lower.StrikeKey(k2, true);
-      lower.StrikeKey(k2, false);
+      lower.pressKey(k2);
+      lower.releaseKey(k2);
     };
     // Each strike's repaint runs between the calls, as the event loop runs it.
-    rows.push_back({"StrikeKey press + release, in the window (KeyPlayed handler, key views)",
+    rows.push_back({"pressKey + releaseKey, in the window (key-struck handler, key views)",
                     allocationsPerCall(strikeInWindow, [] { QApplication::processEvents(); })});
   }
 
@@ -220,71 +228,71 @@ bool reportAllocations() {
   bool none = true;
   for (const Row& r : rows) {
     std::printf("  %-74s %6.2f\n", r.what, r.perCall);
-    if (r.perCall > 0 && std::strncmp(r.what, "StrikeKey press + release, in", 29) != 0) none = false;
+    if (r.perCall > 0 && std::strncmp(r.what, "pressKey + releaseKey, in", 25) != 0) none = false;
   }
-  std::printf("  target: Timer4 tick and StrikeKey allocate nothing: %s\n\n", none ? "met" : "MISSED");
+  std::printf("  target: the note-release tick and pressKey allocate nothing: %s\n\n", none ? "met" : "MISSED");
   return none;
 }
 
 // ---- timing ----------------------------------------------------------------------
 
-void Timer4TickIdle(benchmark::State& state) {
+void NoteReleaseTickIdle(benchmark::State& state) {
   Keyboard k;
-  for (auto _ : state) k.timer4().tick();
+  for (auto _ : state) k.noteRelease().tick();
 }
-BENCHMARK(Timer4TickIdle);
+BENCHMARK(NoteReleaseTickIdle);
 
-void Timer4TickCountingDown(benchmark::State& state) {
+void NoteReleaseTickCountingDown(benchmark::State& state) {
   // Every key struck and counting down: 65 decrements, no message.
   Keyboard k;
   for (auto _ : state) {
     state.PauseTiming();
-    for (std::int16_t key = 0; key < keyboard::kKeyCount; ++key) k.midi.StrikeKey(key, true);
+    for (std::int16_t key = 0; key < keyboard::kKeyCount; ++key) k.midi.pressKey(key);
     state.ResumeTiming();
-    k.timer4().tick();
+    k.noteRelease().tick();
   }
 }
-BENCHMARK(Timer4TickCountingDown);
+BENCHMARK(NoteReleaseTickCountingDown);
 
-void Timer4TickSixtyFiveNoteOffs(benchmark::State& state) {
+void NoteReleaseTickSixtyFiveNoteOffs(benchmark::State& state) {
   Keyboard k;
   for (auto _ : state) {
     state.PauseTiming();
     notesAboutToEnd(k, keyboard::kKeyCount);
     state.ResumeTiming();
-    k.timer4().tick();
+    k.noteRelease().tick();
   }
 }
-BENCHMARK(Timer4TickSixtyFiveNoteOffs);
+BENCHMARK(NoteReleaseTickSixtyFiveNoteOffs);
 
-void StrikeKeyPressAndRelease(benchmark::State& state) {
+void PressAndReleaseKey(benchmark::State& state) {
   Keyboard k;
   std::int16_t next = 0;
   for (auto _ : state) {
     std::int16_t key = next;
     next = std::int16_t((next + 1) % keyboard::kKeyCount);
-    k.midi.StrikeKey(key, true);
-    k.midi.StrikeKey(key, false);
+    k.midi.pressKey(key);
+    k.midi.releaseKey(key);
   }
 }
-BENCHMARK(StrikeKeyPressAndRelease);
+BENCHMARK(PressAndReleaseKey);
 
-void StrikeKeyPressInWindow(benchmark::State& state) {
+void PressKeyInWindow(benchmark::State& state) {
   Window w;
-  MIDi& lower = w.form->MIDi1();
+  keyboard::PianoKeyboard& lower = w.instrument->lowerKeyboard();
   std::int16_t next = 0;
   for (auto _ : state) {
     std::int16_t key = next;
     next = std::int16_t((next + 1) % keyboard::kKeyCount);
-    lower.StrikeKey(key, true);
+    lower.pressKey(key);
     state.PauseTiming();
-    lower.StrikeKey(key, false);
+    lower.releaseKey(key);
     QApplication::processEvents();
     state.ResumeTiming();
   }
 }
 // Each iteration paints in between (not timed): a fixed count keeps the run short.
-BENCHMARK(StrikeKeyPressInWindow)->Iterations(3000);
+BENCHMARK(PressKeyInWindow)->Iterations(3000);
 
 // What PauseTiming/ResumeTiming add to the figures above that use them.
 void PauseAndResumeAlone(benchmark::State& state) {
@@ -317,13 +325,11 @@ int main(int argc, char** argv) {
   }
   int count = int(args.size());
   QApplication app(count, args.data());
-  MidiOut::setSystem(&g_sink);
   reportAllocations();
   benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("targets: Timer4 tick and StrikeKey cost microseconds; the poll tick with no change under 2 us "
+  std::printf("targets: the note-release tick and pressKey cost microseconds; the poll tick with no change under 2 us "
               "(PollTickNoChange). Figures taken with PauseTiming include PauseAndResumeAlone.\n");
-  MidiOut::setSystem(nullptr);
   return 0;
 }

@@ -23,17 +23,21 @@
 #include <stdexcept>
 #include <thread>
 
-#include "keyboard/MIDi.h"
+#include "instrument/Instrument.h"
+#include "keyboard/PianoKeyboard.h"
 #include "platform/MonotonicClock.h"
 #include "platform/QtTimerFactory.h"
-#include "platform/midi/BuiltInSynth.h"
+#include "midi/BuiltInSynth.h"
+#include "midi/FluidSynthGlue.h"
 #include "support/CaptureFile.h"
 #include "support/InProcessWindow.h"
 #include "support/JackTestServer.h"
 #include "support/Options.h"
 #include "support/Statistics.h"
 #include "support/TastivaRun.h"
-#include "window/Form2.h"
+#include "window/MainWindow.h"
+
+
 
 namespace {
 
@@ -44,7 +48,7 @@ constexpr struct {
   unsigned keycode;
   int key;
 } kKeys[] = {{38, 24}, {39, 26}, {40, 28}, {41, 29}, {42, 31}, {43, 33}, {44, 35}, {45, 36}, {46, 38}};
-constexpr int kLowerPitch = 36;
+constexpr int kLowerBaseNote = 36;
 
 std::vector<double> latenciesMs(const std::vector<std::int64_t>& sentAt, const std::vector<CapturedMessage>& notes,
                                 const std::vector<int>& expectedNotes) {
@@ -73,7 +77,7 @@ void realProgram(const Options& options, int strikes) {
     const auto& k = kKeys[std::size_t(i) % 9];
     sleepMicroseconds(pause(random));
     sent.push_back(x.keyDown(k.keycode));
-    expected.push_back(kLowerPitch + k.key);
+    expected.push_back(kLowerBaseNote + k.key);
     sleepMicroseconds(25'000);
     x.keyUp(k.keycode);
   }
@@ -92,7 +96,7 @@ void realProgram(const Options& options, int strikes) {
     x.moveTo(run.screenX(p), run.screenY(p));
     sleepMicroseconds(pause(random));
     sent.push_back(x.buttonDown());
-    expected.push_back(kLowerPitch + key);
+    expected.push_back(kLowerBaseNote + key);
     sleepMicroseconds(25'000);
     x.buttonUp();
   }
@@ -127,7 +131,7 @@ void inProcess(int argc, char** argv, int strikes) {
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
   InProcessWindow composed;
-  Form2& window = composed.window();
+  MainWindow& window = composed.window();
   PressStamps stamps;
   app.installNativeEventFilter(&stamps);
   window.show();
@@ -151,9 +155,9 @@ void inProcess(int argc, char** argv, int strikes) {
   std::function<void()> nextPlay = [&] {
     if (int(played.size()) == strikes) return app.quit();
     const std::int16_t key = std::int16_t(kKeys[played.size() % 9].key);
-    playedNotes.push_back(kLowerPitch + key);
+    playedNotes.push_back(kLowerBaseNote + key);
     played.push_back(platform::monotonicMicroseconds());
-    window.MIDi1().Play(key, 5);
+    composed.instrument().lowerKeyboard().playKey(key, 5);
     QTimer::singleShot(pause(random), nextPlay);
   };
   std::atomic<bool> injected{false};
@@ -171,7 +175,7 @@ void inProcess(int argc, char** argv, int strikes) {
       std::uniform_int_distribution<int> gap(30'000, 90'000);
       for (int i = 0; i < strikes; ++i) {
         const auto& k = kKeys[std::size_t(i) % 9];
-        keyNotes.push_back(kLowerPitch + k.key);
+        keyNotes.push_back(kLowerBaseNote + k.key);
         sleepMicroseconds(gap(r));
         x.keyDown(k.keycode);
         sleepMicroseconds(25'000);
@@ -182,7 +186,7 @@ void inProcess(int argc, char** argv, int strikes) {
       for (int i = 0; i < strikes; ++i) {
         const int key = i % 2 ? 43 : 40;
         const WindowPoint p = keyPoint(/*lower=*/true, key);
-        buttonNotes.push_back(kLowerPitch + key);
+        buttonNotes.push_back(kLowerBaseNote + key);
         x.moveTo(origin.x() + p.x, origin.y() + p.y);
         sleepMicroseconds(gap(r));
         x.buttonDown();
@@ -220,7 +224,7 @@ void inProcess(int argc, char** argv, int strikes) {
               verdict(keys.p50 <= 3 && keys.p99 <= 6));
   std::printf("  mouse press:  %s  (target p99 <= 0.5 ms): %s\n", describe(buttons, "ms", 3).c_str(),
               verdict(buttons.p99 <= 0.5));
-  std::printf("  Play (KeyPlayed handler, StrikeKey, capture): %s  (target p99 <= 0.5 ms): %s\n",
+  std::printf("  playKey (key-struck handler, pressKey, capture): %s  (target p99 <= 0.5 ms): %s\n",
               describe(play, "ms", 3).c_str(), verdict(play.p99 <= 0.5));
   std::printf("the program's 5 ms timer, tick after its deadline: %s\n", describe(late, "ms", 3).c_str());
 }
@@ -232,8 +236,8 @@ void synthBuffer() {
   }
   JackTestServer server;
   if (!server.running()) throw std::runtime_error("the JACK test server did not start: " + server.log().toStdString());
-  platform::BuiltInSynth synth;
-  if (!synth.start(platform::BuiltInSynth::systemSoundfonts()))
+  midi::BuiltInSynth synth;
+  if (!synth.start(midi::systemSoundfonts()))
     throw std::runtime_error("the built-in synthesizer did not start on the JACK server");
   std::printf("built-in synthesizer: driver %s, soundfont %s (loaded in %.0f ms), configured buffer %.2f ms "
               "(target <= 10 ms): %s\n",

@@ -37,7 +37,7 @@ struct PlaybackFigures {
 
 PlaybackFigures playOnce(TastivaRun& run, const GeneratedSong& song) {
   const std::size_t from = readCapture(run.capturePath()).size();
-  run.clickCom(2);  // play
+  run.clickButton(instrument::Button::Play);  // play
   const std::int64_t deadline = nowMicroseconds() + (song.totalTicks * 10 + 20'000) * 1000;
   std::vector<CapturedMessage> notes;
   while (nowMicroseconds() < deadline) {

@@ -1,6 +1,6 @@
 // Recording keeps time: the real program records strikes injected through
 // the X server at known monotonic times (the real key path: X event, the
-// application's key table, the 5 ms poll, StrikeKey, the recorder). Each
+// application's key table, the 5 ms poll, pressKey, the recorder). Each
 // recorded duration is compared with the whole ticks between the strikes,
 // then the recording is played back and its length compared with the
 // performance.
@@ -81,13 +81,13 @@ int main(int argc, char** argv) {
     run.start();
 
     // Record on, OK in the song-name panel; the settings block is then written.
-    run.clickCom(1);
+    run.clickButton(instrument::Button::Record);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     run.click(songNameOkCentre());
     wait("the settings block", [&] { return fileSize(run.workingFile()) >= 21 * 12; }, 10);
     // The focus goes to a button (key names, twice: it records nothing), not a text box.
-    run.clickCom(5);
-    run.clickCom(5);
+    run.clickButton(instrument::Button::KeyNames);
+    run.clickButton(instrument::Button::KeyNames);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
     std::vector<Strike> strikes = planPerformance(options.quick ? 8 : 80, 7);
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::vector<CapturedMessage> struck = noteOns(readCapture(run.capturePath()), capturedBefore);
 
-    run.clickCom(1);  // record off
+    run.clickButton(instrument::Button::Record);  // record off
     wait("the end record", [&] {
       const auto r = readSongRecords(run.workingFile());
       return !r.empty() && r.back().head == "@END ";
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
 
     // Play it back.
     const std::size_t from = readCapture(run.capturePath()).size();
-    run.clickCom(2);
+    run.clickButton(instrument::Button::Play);
     std::int64_t recordedTicks = 0;
     for (std::size_t i = 0; i + 1 < durations.size(); ++i) recordedTicks += durations[i];
     std::vector<CapturedMessage> played;

@@ -8,69 +8,73 @@
 #include <functional>
 
 #include "support/SongBytes.h"
-#include "support/WindowRig.h"
+#include "support/InstrumentRig.h"
 #include "window/SongNamePanel.h"
+
+using keyboard::PianoKeyboard;
+using instrument::Instrument;
+using instrument::Button;
 
 namespace {
 
 struct Seed {
   const char* file;
-  std::function<void(WindowRig&)> perform;
+  std::function<void(InstrumentRig&)> perform;
   bool stop = true;  // false: the program ends during the recording
 };
 
-void strike(WindowRig& rig, MIDi& keyboard, int key, int gapMs) {
-  keyboard.Play(static_cast<std::int16_t>(key), 5);
+void strike(InstrumentRig& rig, PianoKeyboard& keyboard, int key, int gapMs) {
+  keyboard.playKey(static_cast<std::int16_t>(key), 5);
   rig.advance(gapMs);
 }
 
 const Seed kSeeds[] = {
-    {"empty-recording", [](WindowRig&) {}},
+    {"empty-recording", [](InstrumentRig&) {}},
     {"melody",
-     [](WindowRig& rig) {
-       for (int key : {24, 26, 28, 29, 31, 33, 35, 36}) strike(rig, rig.window().MIDi1(), key, 250);
+     [](InstrumentRig& rig) {
+       for (int key : {24, 26, 28, 29, 31, 33, 35, 36}) strike(rig, rig.instrument().lowerKeyboard(), key, 250);
      }},
     {"chords-on-both-keyboards",
-     [](WindowRig& rig) {
-       Form2& w = rig.window();
+     [](InstrumentRig& rig) {
+       Instrument& w = rig.instrument();
        for (int i = 0; i < 3; ++i) {
-         w.MIDi1().Play(24, 5);
-         w.MIDi1().Play(28, 5);
-         w.MIDi2().Play(31, 5);
+         w.lowerKeyboard().playKey(24, 5);
+         w.lowerKeyboard().playKey(28, 5);
+         w.upperKeyboard().playKey(31, 5);
          rig.advance(400);
        }
      }},
     {"settings-changes",
-     [](WindowRig& rig) {
-       Form2& w = rig.window();
-       strike(rig, w.MIDi1(), 24, 100);
-       w.setComDeviesIndex(5);
-       w.SetPitch(48);
-       strike(rig, w.MIDi1(), 64, 100);
-       w.setComSoundsIndex(40);
-       w.SetIntensity(60);
-       w.ComClick(6);  // auto-mute
-       strike(rig, w.MIDi1(), 30, 100);
-       strike(rig, w.MIDi2(), 10, 3500);  // a pause longer than three seconds
-       w.SetPitch(0);
-       strike(rig, w.MIDi2(), 0, 100);
+     [](InstrumentRig& rig) {
+       Instrument& w = rig.instrument();
+       strike(rig, w.lowerKeyboard(), 24, 100);
+       w.selectTranspose(5);
+       w.applyBaseNote(48);
+       strike(rig, w.lowerKeyboard(), 64, 100);
+       w.selectInstrument(40);
+       w.applyVelocity(60);
+       w.clickButton(Button::AutoMute);  // auto-mute
+       strike(rig, w.lowerKeyboard(), 30, 100);
+       strike(rig, w.upperKeyboard(), 10, 3500);  // a pause longer than three seconds
+       w.applyBaseNote(0);
+       strike(rig, w.upperKeyboard(), 0, 100);
      }},
     {"random-player",
-     [](WindowRig& rig) {
+     [](InstrumentRig& rig) {
        for (int i = 0; i < 40; ++i) rig.random.draws.push_back(static_cast<float>((i * 37) % 100) / 100.0f);
-       rig.window().ComClick(9);
+       rig.instrument().clickButton(Button::Random);
        rig.advance(4000);
-       rig.window().ComClick(9);
+       rig.instrument().clickButton(Button::Random);
      }},
     {"cut-off-without-end",
-     [](WindowRig& rig) {
-       for (int key : {40, 43, 47}) strike(rig, rig.window().MIDi1(), key, 120);
+     [](InstrumentRig& rig) {
+       for (int key : {40, 43, 47}) strike(rig, rig.instrument().lowerKeyboard(), key, 120);
      },
      false},
     {"chinese-names",
-     [](WindowRig& rig) {
-       strike(rig, rig.window().MIDi1(), 36, 50);
-       strike(rig, rig.window().MIDi1(), 38, 50);
+     [](InstrumentRig& rig) {
+       strike(rig, rig.instrument().lowerKeyboard(), 36, 50);
+       strike(rig, rig.instrument().lowerKeyboard(), 38, 50);
      }},
 };
 
@@ -88,18 +92,17 @@ int main(int argc, char** argv) {
   for (const Seed& seed : kSeeds) {
     QByteArray song;
     {
-      WindowRig rig;
+      InstrumentRig rig;
       rig.show();
-      Form2& w = rig.window();
-      w.ComClick(1);
-      if (QByteArrayView(seed.file) == "chinese-names") {
-        w.Picture1().Text1().setText(QStringLiteral("春江花月夜春江花月夜春江花月夜春江花月夜"));
-        w.Picture1().Text2().setText(QStringLiteral("无名氏"));
-      }
-      w.Command1Click();
+      Instrument& w = rig.instrument();
+      w.clickButton(Button::Record);
+      instrument::SongNames names;
+      if (QByteArrayView(seed.file) == "chinese-names")
+        names = {QStringLiteral("春江花月夜春江花月夜春江花月夜春江花月夜"), QStringLiteral("无名氏")};
+      w.confirmSongName(names);
       rig.advance(30);
       seed.perform(rig);
-      if (seed.stop) w.ComClick(1);
+      if (seed.stop) w.clickButton(Button::Record);
       song = testsupport::fileContents(w.workingFile());
     }
     const QString path = folder + "/" + seed.file;

@@ -18,8 +18,11 @@
 #include "song/WorkingFile.h"
 #include "support/SongBytes.h"
 #include "support/SoundingNotes.h"
-#include "support/WindowRig.h"
+#include "support/InstrumentRig.h"
 #include "window/PictureButton.h"
+
+using instrument::Instrument;
+using instrument::Button;
 
 namespace {
 
@@ -85,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   (void)song::decodeHeader(bytes);
 
-  WindowRig rig({}, g_folder->path() + "/Tastiva/");
+  InstrumentRig rig(g_folder->path() + "/Tastiva/");
   rig.show();
-  Form2& w = rig.window();
+  Instrument& w = rig.instrument();
   const QString chosen = rig.dataFolder() + "Music/chosen.kzl";
   if (!testsupport::writeFile(chosen, bytes)) finding("the input could not be written");
 
@@ -95,11 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // it when both could be read; otherwise play it with the play button.
   // Files of odd length play with the lock on: setting records then only
   // switch keyboards.
-  if (size % 2 == 1) w.ComClick(8);
+  if (size % 2 == 1) w.clickButton(Button::Lock);
   rig.dialogs.answer = chosen;
-  w.ComClick(4);
+  w.clickButton(Button::Open);
   if (testsupport::fileContents(w.workingFile()) != bytes) finding("open did not copy the file whole");
-  if (!w.player().playing()) w.ComClick(2);
+  if (!w.player().playing()) w.clickButton(Button::Play);
   if (!w.player().playing()) finding("the play button did not start a playback");
 
   const std::int64_t mayTake = ticksTheFileMayTake(bytes);
@@ -110,9 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (w.player().playing()) {
     if (ticks >= mayTake) finding("the playback runs on beyond what its records ask for");
-    w.ComClick(7);
+    w.clickButton(Button::Stop);
   }
-  if (!w.MIDi1().Enabled() || !w.MIDi2().Enabled() || !w.Com(1).isEnabled())
+  if (!w.lowerKeyboard().isEnabled() || !w.upperKeyboard().isEnabled() || !w.isButtonEnabled(Button::Record))
     finding("the keyboards or the record button stay disabled after the playback");
 
   rig.advance(kReleaseTimeMs);
@@ -126,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const QString saved = rig.dataFolder() + "Music/saved.kzl";
   rig.dialogs.answer = saved;
-  w.ComClick(3);
+  w.clickButton(Button::Save);
   if (testsupport::fileContents(saved) != bytes) finding("save did not copy the opened song exactly");
   QFile::remove(saved);
   QFile::remove(chosen);

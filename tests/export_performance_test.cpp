@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "export/SongPerformance.h"
-#include "midi/MidiOut.h"
+#include "midi/MidiOutput.h"
 #include "support/FakeMidiSystem.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SongFileBytes.h"
@@ -108,19 +108,21 @@ TEST_F(PerformanceTest, ASongWithoutRecordsEndsOnThePlayersFirstTick) {
 TEST_F(PerformanceTest, LeavesTheMidiServiceTheDataFolderAndTheSongAsTheyWere) {
   QTemporaryDir data;
   ScopedVariable xdgData("XDG_DATA_HOME", data.path().toLocal8Bit());
-  FakeMidiSystem userOutput;
-  MidiOut::setSystem(&userOutput);
+  FakeMidiSystem userSystem;
+  midi::MidiOutput userOutput(userSystem);
+  ASSERT_TRUE(userOutput.open(-1));
+  const std::uint32_t userHandle = userOutput.handle();
 
   const QString path = folder.path() + "/song.kzl";
   const QByteArray song = songBytes("a", "b", {{"@TonD", "1"}, {"24", "10"}});
   ASSERT_TRUE(writeFileBytes(path, song));
   ASSERT_TRUE(performSong(path).performance);
 
-  EXPECT_EQ(MidiOut::system(), &userOutput);
-  EXPECT_TRUE(userOutput.sent.empty());
+  EXPECT_EQ(userOutput.handle(), userHandle);
+  EXPECT_TRUE(userSystem.sent.empty());
+  EXPECT_TRUE(userSystem.closed.empty());
   EXPECT_EQ(fileBytes(path), song);
   EXPECT_FALSE(QDir(data.path() + "/Tastiva").exists());
-  MidiOut::setSystem(nullptr);
 }
 
 TEST_F(PerformanceTest, AMissingSongIsASentence) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "export/WavRender.h"
+#include "midi/FluidSynthGlue.h"
 #include "support/ScopedEnvironment.h"
 #include "support/WavFile.h"
 
@@ -37,7 +38,7 @@ TEST(WavRender, LastsTheSongAndItsTailSilentBeforeTheNoteAndSoundingWithIt) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   RenderOptions options;
   options.tailMilliseconds = 500;
-  options.soundfonts = programSoundfonts();
+  options.soundfonts = midi::programSoundfonts();
   ASSERT_EQ(renderPerformance(oneNote(), options, file).toStdString(), "");
   file.close();
 
@@ -76,7 +77,7 @@ TEST(WavRender, WithoutASoundfontNothingIsWritten) {
 TEST(WavRender, TheSoundfontSettingComesFirstThenTheSystemsOwn) {
   TemporaryConfig config;
   config.set("synth/soundfont", "/opt/mine.sf2");
-  const std::vector<std::string> soundfonts = programSoundfonts();
+  const std::vector<std::string> soundfonts = midi::programSoundfonts();
   ASSERT_GE(soundfonts.size(), 2u);
   EXPECT_EQ(soundfonts.front(), "/opt/mine.sf2");
   EXPECT_EQ(soundfonts[1], "/usr/share/sounds/sf2/default-GM.sf2");

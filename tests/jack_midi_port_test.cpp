@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "midi/MidiOut.h"
-#include "platform/midi/SystemMidi.h"
+#include "midi/MidiOutput.h"
+#include "midi/SystemMidi.h"
 #include "support/JackTestServer.h"
 #include "support/ScopedEnvironment.h"
 
@@ -28,13 +28,12 @@ class MidiPortToJackPeer : public ::testing::Test {
     ASSERT_TRUE(dump->started());
     ASSERT_TRUE(waitFor([&] { return hasPort(kDumpPort); }, 15s))
         << "jack_midi_dump's port did not appear";
-    system = std::make_unique<platform::SystemMidi>();
-    MidiOut::setSystem(system.get());
+    system = std::make_unique<midi::SystemMidi>();
+    output = std::make_unique<midi::MidiOutput>(*system);
   }
 
   void TearDown() override {
-    MidiOut::CloseMidiOut();
-    MidiOut::setSystem(nullptr);
+    output->close();
     system.reset();
     dump.reset();
     // jackd takes seconds to shut down while a client it has not yet seen go is
@@ -70,20 +69,21 @@ class MidiPortToJackPeer : public ::testing::Test {
   ScopedVariable noCapture{"TASTIVA_MIDI_CAPTURE", std::nullopt};
   std::unique_ptr<JackTestServer> server;
   std::unique_ptr<TestChildProcess> dump;
-  std::unique_ptr<platform::SystemMidi> system;
+  std::unique_ptr<midi::SystemMidi> system;
+  std::unique_ptr<midi::MidiOutput> output;
 };
 
 TEST_F(MidiPortToJackPeer, APortGetsExactlyTheBytesSent) {
   const int count = system->deviceCount();
   const auto& ports = system->ports();
-  const auto dumpPort = std::find_if(ports.begin(), ports.end(), [](const platform::MidiPort& p) {
-    return p.system == platform::MidiPortSystem::Jack && p.name == kDumpPort.toStdString();
+  const auto dumpPort = std::find_if(ports.begin(), ports.end(), [](const midi::MidiPort& p) {
+    return p.system == midi::MidiPortSystem::Jack && p.name == kDumpPort.toStdString();
   });
   ASSERT_NE(dumpPort, ports.end()) << count << " ports, none of them " << kDumpPort.toStdString();
   const auto id = static_cast<std::int16_t>(dumpPort - ports.begin());
-  EXPECT_EQ(system->deviceCapabilities(id), platform::kMidiOk);
+  EXPECT_EQ(system->checkDevice(id), midi::kMidiOk);
 
-  ASSERT_TRUE(MidiOut::OpenMidiOut(id));
+  ASSERT_TRUE(output->open(id));
   // The connection takes effect in a later cycle of the server; under load
   // messages sent before it would go nowhere.
   ASSERT_TRUE(waitFor(
@@ -94,10 +94,10 @@ TEST_F(MidiPortToJackPeer, APortGetsExactlyTheBytesSent) {
       },
       15s))
       << "the program's port was not connected to the dump";
-  MidiOut::NoteOn(0, 60, 127);
-  MidiOut::NoteOff(0, 60);
-  MidiOut::ProgramChange(1, 0, 12);
-  MidiOut::ControlChange(3, 7, 100);
+  output->noteOn(0, 60, 127);
+  output->noteOff(0, 60);
+  output->selectProgram(1, 0, 12);
+  output->controlChange(3, 7, 100);
 
   // Program change is two bytes on the wire.
   EXPECT_EQ(received(5), (QStringList{"90 3C 7F", "80 3C 00", "B1 00 00", "C1 0C", "B3 07 64"}));
@@ -109,21 +109,23 @@ TEST_F(MidiPortToJackPeer, TheChosenPortIsTheDefaultOutputUnlessCaptured) {
   const QString capturePath = files.path() + "/capture.txt";
   {
     ScopedVariable capture("TASTIVA_MIDI_CAPTURE", capturePath.toLocal8Bit());
-    std::int16_t id = 99;
-    ASSERT_TRUE(MidiOut::FindMidiDevice(id));
+    const std::optional<std::int16_t> found = output->findDevice();
+    ASSERT_TRUE(found);
+    const std::int16_t id = found.value_or(99);
     ASSERT_EQ(id, -1);
-    ASSERT_TRUE(MidiOut::OpenMidiOut(id));
-    MidiOut::NoteOn(0, 61, 1);  // to the capture file only
-    MidiOut::CloseMidiOut();
+    ASSERT_TRUE(output->open(id));
+    output->noteOn(0, 61, 1);  // to the capture file only
+    output->close();
   }
   QFile capture(capturePath);
   ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
   EXPECT_TRUE(capture.readAll().endsWith(" 90 3D 01\n"));
 
-  std::int16_t id = 99;
-  ASSERT_TRUE(MidiOut::FindMidiDevice(id));
+  const std::optional<std::int16_t> found = output->findDevice();
+  ASSERT_TRUE(found);
+  const std::int16_t id = found.value_or(99);
   ASSERT_EQ(id, -1);
-  ASSERT_TRUE(MidiOut::OpenMidiOut(id));
+  ASSERT_TRUE(output->open(id));
   // The connection takes effect in a later cycle of the server; under load
   // messages sent before it would go nowhere.
   ASSERT_TRUE(waitFor(
@@ -134,7 +136,7 @@ TEST_F(MidiPortToJackPeer, TheChosenPortIsTheDefaultOutputUnlessCaptured) {
       },
       15s))
       << "the program's port was not connected to the dump";
-  MidiOut::NoteOn(0, 60, 127);
+  output->noteOn(0, 60, 127);
   EXPECT_EQ(system->builtInSynth().starts(), 0);
   // The captured note never reached the port: the first message there is this one.
   EXPECT_EQ(received(1), QStringList{"90 3C 7F"});

@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "midi/MidiOut.h"
-#include "platform/midi/SystemMidi.h"
+#include "midi/FluidSynthGlue.h"
+#include "midi/MidiOutput.h"
+#include "midi/SystemMidi.h"
 #include "support/JackTestServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/WavFile.h"
@@ -27,13 +28,12 @@ class BuiltInSynthThroughJack : public ::testing::Test {
     if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed (scripts/install-deps)";
     server = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server->running()) << "jackd did not come up:\n" << server->log().toStdString();
-    system = std::make_unique<platform::SystemMidi>();
-    MidiOut::setSystem(system.get());
+    system = std::make_unique<midi::SystemMidi>();
+    output = std::make_unique<midi::MidiOutput>(*system);
   }
 
   void TearDown() override {
-    MidiOut::CloseMidiOut();
-    MidiOut::setSystem(nullptr);
+    output->close();
     recorder.reset();
     system.reset();  // its JACK clients leave before the server goes
     server.reset();
@@ -45,11 +45,12 @@ class BuiltInSynthThroughJack : public ::testing::Test {
     std::vector<double> milliseconds;
     for (int keyboard = 0; keyboard < 2; ++keyboard) {
       const auto begin = std::chrono::steady_clock::now();
-      std::int16_t id = 99;
-      EXPECT_TRUE(MidiOut::FindMidiDevice(id));
+      const std::optional<std::int16_t> found = output->findDevice();
+      EXPECT_TRUE(found);
+      const std::int16_t id = found.value_or(99);
       EXPECT_EQ(id, -1);
-      EXPECT_TRUE(MidiOut::OpenMidiOut(id));
-      MidiOut::ProgramChange(0, 0, program);
+      EXPECT_TRUE(output->open(id));
+      output->selectProgram(0, 0, program);
       milliseconds.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
     }
@@ -99,7 +100,8 @@ class BuiltInSynthThroughJack : public ::testing::Test {
   // Where a desktop sound server runs, the synth would pick it over JACK.
   ScopedVariable noPulse{"PULSE_SERVER", "unix:/nonexistent/pulse"};
   std::unique_ptr<JackTestServer> server;
-  std::unique_ptr<platform::SystemMidi> system;
+  std::unique_ptr<midi::SystemMidi> system;
+  std::unique_ptr<midi::MidiOutput> output;
   std::unique_ptr<TestChildProcess> recorder;
 };
 
@@ -109,10 +111,10 @@ TEST_F(BuiltInSynthThroughJack, AKeySoundsAtOnceAndFallsSilentAfterItsNoteOff) {
   const std::vector<double> startMs = startLikeTheProgram(kChurchOrgan);
   ASSERT_FALSE(HasFailure());
 
-  platform::BuiltInSynth& synth = system->builtInSynth();
+  midi::BuiltInSynth& synth = system->builtInSynth();
   EXPECT_EQ(synth.starts(), 1) << "the second open must reuse the running engine";
   EXPECT_EQ(synth.audioDriver(), "jack");
-  EXPECT_EQ(synth.soundfont(), platform::BuiltInSynth::systemSoundfonts().front());
+  EXPECT_EQ(synth.soundfont(), midi::systemSoundfonts().front());
   EXPECT_GT(synth.bufferMilliseconds(), 0);
   EXPECT_LE(synth.bufferMilliseconds(), 10.0);
   std::printf("synth: %s, buffer %.2f ms, %s loaded in %.1f ms; keyboards opened in %.1f ms, then %.2f ms\n",
@@ -120,9 +122,9 @@ TEST_F(BuiltInSynthThroughJack, AKeySoundsAtOnceAndFallsSilentAfterItsNoteOff) {
               synth.soundfontLoadMilliseconds(), startMs[0], startMs[1]);
 
   ASSERT_NO_FATAL_FAILURE(startRecording(6));
-  MidiOut::NoteOn(0, 60, 127);
+  output->noteOn(0, 60, 127);
   std::this_thread::sleep_for(1s);
-  MidiOut::NoteOff(0, 60);
+  output->noteOff(0, 60);
   const WavAudio audio = finishRecording();
   ASSERT_GE(audio.seconds(), 5.0);
 
@@ -141,10 +143,10 @@ TEST_F(BuiltInSynthThroughJack, ClosingTheOutputSilencesHeldNotes) {
   startLikeTheProgram(kChurchOrgan);
   ASSERT_FALSE(HasFailure());
   ASSERT_NO_FATAL_FAILURE(startRecording(4));
-  MidiOut::NoteOn(0, 60, 127);
-  MidiOut::NoteOn(0, 64, 127);
+  output->noteOn(0, 60, 127);
+  output->noteOn(0, 64, 127);
   std::this_thread::sleep_for(500ms);
-  MidiOut::CloseMidiOut();  // no note-off at all
+  output->close();  // no note-off at all
   const WavAudio audio = finishRecording();
   ASSERT_GE(audio.seconds(), 3.0);
 
@@ -162,9 +164,9 @@ TEST_F(BuiltInSynthThroughJack, AKeySoundsAtOnceAfterTheEngineHasFallenQuiet) {
   ASSERT_FALSE(HasFailure());
   std::this_thread::sleep_for(3500ms);  // past the effects' tail of 3 s
   ASSERT_NO_FATAL_FAILURE(startRecording(3));
-  MidiOut::NoteOn(0, 60, 127);
+  output->noteOn(0, 60, 127);
   std::this_thread::sleep_for(500ms);
-  MidiOut::NoteOff(0, 60);
+  output->noteOff(0, 60);
   const WavAudio audio = finishRecording();
   const auto onset = audio.firstAbove(0.001f);
   ASSERT_TRUE(onset.has_value()) << "the recording is silent";
@@ -181,9 +183,9 @@ TEST_F(BuiltInSynthThroughJack, AChannelNeverToldItsProgramStillSounds) {
   for (const std::int16_t channel : {std::int16_t(5), std::int16_t(9)}) {
     SCOPED_TRACE(channel);
     ASSERT_NO_FATAL_FAILURE(startRecording(2));
-    MidiOut::NoteOn(channel, 38, 127);  // a snare on the drum channel
+    output->noteOn(channel, 38, 127);  // a snare on the drum channel
     std::this_thread::sleep_for(300ms);
-    MidiOut::NoteOff(channel, 38);
+    output->noteOff(channel, 38);
     const WavAudio audio = finishRecording();
     const auto onset = audio.firstAbove(0.001f);
     ASSERT_TRUE(onset.has_value()) << "the channel stayed silent";
@@ -206,7 +208,7 @@ TEST_F(BuiltInSynthThroughJack, AChosenSoundfontIsUsedOrFallsBack) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("RIFF\x40\x00\x00\x00sfbkLIST", 16) + QByteArray(64, '\x7f'));
   }
-  const std::string system = platform::BuiltInSynth::systemSoundfonts().front();
+  const std::string system = midi::systemSoundfonts().front();
   const std::string small = "/usr/share/sounds/sf2/TimGM6mb.sf2";
   const struct {
     QString setting;
@@ -221,8 +223,8 @@ TEST_F(BuiltInSynthThroughJack, AChosenSoundfontIsUsedOrFallsBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting.toStdString());
     config.set("synth/soundfont", c.setting);
-    platform::SystemMidi fresh;
-    EXPECT_EQ(fresh.deviceCapabilities(-1), platform::kMidiOk);
+    midi::SystemMidi fresh;
+    EXPECT_EQ(fresh.checkDevice(-1), midi::kMidiOk);
     EXPECT_EQ(fresh.builtInSynth().soundfont(), c.loaded);
   }
 }

@@ -20,7 +20,8 @@
 #include "platform/ScanCodeTranslation.h"
 #include "support/KeyboardRig.h"
 
-using keyboard::MIDi;
+
+using keyboard::PianoKeyboard;
 using platform::scanCodeFromWindows;
 using platform::scanCodeFromXkbKeycode;
 
@@ -90,11 +91,11 @@ class KeyEvents : public ::testing::Test {
     waitFor([&] { return QApplication::activeWindow() == &window; });
   }
 
-  MIDi& startedOn(platform::ApplicationKeyState& source) {
-    MIDi& k = *keyboards.emplace_back(std::make_unique<MIDi>("MIDi1", rig.clock, source, rig.mouse));
-    k.readProperties({});
-    k.KeyPlayed = [this](std::int16_t& note) { struck.push_back(note); };
-    k.StartMIDi();
+  PianoKeyboard& startedOn(platform::ApplicationKeyState& source) {
+    PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>("lower", rig.output, rig.clock, source, rig.mouse));
+    k.loadProperties({});
+    k.setKeyStruckHandler([this](std::int16_t& note) { struck.push_back(note); });
+    k.start();
     return k;
   }
   void focus(QWidget* w) {
@@ -121,7 +122,7 @@ class KeyEvents : public ::testing::Test {
   }
 
   KeyboardRig rig;
-  std::vector<std::unique_ptr<MIDi>> keyboards;
+  std::vector<std::unique_ptr<PianoKeyboard>> keyboards;
   QWidget window;
   QListWidget* list = nullptr;
   QPushButton* button = nullptr;
@@ -151,7 +152,7 @@ TEST_F(KeyEvents, KeyEventsSetTheTableByScanCode) {
 
 TEST_F(KeyEvents, AutoRepeatPairsYieldOneStrike) {
   platform::ApplicationKeyState keys;
-  MIDi& k = startedOn(keys);
+  PianoKeyboard& k = startedOn(keys);
   key(QEvent::KeyPress, Qt::Key_A, 38);
   rig.clock.advance(5);
   for (int i = 0; i < 5; ++i) {
@@ -161,17 +162,17 @@ TEST_F(KeyEvents, AutoRepeatPairsYieldOneStrike) {
     rig.clock.advance(5);
   }
   EXPECT_EQ(struck, std::vector<int>{24});
-  EXPECT_TRUE(k.KeyPressed(24));
+  EXPECT_TRUE(k.isKeyDown(24));
   key(QEvent::KeyRelease, Qt::Key_A, 38);
   rig.clock.advance(5);
-  EXPECT_FALSE(k.KeyPressed(24));
+  EXPECT_FALSE(k.isKeyDown(24));
 }
 
 // Under load Qt may not see both halves of an X auto-repeat pair at once and
 // delivers them unflagged; their shared timestamp still gives them away.
 TEST_F(KeyEvents, UnflaggedRepeatPairsWithOneTimestampYieldOneStrike) {
   platform::ApplicationKeyState keys([this] { return rig.clock.nowMicroseconds(); });
-  MIDi& k = startedOn(keys);
+  PianoKeyboard& k = startedOn(keys);
   key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 1000);
   rig.clock.advance(4);  // polls run at 5, 10, 15 ... ms
   for (std::uint64_t t = 1500; t < 4000; t += 500) {
@@ -181,12 +182,12 @@ TEST_F(KeyEvents, UnflaggedRepeatPairsWithOneTimestampYieldOneStrike) {
     rig.clock.advance(3);
   }
   EXPECT_EQ(struck, std::vector<int>{24});
-  EXPECT_TRUE(k.KeyPressed(24));
+  EXPECT_TRUE(k.isKeyDown(24));
   // A release that no press follows takes effect after a few milliseconds.
   key(QEvent::KeyRelease, Qt::Key_A, 38, false, {}, 5000);
   rig.clock.advance(5);
   rig.clock.advance(5);
-  EXPECT_FALSE(k.KeyPressed(24));
+  EXPECT_FALSE(k.isKeyDown(24));
   key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 6000);
   rig.clock.advance(5);
   EXPECT_EQ(struck, (std::vector<int>{24, 24}));
@@ -194,7 +195,7 @@ TEST_F(KeyEvents, UnflaggedRepeatPairsWithOneTimestampYieldOneStrike) {
 
 TEST_F(KeyEvents, FocusLossInAChordReleasesEveryLitKey) {
   platform::ApplicationKeyState keys;
-  MIDi& k = startedOn(keys);
+  PianoKeyboard& k = startedOn(keys);
   key(QEvent::KeyPress, Qt::Key_A, 38);
   key(QEvent::KeyPress, Qt::Key_D, 40);
   key(QEvent::KeyPress, Qt::Key_G, 42);
@@ -203,7 +204,7 @@ TEST_F(KeyEvents, FocusLossInAChordReleasesEveryLitKey) {
   QEvent deactivate(QEvent::ApplicationDeactivate);
   QCoreApplication::sendEvent(qApp, &deactivate);  // the releases never come
   rig.clock.advance(5);
-  for (int note : {24, 28, 31}) EXPECT_FALSE(k.KeyPressed(note)) << note;
+  for (int note : {24, 28, 31}) EXPECT_FALSE(k.isKeyDown(note)) << note;
 
 }
 
@@ -220,7 +221,7 @@ TEST_F(KeyEvents, PlayingKeysDoNotOperateTheFocusedControl) {
   tap(Qt::Key_Space, 65, " ");
   EXPECT_EQ(clicks, 1);
 
-  MIDi& k = startedOn(keys);
+  PianoKeyboard& k = startedOn(keys);
   focus(list);
   tap(Qt::Key_Down, 116);
   EXPECT_EQ(list->currentRow(), 1) << "Down plays; the selection stays";
@@ -239,7 +240,7 @@ TEST_F(KeyEvents, PlayingKeysDoNotOperateTheFocusedControl) {
 
 TEST_F(KeyEvents, TypingIntoATextBoxStillTypesAndPlays) {
   platform::ApplicationKeyState keys;
-  MIDi& k = startedOn(keys);
+  PianoKeyboard& k = startedOn(keys);
   focus(text);
   key(QEvent::KeyPress, Qt::Key_A, 38, false, "a");
   rig.clock.advance(5);
@@ -255,10 +256,10 @@ TEST_F(KeyEvents, TypingIntoATextBoxStillTypesAndPlays) {
 // focus is let up.
 TEST_F(KeyEvents, KeysTypedIntoADialogPlayNothing) {
   platform::ApplicationKeyState keys;
-  MIDi& k = startedOn(keys);
+  PianoKeyboard& k = startedOn(keys);
   key(QEvent::KeyPress, Qt::Key_A, 38);
   rig.clock.advance(5);
-  ASSERT_TRUE(k.KeyPressed(24));
+  ASSERT_TRUE(k.isKeyDown(24));
 
   QDialog dialog(&window);
   auto* name = new QLineEdit(&dialog);
@@ -267,7 +268,7 @@ TEST_F(KeyEvents, KeysTypedIntoADialogPlayNothing) {
   ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }));
   name->setFocus();
   rig.clock.advance(5);
-  EXPECT_FALSE(k.KeyPressed(24)) << "held into the dialog";
+  EXPECT_FALSE(k.isKeyDown(24)) << "held into the dialog";
 
   for (const auto& [qtKey, xkb, typed] : {std::tuple{Qt::Key_S, 39, "s"}, std::tuple{Qt::Key_D, 40, "d"}}) {
     QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, xkb, 0, 0, typed);

@@ -13,18 +13,18 @@
 
 using keyboard::DragGesture;
 using keyboard::KeyTarget;
-using keyboard::MIDi;
+using keyboard::PianoKeyboard;
 
 namespace {
 
 class MouseDrag : public ::testing::Test {
  protected:
-  MIDi& started(const char* name) {
-    MIDi& k = rig.loaded({}, name);
-    k.KeyPlayed = [this, &k](std::int16_t& note) {
-      struck.push_back(k.Name().toStdString() + ":" + std::to_string(note));
-    };
-    k.StartMIDi();
+  PianoKeyboard& started(const char* name) {
+    PianoKeyboard& k = rig.loaded({}, name);
+    k.setKeyStruckHandler([this, &k](std::int16_t& note) {
+      struck.push_back(k.name().toStdString() + ":" + std::to_string(note));
+    });
+    k.start();
     return k;
   }
   void buttonDown() { rig.mouse.leftDown = true; }
@@ -33,47 +33,47 @@ class MouseDrag : public ::testing::Test {
   std::vector<std::string> takeStruck() { return std::exchange(struck, {}); }
 
   KeyboardRig rig;
-  MIDi& lower = started("MIDi1");
-  MIDi& upper = started("MIDi2");
+  PianoKeyboard& lower = started("lower");
+  PianoKeyboard& upper = started("upper");
   DragGesture drag;
   std::vector<std::string> struck;
 };
 
 TEST_F(MouseDrag, TheTypicalGestureStepByStep) {
-  lower.Play(12, 1);
+  lower.playKey(12, 1);
   takeStruck();
   for (int i = 0; i < 10; ++i) poll();  // the button has been up for a while
-  ASSERT_EQ(lower.LastStruckKey(), 12);
+  ASSERT_EQ(lower.lastStruckKey(), 12);
 
   buttonDown();
   drag.press({&lower, 30});
-  EXPECT_EQ(takeStruck(), std::vector<std::string>{"MIDi1:30"});
-  EXPECT_EQ(lower.LastDraggedKey(), 30);
-  EXPECT_FALSE(lower.MouseReleased());
+  EXPECT_EQ(takeStruck(), std::vector<std::string>{"lower:30"});
+  EXPECT_EQ(lower.lastDraggedKey(), 30);
+  EXPECT_FALSE(lower.isMouseUp());
   poll();
 
   drag.move({&lower, 30});
   EXPECT_TRUE(takeStruck().empty()) << "moving within a key does nothing";
-  EXPECT_TRUE(lower.KeyPressed(30));
+  EXPECT_TRUE(lower.isKeyDown(30));
 
   drag.move({&lower, 31});
-  EXPECT_FALSE(lower.KeyPressed(30));
-  EXPECT_TRUE(lower.KeyPressed(31));
-  EXPECT_EQ(takeStruck(), std::vector<std::string>{"MIDi1:31"});
+  EXPECT_FALSE(lower.isKeyDown(30));
+  EXPECT_TRUE(lower.isKeyDown(31));
+  EXPECT_EQ(takeStruck(), std::vector<std::string>{"lower:31"});
   poll();
 
   buttonUp();
   drag.release({&lower, 31});
-  EXPECT_FALSE(lower.KeyPressed(31));
+  EXPECT_FALSE(lower.isKeyDown(31));
   poll();
 
   buttonDown();
   drag.press({&lower, 31});
-  EXPECT_EQ(takeStruck(), std::vector<std::string>{"MIDi1:31"}) << "a poll saw the button up";
+  EXPECT_EQ(takeStruck(), std::vector<std::string>{"lower:31"}) << "a poll saw the button up";
   poll();
 
   drag.move({});  // off the keyboard
-  EXPECT_FALSE(lower.KeyPressed(31));
+  EXPECT_FALSE(lower.isKeyDown(31));
   buttonUp();
   drag.release({});
   EXPECT_TRUE(takeStruck().empty());
@@ -87,62 +87,62 @@ TEST_F(MouseDrag, ASecondPressOnTheSameKeyStrikesOnlyAfterAPollSawTheButtonUp) {
   drag.release({&lower, 40});
   buttonDown();
   drag.press({&lower, 40});  // no poll in between
-  EXPECT_EQ(takeStruck(), std::vector<std::string>{"MIDi1:40"});
-  EXPECT_FALSE(lower.KeyPressed(40));
+  EXPECT_EQ(takeStruck(), std::vector<std::string>{"lower:40"});
+  EXPECT_FALSE(lower.isKeyDown(40));
   buttonUp();
   drag.release({&lower, 40});
   poll();
   buttonDown();
   drag.press({&lower, 40});
-  EXPECT_EQ(takeStruck(), std::vector<std::string>{"MIDi1:40"});
+  EXPECT_EQ(takeStruck(), std::vector<std::string>{"lower:40"});
 }
 
 TEST_F(MouseDrag, AKeyStruckByPlayIsStruckAgainOnEnter) {
   buttonDown();
   poll();
-  lower.Play(20, 50);
+  lower.playKey(20, 50);
   takeStruck();
   drag.press({&lower, 20});
-  EXPECT_EQ(takeStruck(), std::vector<std::string>{"MIDi1:20"});
+  EXPECT_EQ(takeStruck(), std::vector<std::string>{"lower:20"});
 }
 
 TEST_F(MouseDrag, AKeyStruckFromTheComputerKeyboardIsNotStruckAgainByTheDrag) {
-  upper.setKeyBoardBlock(2);
+  upper.setComputerKeyBlock(keyboard::ComputerKeyBlock::Keypad);
   buttonDown();
   drag.press({&lower, 31});
   poll();
   drag.move({});  // into the gap between keys: 31 is released
   rig.keys.press(30);  // A strikes key 24 while the button is held
   poll();
-  EXPECT_EQ(takeStruck(), (std::vector<std::string>{"MIDi1:31", "MIDi1:24"}));
+  EXPECT_EQ(takeStruck(), (std::vector<std::string>{"lower:31", "lower:24"}));
   drag.move({&lower, 24});
   EXPECT_TRUE(takeStruck().empty()) << "24 is the last struck key and the button is down";
-  EXPECT_TRUE(lower.KeyPressed(24)) << "still held on the computer keyboard";
-  EXPECT_FALSE(lower.KeyPressed(31));
-  EXPECT_EQ(lower.LastDraggedKey(), 31);
+  EXPECT_TRUE(lower.isKeyDown(24)) << "still held on the computer keyboard";
+  EXPECT_FALSE(lower.isKeyDown(31));
+  EXPECT_EQ(lower.lastDraggedKey(), 31);
 }
 
 TEST_F(MouseDrag, SlidingOntoTheOtherKeyboardAndReleasingThere) {
   std::int16_t upperKey = 40;
-  upper.StrikeKey(upperKey, true);  // the upper keyboard's last struck key
-  upper.StrikeKey(upperKey, false);
+  upper.pressKey(upperKey);  // the upper keyboard's last struck key
+  upper.releaseKey(upperKey);
   buttonDown();
   poll();
   takeStruck();
 
   drag.press({&lower, 40});
   drag.move({&upper, 40});
-  EXPECT_FALSE(lower.KeyPressed(40)) << "released by its leave";
-  EXPECT_EQ(takeStruck(), std::vector<std::string>{"MIDi1:40"})
+  EXPECT_FALSE(lower.isKeyDown(40)) << "released by its leave";
+  EXPECT_EQ(takeStruck(), std::vector<std::string>{"lower:40"})
       << "entering the upper keyboard's last struck key does not strike it while the button is held";
   drag.move({&upper, 41});
-  EXPECT_EQ(takeStruck(), std::vector<std::string>{"MIDi2:41"});
-  EXPECT_TRUE(upper.KeyPressed(41));
+  EXPECT_EQ(takeStruck(), std::vector<std::string>{"upper:41"});
+  EXPECT_TRUE(upper.isKeyDown(41));
   buttonUp();
   drag.release({&upper, 41});
-  EXPECT_FALSE(upper.KeyPressed(41));
-  EXPECT_EQ(lower.LastDraggedKey(), 40);
-  EXPECT_EQ(upper.LastDraggedKey(), 41);
+  EXPECT_FALSE(upper.isKeyDown(41));
+  EXPECT_EQ(lower.lastDraggedKey(), 40);
+  EXPECT_EQ(upper.lastDraggedKey(), 41);
 }
 
 TEST_F(MouseDrag, ADisabledKeyboardTakesNoMouseInput) {
@@ -150,7 +150,7 @@ TEST_F(MouseDrag, ADisabledKeyboardTakesNoMouseInput) {
   drag.press({&lower, 30});
   drag.release({&lower, 30});
   EXPECT_TRUE(takeStruck().empty());
-  EXPECT_FALSE(lower.KeyPressed(30));
+  EXPECT_FALSE(lower.isKeyDown(30));
 }
 
 TEST_F(MouseDrag, APressOffTheKeysStartsNoDrag) {
@@ -194,7 +194,7 @@ TEST_F(MouseDragOnWidgets, AGlissandoAcrossBothKeyboards) {
   const QPointF start = over(lowerWidget, 24, 0.5);
   buttonDown();
   send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-  EXPECT_EQ(takeStruck(), std::vector<std::string>{"MIDi1:24"});
+  EXPECT_EQ(takeStruck(), std::vector<std::string>{"lower:24"});
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "the drag pointer is up";
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
 
@@ -202,19 +202,19 @@ TEST_F(MouseDragOnWidgets, AGlissandoAcrossBothKeyboards) {
   EXPECT_TRUE(takeStruck().empty());
   send(QEvent::MouseMove, over(lowerWidget, 25, 0.3), Qt::LeftButton);  // onto the black key
   send(QEvent::MouseMove, over(lowerWidget, 26), Qt::LeftButton);
-  EXPECT_EQ(takeStruck(), (std::vector<std::string>{"MIDi1:25", "MIDi1:26"}));
+  EXPECT_EQ(takeStruck(), (std::vector<std::string>{"lower:25", "lower:26"}));
   send(QEvent::MouseMove, over(upperWidget, 28), Qt::LeftButton);  // up onto the other keyboard
-  EXPECT_FALSE(lower.KeyPressed(26));
-  EXPECT_TRUE(upper.KeyPressed(28));
-  EXPECT_EQ(takeStruck(), std::vector<std::string>{"MIDi2:28"});
+  EXPECT_FALSE(lower.isKeyDown(26));
+  EXPECT_TRUE(upper.isKeyDown(28));
+  EXPECT_EQ(takeStruck(), std::vector<std::string>{"upper:28"});
 
   buttonUp();
   send(QEvent::MouseButtonRelease, over(upperWidget, 28), Qt::NoButton);
-  EXPECT_FALSE(upper.KeyPressed(28)) << "dropped on the other keyboard";
+  EXPECT_FALSE(upper.isKeyDown(28)) << "dropped on the other keyboard";
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   for (int key = 0; key < 65; ++key) {
-    EXPECT_FALSE(lower.KeyPressed(key)) << key;
-    EXPECT_FALSE(upper.KeyPressed(key)) << key;
+    EXPECT_FALSE(lower.isKeyDown(key)) << key;
+    EXPECT_FALSE(upper.isKeyDown(key)) << key;
   }
 }
 
@@ -223,15 +223,15 @@ TEST_F(MouseDragOnWidgets, BetweenKeysIsNoKeyAndReleasingOffTheKeysDropsNothing)
   send(QEvent::MouseButtonPress, over(lowerWidget, 30), Qt::LeftButton);
   const QPointF bay = lowerWidget.mapTo(&window, QPointF(691, 65));  // the bay after the last key
   send(QEvent::MouseMove, bay, Qt::LeftButton);
-  EXPECT_FALSE(lower.KeyPressed(30));
+  EXPECT_FALSE(lower.isKeyDown(30));
   send(QEvent::MouseMove, over(lowerWidget, 30), Qt::LeftButton);
-  EXPECT_FALSE(lower.KeyPressed(30)) << "the last struck key is not struck again while the button is held";
+  EXPECT_FALSE(lower.isKeyDown(30)) << "the last struck key is not struck again while the button is held";
   const QPointF below(400, 157);  // under the lower keyboard
   send(QEvent::MouseMove, below, Qt::LeftButton);
-  EXPECT_FALSE(lower.KeyPressed(30));
+  EXPECT_FALSE(lower.isKeyDown(30));
   buttonUp();
   send(QEvent::MouseButtonRelease, below, Qt::NoButton);
-  EXPECT_EQ(takeStruck(), std::vector<std::string>{"MIDi1:30"});
+  EXPECT_EQ(takeStruck(), std::vector<std::string>{"lower:30"});
   EXPECT_FALSE(keyboard::KeyboardWidget::gesture().dragging());
 }
 

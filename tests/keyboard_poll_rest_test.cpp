@@ -16,7 +16,7 @@
 #include "platform/ApplicationKeyState.h"
 #include "support/KeyboardRig.h"
 
-using keyboard::MIDi;
+using keyboard::PianoKeyboard;
 
 namespace {
 
@@ -82,14 +82,14 @@ class PollRest : public ::testing::Test {
  protected:
   void SetUp() override { window.show(); }
 
-  MIDi& start(const char* name, platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse,
+  PianoKeyboard& start(const char* name, platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse,
               std::vector<std::string>& log) {
-    MIDi& k = *keyboards.emplace_back(std::make_unique<MIDi>(name, rig.clock, keys, mouse));
-    k.readProperties({});
-    k.KeyPlayed = [this, &log](std::int16_t& note) {
+    PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>(name, rig.output, rig.clock, keys, mouse));
+    k.loadProperties({});
+    k.setKeyStruckHandler([this, &log](std::int16_t& note) {
       log.push_back(std::to_string(rig.clock.nowMilliseconds()) + " strike " + std::to_string(note));
-    };
-    k.StartMIDi();
+    });
+    k.start();
     return k;
   }
   void key(QEvent::Type type, std::uint32_t xkbKeycode) {
@@ -102,14 +102,14 @@ class PollRest : public ::testing::Test {
   TellingButton button;
   SilentView silentButton{button};
   CountedKeys restingKeys{table}, steadyKeys{table};
-  std::vector<std::unique_ptr<MIDi>> keyboards;  // before the inputs they read go
+  std::vector<std::unique_ptr<PianoKeyboard>> keyboards;  // before the inputs they read go
   QWidget window;
 };
 
 TEST_F(PollRest, ARestingPollDoesWhatAPollThatNeverRestsDoes) {
   std::vector<std::string> restingLog, steadyLog;
-  MIDi& resting = start("resting", restingKeys, button, restingLog);
-  MIDi& steady = start("steady", steadyKeys, silentButton, steadyLog);
+  PianoKeyboard& resting = start("resting", restingKeys, button, restingLog);
+  PianoKeyboard& steady = start("steady", steadyKeys, silentButton, steadyLog);
 
   // Millisecond, what happens: keys held alone and together, the mouse
   // button held, a tap too short for the poll, a focus loss in a chord.
@@ -130,8 +130,8 @@ TEST_F(PollRest, ARestingPollDoesWhatAPollThatNeverRestsDoes) {
     while (next < script.size() && script[next].first == ms) script[next++].second();
     rig.clock.advance(1);
     for (auto [k, log] : {std::pair{&resting, &restingLog}, std::pair{&steady, &steadyLog}}) {
-      std::string state = std::to_string(ms) + (k->MouseReleased() ? " up" : " down");
-      for (int key : {24, 26, 28, 31, 33}) state += k->KeyPressed(key) ? " " + std::to_string(key) : "";
+      std::string state = std::to_string(ms) + (k->isMouseUp() ? " up" : " down");
+      for (int key : {24, 26, 28, 31, 33}) state += k->isKeyDown(key) ? " " + std::to_string(key) : "";
       if (log->empty() || log->back().substr(log->back().find(' ')) != state.substr(state.find(' ')))
         log->push_back(state);
     }
@@ -148,7 +148,7 @@ TEST_F(PollRest, ARestingPollDoesWhatAPollThatNeverRestsDoes) {
 TEST_F(PollRest, HeldInputsKeepItPollingAndStoppingItEndsTheRest) {
   CountedKeys& keys = restingKeys;
   std::vector<std::string> log;
-  MIDi& k = start("MIDi1", keys, button, log);
+  PianoKeyboard& k = start("lower", keys, button, log);
   rig.clock.advance(100);
   EXPECT_EQ(keys.reads, 1) << "rests after its first tick";
 
@@ -168,10 +168,10 @@ TEST_F(PollRest, HeldInputsKeepItPollingAndStoppingItEndsTheRest) {
   // Disabled and enabled again, the poll restarts its interval and rests anew.
   k.setEnabled(false);
   k.setEnabled(true);
-  EXPECT_TRUE(k.Timer2Enabled());
+  EXPECT_TRUE(k.isPolling());
   rig.clock.advance(100);
   EXPECT_EQ(keys.reads, 1);
-  EXPECT_TRUE(k.PlaysScanCode(30)) << "a resting poll still plays its keys";
+  EXPECT_TRUE(k.playsScanCode(30)) << "a resting poll still plays its keys";
 }
 
 TEST(InputsTellChanges, TheKeyTableTellsEachChangeOnce) {

@@ -5,18 +5,19 @@
 
 #include "support/KeyboardRig.h"
 
-using keyboard::MIDi;
+using keyboard::PianoKeyboard;
 
 namespace {
 
 class Poll : public ::testing::Test {
  protected:
-  MIDi& started(const char* name = "MIDi1", int block = 3) {
+  PianoKeyboard& started(const char* name = "lower", int block = 3) {
     platform::PropertyBag stored;
-    stored.writeProperty("KeyBoardBlock", block, 3);
-    MIDi& k = rig.loaded(stored, name);
-    k.KeyPlayed = [this, &k](std::int16_t& note) { struck.push_back(k.Name().toStdString() + ":" + std::to_string(note)); };
-    k.StartMIDi();
+    stored.setValue("ComputerKeyBlock", block, 3);
+    PianoKeyboard& k = rig.loaded(stored, name);
+    k.setKeyStruckHandler(
+        [this, &k](std::int16_t& note) { struck.push_back(k.name().toStdString() + ":" + std::to_string(note)); });
+    k.start();
     rig.takeSent();
     return k;
   }
@@ -26,27 +27,27 @@ class Poll : public ::testing::Test {
 };
 
 TEST_F(Poll, AHeldKeyIsStruckOnceAndReleasedWithItsKey) {
-  MIDi& k = started();
+  PianoKeyboard& k = started();
   rig.keys.press(30);  // A
   tick();
-  EXPECT_EQ(struck, std::vector<std::string>{"MIDi1:24"});
+  EXPECT_EQ(struck, std::vector<std::string>{"lower:24"});
   EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"90 3C 7F"});
   for (int i = 0; i < 20; ++i) tick();
   EXPECT_EQ(struck.size(), 1u);
-  EXPECT_TRUE(k.KeyPressed(24));
+  EXPECT_TRUE(k.isKeyDown(24));
   rig.keys.release(30);
   tick();
-  EXPECT_FALSE(k.KeyPressed(24));
+  EXPECT_FALSE(k.isKeyDown(24));
   EXPECT_TRUE(rig.takeSent().empty());
 }
 
 TEST_F(Poll, AKeyAlreadyHeldIsStruckAtTheFirstTick) {
   rig.keys.press(16);  // Q, held before the keyboard starts
-  MIDi& k = started();
+  PianoKeyboard& k = started();
   EXPECT_TRUE(struck.empty());
   tick();
-  EXPECT_EQ(struck, std::vector<std::string>{"MIDi1:36"});
-  EXPECT_TRUE(k.KeyPressed(36));
+  EXPECT_EQ(struck, std::vector<std::string>{"lower:36"});
+  EXPECT_TRUE(k.isKeyDown(36));
 }
 
 TEST_F(Poll, APressAndReleaseBetweenTwoTicksIsNotSeen) {
@@ -61,7 +62,7 @@ TEST_F(Poll, APressAndReleaseBetweenTwoTicksIsNotSeen) {
 }
 
 TEST_F(Poll, WhileDisabledNothingIsSeenAndEnablingCatchesUp) {
-  MIDi& k = started();
+  PianoKeyboard& k = started();
   rig.keys.press(30);
   tick();
   k.setEnabled(false);
@@ -71,41 +72,41 @@ TEST_F(Poll, WhileDisabledNothingIsSeenAndEnablingCatchesUp) {
   rig.keys.release(31);
   rig.keys.press(32);    // pressed while stopped and still held
   tick();
-  EXPECT_TRUE(k.KeyPressed(24)) << "nothing seen while disabled";
+  EXPECT_TRUE(k.isKeyDown(24)) << "nothing seen while disabled";
   EXPECT_EQ(struck.size(), 1u);
 
   k.setEnabled(true);
   tick();
-  EXPECT_FALSE(k.KeyPressed(24)) << "the release is handed on now";
-  EXPECT_FALSE(k.KeyPressed(26));
-  EXPECT_TRUE(k.KeyPressed(28));
-  EXPECT_EQ(struck, (std::vector<std::string>{"MIDi1:24", "MIDi1:28"}));
+  EXPECT_FALSE(k.isKeyDown(24)) << "the release is handed on now";
+  EXPECT_FALSE(k.isKeyDown(26));
+  EXPECT_TRUE(k.isKeyDown(28));
+  EXPECT_EQ(struck, (std::vector<std::string>{"lower:24", "lower:28"}));
 }
 
 TEST_F(Poll, TwoPhysicalKeysOnOneIndex) {
-  MIDi& k = started();
+  PianoKeyboard& k = started();
   rig.keys.press(2);  // 1
   tick();
   rig.keys.press(23);  // I
   tick();
-  EXPECT_EQ(struck, (std::vector<std::string>{"MIDi1:48", "MIDi1:48"}));
+  EXPECT_EQ(struck, (std::vector<std::string>{"lower:48", "lower:48"}));
   rig.keys.release(23);
   tick();
-  EXPECT_FALSE(k.KeyPressed(48)) << "released although 1 is still held";
+  EXPECT_FALSE(k.isKeyDown(48)) << "released although 1 is still held";
   rig.keys.release(2);
   tick();
   EXPECT_EQ(struck.size(), 2u);
 }
 
 TEST_F(Poll, BothKeyboardsSeeEveryChangeAndTheBlockDecides) {
-  MIDi& lower = started("MIDi1", 1);
-  MIDi& upper = started("MIDi2", 2);
+  PianoKeyboard& lower = started("lower", 1);
+  PianoKeyboard& upper = started("upper", 2);
   rig.keys.press(30);  // A: main block
   rig.keys.press(79);  // keypad 1: keypad block
   tick();
-  EXPECT_EQ(struck, (std::vector<std::string>{"MIDi1:24", "MIDi2:24"}));
-  EXPECT_TRUE(lower.KeyPressed(24));
-  EXPECT_TRUE(upper.KeyPressed(24));
+  EXPECT_EQ(struck, (std::vector<std::string>{"lower:24", "upper:24"}));
+  EXPECT_TRUE(lower.isKeyDown(24));
+  EXPECT_TRUE(upper.isKeyDown(24));
   rig.takeSent();
   rig.keys.press(57);
   tick();
@@ -113,12 +114,12 @@ TEST_F(Poll, BothKeyboardsSeeEveryChangeAndTheBlockDecides) {
 }
 
 TEST_F(Poll, AHandlerThatRunsPendingEventsDoesNotSeeTheSameChangeTwice) {
-  MIDi& k = started();
+  PianoKeyboard& k = started();
   int nested = 0;
-  k.KeyPlayed = [&](std::int16_t&) {
+  k.setKeyStruckHandler([&](std::int16_t&) {
     ++nested;
     rig.clock.advance(20);  // other ticks, including this keyboard's poll, run now
-  };
+  });
   rig.keys.press(30);
   tick();
   EXPECT_EQ(nested, 1);
@@ -127,54 +128,54 @@ TEST_F(Poll, AHandlerThatRunsPendingEventsDoesNotSeeTheSameChangeTwice) {
 }
 
 TEST_F(Poll, MouseReleasedFollowsTheLeftButtonAtEveryTick) {
-  MIDi& k = started();
+  PianoKeyboard& k = started();
   tick();
-  EXPECT_TRUE(k.MouseReleased());
+  EXPECT_TRUE(k.isMouseUp());
   rig.mouse.leftDown = true;
-  EXPECT_TRUE(k.MouseReleased()) << "only a tick samples the button";
+  EXPECT_TRUE(k.isMouseUp()) << "only a tick samples the button";
   tick();
-  EXPECT_FALSE(k.MouseReleased());
-  k.Play(20, 1);
-  EXPECT_TRUE(k.MouseReleased());
+  EXPECT_FALSE(k.isMouseUp());
+  k.playKey(20, 1);
+  EXPECT_TRUE(k.isMouseUp());
   tick();
-  EXPECT_FALSE(k.MouseReleased());
+  EXPECT_FALSE(k.isMouseUp());
   rig.mouse.leftDown = false;
   tick();
-  EXPECT_TRUE(k.MouseReleased());
+  EXPECT_TRUE(k.isMouseUp());
 }
 
 TEST_F(Poll, AnUnreadableKeyboardIsSkippedAndCaughtUpLater) {
-  MIDi& k = started();
+  PianoKeyboard& k = started();
   rig.keys.readFails = true;
   rig.keys.press(30);
   rig.mouse.leftDown = true;
   tick();
   EXPECT_TRUE(struck.empty());
-  EXPECT_FALSE(k.MouseReleased()) << "the button is still sampled";
+  EXPECT_FALSE(k.isMouseUp()) << "the button is still sampled";
   rig.keys.readFails = false;
   tick();
-  EXPECT_EQ(struck, std::vector<std::string>{"MIDi1:24"});
+  EXPECT_EQ(struck, std::vector<std::string>{"lower:24"});
 }
 
 TEST_F(Poll, AStoppedKeyboardReadsNothing) {
-  MIDi& k = started();
-  k.StopMIDi();
+  PianoKeyboard& k = started();
+  k.stop();
   rig.keys.press(30);
   tick();
   EXPECT_TRUE(struck.empty());
-  EXPECT_FALSE(k.PlaysScanCode(30));
+  EXPECT_FALSE(k.playsScanCode(30));
 }
 
 TEST_F(Poll, PlaysScanCodeFollowsTheBlockAndThePoll) {
-  MIDi& lower = started("MIDi1", 1);
-  EXPECT_TRUE(lower.PlaysScanCode(30));
-  EXPECT_TRUE(lower.PlaysScanCode(57));
-  EXPECT_FALSE(lower.PlaysScanCode(200));
-  EXPECT_FALSE(lower.PlaysScanCode(1));
+  PianoKeyboard& lower = started("lower", 1);
+  EXPECT_TRUE(lower.playsScanCode(30));
+  EXPECT_TRUE(lower.playsScanCode(57));
+  EXPECT_FALSE(lower.playsScanCode(200));
+  EXPECT_FALSE(lower.playsScanCode(1));
   lower.setEnabled(false);
-  EXPECT_FALSE(lower.PlaysScanCode(30));
-  MIDi& notStarted = rig.loaded({}, "MIDi2");
-  EXPECT_FALSE(notStarted.PlaysScanCode(30));
+  EXPECT_FALSE(lower.playsScanCode(30));
+  PianoKeyboard& notStarted = rig.loaded({}, "upper");
+  EXPECT_FALSE(notStarted.playsScanCode(30));
 }
 
 }  // namespace

@@ -4,22 +4,22 @@
 #include "keyboard/KeyGeometry.h"
 #include "support/KeyboardRig.h"
 
-using keyboard::MIDi;
+using keyboard::PianoKeyboard;
 
 namespace {
 
-struct RecordingObserver : keyboard::MIDiObserver {
+struct RecordingObserver : keyboard::PianoKeyboardObserver {
   std::vector<int> keys;
   std::vector<bool> logo;
   std::vector<bool> enabled;
   void keyDrawnChanged(std::int16_t key) override { keys.push_back(key); }
-  void logoChanged(bool shown) override { logo.push_back(shown); }
+  void keyNamesVisibilityChanged(bool shown) override { logo.push_back(shown); }
   void enabledChanged(bool on) override { enabled.push_back(on); }
 };
 
 TEST(KeyboardProperties, SettersClampToTheirRanges) {
   KeyboardRig rig;
-  MIDi& k = rig.loaded();
+  PianoKeyboard& k = rig.loaded();
   struct Case {
     const char* name;
     std::function<void(int)> set;
@@ -28,21 +28,23 @@ TEST(KeyboardProperties, SettersClampToTheirRanges) {
     int expected;
   };
   const Case cases[] = {
-      {"Pitch above 63", [&](int v) { k.setPitch(std::int16_t(v)); }, [&] { return k.Pitch(); }, 70, 63},
-      {"Pitch below 0", [&](int v) { k.setPitch(std::int16_t(v)); }, [&] { return k.Pitch(); }, -5, 0},
-      {"Pitch in range", [&](int v) { k.setPitch(std::int16_t(v)); }, [&] { return k.Pitch(); }, 48, 48},
-      {"Channel above 15", [&](int v) { k.setChannel(std::int16_t(v)); }, [&] { return k.Channel(); }, 16, 15},
-      {"Channel below 0", [&](int v) { k.setChannel(std::int16_t(v)); }, [&] { return k.Channel(); }, -1, 0},
-      {"Intensity above 127", [&](int v) { k.setIntensity(std::int16_t(v)); }, [&] { return k.Intensity(); }, 200, 127},
-      {"Intensity below 0", [&](int v) { k.setIntensity(std::int16_t(v)); }, [&] { return k.Intensity(); }, -1, 0},
-      {"Tone above 11", [&](int v) { k.setTone(v); }, [&] { return k.Tone(); }, 12, 11},
-      {"Tone below 0", [&](int v) { k.setTone(v); }, [&] { return k.Tone(); }, -3, 0},
-      {"KeyBoardBlock above 3", [&](int v) { k.setKeyBoardBlock(v); }, [&] { return k.KeyBoardBlock(); }, 7, 3},
-      {"KeyBoardBlock below 0", [&](int v) { k.setKeyBoardBlock(v); }, [&] { return k.KeyBoardBlock(); }, -2, 0},
-      {"Instrument above 127", [&](int v) { k.setInstrument(std::int16_t(v)); }, [&] { return k.Instrument(); }, 300, 127},
-      {"Instrument below 0", [&](int v) { k.setInstrument(std::int16_t(v)); }, [&] { return k.Instrument(); }, -4, 0},
-      {"Mlong is not clamped", [&](int v) { k.setMlong(std::int16_t(v)); }, [&] { return k.Mlong(); }, 30000, 30000},
-      {"negative Mlong is taken as 0", [&](int v) { k.setMlong(std::int16_t(v)); }, [&] { return k.Mlong(); }, -20, 0},
+      {"base note above 63", [&](int v) { k.setBaseNote(std::int16_t(v)); }, [&] { return k.baseNote(); }, 70, 63},
+      {"base note below 0", [&](int v) { k.setBaseNote(std::int16_t(v)); }, [&] { return k.baseNote(); }, -5, 0},
+      {"base note in range", [&](int v) { k.setBaseNote(std::int16_t(v)); }, [&] { return k.baseNote(); }, 48, 48},
+      {"Channel above 15", [&](int v) { k.setChannel(std::int16_t(v)); }, [&] { return k.channel(); }, 16, 15},
+      {"Channel below 0", [&](int v) { k.setChannel(std::int16_t(v)); }, [&] { return k.channel(); }, -1, 0},
+      {"velocity above 127", [&](int v) { k.setVelocity(std::int16_t(v)); }, [&] { return k.velocity(); }, 200, 127},
+      {"velocity below 0", [&](int v) { k.setVelocity(std::int16_t(v)); }, [&] { return k.velocity(); }, -1, 0},
+      {"transpose above 11", [&](int v) { k.setTranspose(v); }, [&] { return k.transpose(); }, 12, 11},
+      {"transpose below 0", [&](int v) { k.setTranspose(v); }, [&] { return k.transpose(); }, -3, 0},
+      {"computer-key block above 3", [&](int v) { k.setComputerKeyBlock(keyboard::ComputerKeyBlock(v)); },
+       [&] { return int(k.computerKeyBlock()); }, 7, 3},
+      {"computer-key block below 0", [&](int v) { k.setComputerKeyBlock(keyboard::ComputerKeyBlock(v)); },
+       [&] { return int(k.computerKeyBlock()); }, -2, 0},
+      {"Instrument above 127", [&](int v) { k.setInstrument(std::int16_t(v)); }, [&] { return k.instrument(); }, 300, 127},
+      {"Instrument below 0", [&](int v) { k.setInstrument(std::int16_t(v)); }, [&] { return k.instrument(); }, -4, 0},
+      {"release step is not clamped", [&](int v) { k.setReleaseStepMs(std::int16_t(v)); }, [&] { return k.releaseStepMs(); }, 30000, 30000},
+      {"negative release step is taken as 0", [&](int v) { k.setReleaseStepMs(std::int16_t(v)); }, [&] { return k.releaseStepMs(); }, -20, 0},
   };
   for (const Case& c : cases) {
     c.set(c.value);
@@ -52,7 +54,7 @@ TEST(KeyboardProperties, SettersClampToTheirRanges) {
 
 TEST(KeyboardProperties, InstrumentSendsBankSelectThenProgramOnTheChannel) {
   KeyboardRig rig;
-  MIDi& k = rig.loaded();
+  PianoKeyboard& k = rig.loaded();
   rig.openOutput();
   k.setChannel(3);
   k.setInstrument(300);
@@ -64,10 +66,10 @@ TEST(KeyboardProperties, InstrumentSendsBankSelectThenProgramOnTheChannel) {
 
 TEST(KeyboardProperties, InstrumentBeforeStartGoesNowhereAndStartSendsItAgain) {
   KeyboardRig rig;
-  MIDi& k = rig.loaded();
+  PianoKeyboard& k = rig.loaded();
   k.setInstrument(12);
   EXPECT_TRUE(rig.sent().empty());
-  k.StartMIDi();
+  k.start();
   EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"B0 00 00", "C0 0C 00"}));
 }
 
@@ -75,131 +77,131 @@ TEST(KeyboardProperties, StoredValuesLoadAsTheyAreWithoutSending) {
   KeyboardRig rig;
   rig.openOutput();
   platform::PropertyBag stored;
-  stored.writeProperty("Pitch", 80, 36);
-  stored.writeProperty("KeyBoardBlock", 7, 3);
-  stored.writeProperty("Channel", 1, 0);
-  stored.writeProperty("Instrument", 12, 0);
-  stored.writeProperty("Logo", false, true);
-  stored.writeProperty("Enabled", false, true);
-  stored.writeProperty("Mlong", 50, 100);
-  stored.writeProperty("Silencer", true, false);
-  stored.writeProperty("Intensity", 90, 127);
-  stored.writeProperty("Tone", 2, 0);
-  MIDi& k = rig.loaded(stored);
-  EXPECT_EQ(k.Pitch(), 80);
-  EXPECT_EQ(k.KeyBoardBlock(), 7);
-  EXPECT_EQ(k.Channel(), 1);
-  EXPECT_EQ(k.Instrument(), 12);
-  EXPECT_FALSE(k.Logo());
-  EXPECT_FALSE(k.Enabled());
-  EXPECT_EQ(k.Mlong(), 50);
-  EXPECT_TRUE(k.Silencer());
-  EXPECT_EQ(k.Intensity(), 90);
-  EXPECT_EQ(k.Tone(), 2);
+  stored.setValue("BaseNote", 80, 36);
+  stored.setValue("ComputerKeyBlock", 7, 3);
+  stored.setValue("Channel", 1, 0);
+  stored.setValue("Instrument", 12, 0);
+  stored.setValue("ShowKeyNames", false, true);
+  stored.setValue("Enabled", false, true);
+  stored.setValue("ReleaseStepMs", 50, 100);
+  stored.setValue("AutoMute", true, false);
+  stored.setValue("Velocity", 90, 127);
+  stored.setValue("Transpose", 2, 0);
+  PianoKeyboard& k = rig.loaded(stored);
+  EXPECT_EQ(k.baseNote(), 80);
+  EXPECT_EQ(k.computerKeyBlock(), keyboard::ComputerKeyBlock(7));
+  EXPECT_EQ(k.channel(), 1);
+  EXPECT_EQ(k.instrument(), 12);
+  EXPECT_FALSE(k.showKeyNames());
+  EXPECT_FALSE(k.isEnabled());
+  EXPECT_EQ(k.releaseStepMs(), 50);
+  EXPECT_TRUE(k.autoMute());
+  EXPECT_EQ(k.velocity(), 90);
+  EXPECT_EQ(k.transpose(), 2);
   EXPECT_TRUE(rig.sent().empty()) << "loading sends no program change";
-  k.setPitch(k.Pitch());
-  EXPECT_EQ(k.Pitch(), 63) << "the next set through the setter clamps";
+  k.setBaseNote(k.baseNote());
+  EXPECT_EQ(k.baseNote(), 63) << "the next set through the setter clamps";
 
   platform::PropertyBag saved;
-  k.writeProperties(saved);
-  EXPECT_EQ(saved.readProperty("Pitch", 36).toInt(), 63);
-  EXPECT_EQ(saved.readProperty("Intensity", 127).toInt(), 90);
-  EXPECT_EQ(saved.readProperty("Mlong", 100).toInt(), 50);
-  EXPECT_EQ(saved.readProperty("Enabled", true).toBool(), false);
+  k.saveProperties(saved);
+  EXPECT_EQ(saved.value("BaseNote", 36).toInt(), 63);
+  EXPECT_EQ(saved.value("Velocity", 127).toInt(), 90);
+  EXPECT_EQ(saved.value("ReleaseStepMs", 100).toInt(), 50);
+  EXPECT_EQ(saved.value("Enabled", true).toBool(), false);
   EXPECT_EQ(saved.values().size(), 10u);
 }
 
 TEST(KeyboardProperties, AllDefaultKeyboardSavesNothingAndLoadsBackTheSame) {
   KeyboardRig rig;
-  MIDi& k = rig.loaded();
+  PianoKeyboard& k = rig.loaded();
   platform::PropertyBag saved;
-  k.writeProperties(saved);
+  k.saveProperties(saved);
   EXPECT_TRUE(saved.isEmpty());
 
-  MIDi& again = rig.loaded(saved, "MIDi2");
-  EXPECT_TRUE(again.Enabled());
-  EXPECT_FALSE(again.Silencer());
-  EXPECT_TRUE(again.Logo());
-  EXPECT_EQ(again.KeyBoardBlock(), 3);
-  EXPECT_EQ(again.Intensity(), 127);
-  EXPECT_EQ(again.Tone(), 0);
-  EXPECT_EQ(again.Mlong(), 100);
-  EXPECT_EQ(again.Channel(), 0);
-  EXPECT_EQ(again.Pitch(), 36);
-  EXPECT_EQ(again.Instrument(), 0);
-  EXPECT_EQ(again.Name(), "MIDi2");
+  PianoKeyboard& again = rig.loaded(saved, "upper");
+  EXPECT_TRUE(again.isEnabled());
+  EXPECT_FALSE(again.autoMute());
+  EXPECT_TRUE(again.showKeyNames());
+  EXPECT_EQ(again.computerKeyBlock(), keyboard::ComputerKeyBlock::Both);
+  EXPECT_EQ(again.velocity(), 127);
+  EXPECT_EQ(again.transpose(), 0);
+  EXPECT_EQ(again.releaseStepMs(), 100);
+  EXPECT_EQ(again.channel(), 0);
+  EXPECT_EQ(again.baseNote(), 36);
+  EXPECT_EQ(again.instrument(), 0);
+  EXPECT_EQ(again.name(), "upper");
 }
 
 TEST(KeyboardProperties, LoadingStartsTheReleaseTimersAndCreationStartsNothing) {
   KeyboardRig rig;
-  MIDi& created = rig.fresh("MIDi1");
-  created.initProperties();
-  EXPECT_FALSE(created.Timer2Enabled());
-  EXPECT_FALSE(created.Timer3Enabled());
-  EXPECT_FALSE(created.Timer4Enabled());
-  EXPECT_EQ(created.PlayCountdown(5), 0);
-  EXPECT_EQ(created.Pitch(), 36);
+  PianoKeyboard& created = rig.fresh("lower");
+  created.resetProperties();
+  EXPECT_FALSE(created.isPolling());
+  EXPECT_FALSE(created.isKeyReleaseTimerOn());
+  EXPECT_FALSE(created.isNoteReleaseTimerOn());
+  EXPECT_EQ(created.keyReleaseCountdown(5), 0);
+  EXPECT_EQ(created.baseNote(), 36);
 
-  MIDi& loaded = rig.loaded({}, "MIDi2");
-  EXPECT_FALSE(loaded.Timer2Enabled());
-  EXPECT_TRUE(loaded.Timer3Enabled());
-  EXPECT_TRUE(loaded.Timer4Enabled());
-  EXPECT_EQ(loaded.PlayCountdown(5), MIDi::kIdle);
-  EXPECT_FALSE(loaded.Started());
+  PianoKeyboard& loaded = rig.loaded({}, "upper");
+  EXPECT_FALSE(loaded.isPolling());
+  EXPECT_TRUE(loaded.isKeyReleaseTimerOn());
+  EXPECT_TRUE(loaded.isNoteReleaseTimerOn());
+  EXPECT_EQ(loaded.keyReleaseCountdown(5), PianoKeyboard::kNoCountdown);
+  EXPECT_FALSE(loaded.isStarted());
 }
 
 TEST(KeyboardProperties, EnabledSwitchesThePollOnlyOnceStarted) {
   KeyboardRig rig;
-  MIDi& k = rig.loaded();
+  PianoKeyboard& k = rig.loaded();
   k.setEnabled(false);
-  EXPECT_FALSE(k.Timer2Enabled());
-  k.StartMIDi();  // enables the control and the poll whatever Enabled was
-  EXPECT_TRUE(k.Enabled());
-  EXPECT_TRUE(k.Timer2Enabled());
+  EXPECT_FALSE(k.isPolling());
+  k.start();  // enables the control and the poll whatever Enabled was
+  EXPECT_TRUE(k.isEnabled());
+  EXPECT_TRUE(k.isPolling());
   k.setEnabled(false);
-  EXPECT_FALSE(k.Enabled());
-  EXPECT_FALSE(k.Timer2Enabled());
+  EXPECT_FALSE(k.isEnabled());
+  EXPECT_FALSE(k.isPolling());
   k.setEnabled(true);
-  EXPECT_TRUE(k.Timer2Enabled());
+  EXPECT_TRUE(k.isPolling());
 }
 
-TEST(KeyboardProperties, ObserversHearOnlyRealChangesOfLogoAndEnabled) {
+TEST(KeyboardProperties, ObserversHearOnlyRealChangesOfKeyNamesAndEnabled) {
   KeyboardRig rig;
-  MIDi& k = rig.loaded();
+  PianoKeyboard& k = rig.loaded();
   RecordingObserver seen;
   k.addObserver(&seen);
-  k.setLogo(true);
-  k.setLogo(false);
-  k.setLogo(false);
-  k.setLogo(true);
+  k.setShowKeyNames(true);
+  k.setShowKeyNames(false);
+  k.setShowKeyNames(false);
+  k.setShowKeyNames(true);
   k.setEnabled(true);
   k.setEnabled(false);
   EXPECT_EQ(seen.logo, (std::vector<bool>{false, true}));
   EXPECT_EQ(seen.enabled, (std::vector<bool>{false}));
   k.removeObserver(&seen);
-  k.setLogo(false);
+  k.setShowKeyNames(false);
   EXPECT_EQ(seen.logo.size(), 2u);
 }
 
 TEST(KeyboardProperties, SecondStartReplacesTheSharedHandleAndBothKeyboardsSound) {
   KeyboardRig rig;
-  MIDi& lower = rig.loaded({}, "MIDi1");
+  PianoKeyboard& lower = rig.loaded({}, "lower");
   platform::PropertyBag upperValues;
-  upperValues.writeProperty("Channel", 1, 0);
-  upperValues.writeProperty("Instrument", 12, 0);
-  MIDi& upper = rig.loaded(upperValues, "MIDi2");
-  lower.StartMIDi();
-  const std::uint32_t first = MidiOut::outputHandle();
-  upper.StartMIDi();
-  const std::uint32_t second = MidiOut::outputHandle();
+  upperValues.setValue("Channel", 1, 0);
+  upperValues.setValue("Instrument", 12, 0);
+  PianoKeyboard& upper = rig.loaded(upperValues, "upper");
+  lower.start();
+  const std::uint32_t first = rig.output.handle();
+  upper.start();
+  const std::uint32_t second = rig.output.handle();
   EXPECT_NE(first, 0u);
   EXPECT_NE(second, first);
   EXPECT_EQ(rig.midi.closed, std::vector<std::uint32_t>{first});
   EXPECT_EQ(rig.takeSent(),
             (std::vector<std::string>{"B0 00 00", "C0 00 00", "B1 00 00", "C1 0C 00"}));
 
-  lower.Play(24, 5);
-  upper.Play(24, 5);
+  lower.playKey(24, 5);
+  upper.playKey(24, 5);
   EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"90 3C 7F", "91 3C 7F"}));
   EXPECT_EQ(rig.keys.created, 2) << "each keyboard has its own source";
   EXPECT_EQ(rig.keys.acquired, 2);
@@ -207,41 +209,41 @@ TEST(KeyboardProperties, SecondStartReplacesTheSharedHandleAndBothKeyboardsSound
 
 TEST(KeyboardProperties, StopGivesTheKeyboardBackAndClosesTheOutput) {
   KeyboardRig rig;
-  MIDi& k = rig.loaded();
-  k.StartMIDi();
-  const std::uint32_t handle = MidiOut::outputHandle();
-  k.StopMIDi();
-  EXPECT_FALSE(k.Started());
+  PianoKeyboard& k = rig.loaded();
+  k.start();
+  const std::uint32_t handle = rig.output.handle();
+  k.stop();
+  EXPECT_FALSE(k.isStarted());
   EXPECT_EQ(rig.keys.unacquired, 1);
-  EXPECT_EQ(MidiOut::outputHandle(), 0u);
+  EXPECT_EQ(rig.output.handle(), 0u);
   EXPECT_EQ(rig.midi.closed, std::vector<std::uint32_t>{handle});
-  EXPECT_TRUE(k.Timer2Enabled()) << "stopping stops no timer";
-  k.StopMIDi();  // teardown runs it again: harmless
+  EXPECT_TRUE(k.isPolling()) << "stopping stops no timer";
+  k.stop();  // teardown runs it again: harmless
   EXPECT_EQ(rig.midi.closed.size(), 1u);
 }
 
 TEST(KeyboardProperties, StopWithoutAKeyboardSourceLeavesTheOutputOpen) {
   KeyboardRig rig;
-  MIDi& never = rig.loaded({}, "MIDi2");
+  PianoKeyboard& never = rig.loaded({}, "upper");
   rig.openOutput();
-  never.StopMIDi();
-  EXPECT_NE(MidiOut::outputHandle(), 0u);
+  never.stop();
+  EXPECT_NE(rig.output.handle(), 0u);
 }
 
 TEST(KeyboardProperties, KeyboardSourceFailureReachesTheCallerAfterThePollStarted) {
   KeyboardRig rig;
   rig.keys.acquireFails = true;
-  MIDi& k = rig.loaded();
+  PianoKeyboard& k = rig.loaded();
   k.setEnabled(false);
-  EXPECT_THROW(k.StartMIDi(), keyboard::KeyboardSourceError);
-  EXPECT_TRUE(k.Started());
-  EXPECT_TRUE(k.Timer2Enabled());
-  EXPECT_NE(MidiOut::outputHandle(), 0u);
-  EXPECT_FALSE(k.Enabled()) << "the last step, enabling, did not happen";
+  EXPECT_THROW(k.start(), keyboard::KeyboardSourceError);
+  EXPECT_TRUE(k.isStarted());
+  EXPECT_TRUE(k.isPolling());
+  EXPECT_NE(rig.output.handle(), 0u);
+  EXPECT_FALSE(k.isEnabled()) << "the last step, enabling, did not happen";
 
   rig.keys.createFails = true;
-  MIDi& other = rig.loaded({}, "MIDi2");
-  EXPECT_THROW(other.StartMIDi(), keyboard::KeyboardSourceError);
+  PianoKeyboard& other = rig.loaded({}, "upper");
+  EXPECT_THROW(other.start(), keyboard::KeyboardSourceError);
   rig.clock.advance(50);  // the poll runs without a source and does no harm
 }
 

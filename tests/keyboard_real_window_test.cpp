@@ -14,13 +14,13 @@
 #include <QWindow>
 
 #include "support/KeyboardTestWindow.h"
-#include "midi/MidiOut.h"
+#include "midi/MidiOutput.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
 #include "support/FakeMidiSystem.h"
 
-using keyboard::MIDi;
+using keyboard::PianoKeyboard;
 
 namespace {
 
@@ -40,8 +40,7 @@ class RealWindow : public ::testing::Test {
   void SetUp() override {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
-    MidiOut::setSystem(&midi);
-    window = std::make_unique<keyboard::KeyboardTestWindow>(platform::programTimers(),
+    window = std::make_unique<keyboard::KeyboardTestWindow>(output, platform::programTimers(),
                                                             platform::applicationKeyboard(),
                                                             platform::systemMouseButtons());
     list = new QListWidget(window.get());
@@ -54,13 +53,12 @@ class RealWindow : public ::testing::Test {
     xdotool({"windowfocus", "--sync", QString::number(window->winId())});
     list->setFocus();
     ASSERT_TRUE(runFor([&] { return QApplication::focusWidget() == list; }));
-    window->lower().KeyPlayed = [this](std::int16_t& note) { struck.push_back("MIDi1:" + std::to_string(note)); };
-    window->upper().KeyPlayed = [this](std::int16_t& note) { struck.push_back("MIDi2:" + std::to_string(note)); };
+    window->lower().setKeyStruckHandler(
+        [this](std::int16_t& note) { struck.push_back("lower:" + std::to_string(note)); });
+    window->upper().setKeyStruckHandler(
+        [this](std::int16_t& note) { struck.push_back("upper:" + std::to_string(note)); });
   }
-  void TearDown() override {
-    window.reset();
-    MidiOut::setSystem(nullptr);
-  }
+  void TearDown() override { window.reset(); }
   QPoint onScreen(keyboard::KeyboardWidget& widget, int key, qreal heightShare = 0.9) {
     const QRectF area = keyboard::KeyboardWidget::keyArea(key);
     return widget.mapToGlobal(QPointF(area.center().x(), area.top() + area.height() * heightShare)).toPoint();
@@ -68,6 +66,7 @@ class RealWindow : public ::testing::Test {
   void pointerTo(QPoint p) { xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}); }
 
   FakeMidiSystem midi;
+  midi::MidiOutput output{midi};
   std::unique_ptr<keyboard::KeyboardTestWindow> window;
   QListWidget* list = nullptr;
   std::vector<std::string> struck;
@@ -75,19 +74,19 @@ class RealWindow : public ::testing::Test {
 
 TEST_F(RealWindow, ComputerKeysPlayTheirBlocksAndLeaveTheFocusedListAlone) {
   xdotool({"keydown", "38"});  // A
-  ASSERT_TRUE(runFor([&] { return window->lower().KeyPressed(24); }));
+  ASSERT_TRUE(runFor([&] { return window->lower().isKeyDown(24); }));
   xdotool({"keydown", "116"});  // Down arrow
   xdotool({"keydown", "80"});   // keypad 8
-  ASSERT_TRUE(runFor([&] { return window->upper().KeyPressed(14) && window->upper().KeyPressed(36); }));
+  ASSERT_TRUE(runFor([&] { return window->upper().isKeyDown(14) && window->upper().isKeyDown(36); }));
   if (qEnvironmentVariableIsSet("TASTIVA_SCREENSHOT"))
     QProcess::execute("import", {"-window", "root", qEnvironmentVariable("TASTIVA_SCREENSHOT")});
   xdotool({"keyup", "38"});
   xdotool({"keyup", "116"});
   xdotool({"keyup", "80"});
-  ASSERT_TRUE(runFor([&] { return !window->lower().KeyPressed(24) && !window->upper().KeyPressed(14); }));
+  ASSERT_TRUE(runFor([&] { return !window->lower().isKeyDown(24) && !window->upper().isKeyDown(14); }));
   EXPECT_EQ(list->currentRow(), 0) << "Down played; it did not move the selection";
   // Down and keypad 8 went down before one poll: handed on by ascending scan code.
-  EXPECT_EQ(struck, (std::vector<std::string>{"MIDi1:24", "MIDi2:36", "MIDi2:14"}));
+  EXPECT_EQ(struck, (std::vector<std::string>{"lower:24", "upper:36", "upper:14"}));
   const auto sent = midi.sentBytes();
   EXPECT_NE(std::find(sent.begin(), sent.end(), "90 3C 7F"), sent.end());
   EXPECT_NE(std::find(sent.begin(), sent.end(), "91 32 7F"), sent.end());
@@ -107,12 +106,12 @@ TEST_F(RealWindow, HoldingAKeyThroughAutoRepeatStrikesOnce) {
   AutoRepeatCounter counter;
   qApp->installEventFilter(&counter);
   xdotool({"keydown", "39"});  // S
-  ASSERT_TRUE(runFor([&] { return window->lower().KeyPressed(26); }));
+  ASSERT_TRUE(runFor([&] { return window->lower().isKeyDown(26); }));
   settle(1200);  // past the auto-repeat delay
-  EXPECT_TRUE(window->lower().KeyPressed(26));
+  EXPECT_TRUE(window->lower().isKeyDown(26));
   xdotool({"keyup", "39"});
-  ASSERT_TRUE(runFor([&] { return !window->lower().KeyPressed(26); }));
-  EXPECT_EQ(struck, std::vector<std::string>{"MIDi1:26"});
+  ASSERT_TRUE(runFor([&] { return !window->lower().isKeyDown(26); }));
+  EXPECT_EQ(struck, std::vector<std::string>{"lower:26"});
   qApp->removeEventFilter(&counter);
   EXPECT_GT(counter.repeats, 0) << "the server repeated the held key";
 }
@@ -120,24 +119,24 @@ TEST_F(RealWindow, HoldingAKeyThroughAutoRepeatStrikesOnce) {
 TEST_F(RealWindow, AGlissandoFromTheLowerKeyboardOntoTheUpperOne) {
   pointerTo(onScreen(window->lowerWidget(), 24));
   xdotool({"mousedown", "1"});
-  ASSERT_TRUE(runFor([&] { return window->lower().KeyPressed(24); }));
+  ASSERT_TRUE(runFor([&] { return window->lower().isKeyDown(24); }));
   for (int key : {26, 28, 29}) {
     pointerTo(onScreen(window->lowerWidget(), key));
-    ASSERT_TRUE(runFor([&] { return window->lower().KeyPressed(key); })) << key;
+    ASSERT_TRUE(runFor([&] { return window->lower().isKeyDown(key); })) << key;
   }
   pointerTo(onScreen(window->upperWidget(), 31));
-  ASSERT_TRUE(runFor([&] { return window->upper().KeyPressed(31); }));
-  EXPECT_FALSE(window->lower().KeyPressed(29));
+  ASSERT_TRUE(runFor([&] { return window->upper().isKeyDown(31); }));
+  EXPECT_FALSE(window->lower().isKeyDown(29));
   xdotool({"mouseup", "1"});
-  ASSERT_TRUE(runFor([&] { return !window->upper().KeyPressed(31); }));
-  EXPECT_EQ(struck, (std::vector<std::string>{"MIDi1:24", "MIDi1:26", "MIDi1:28", "MIDi1:29", "MIDi2:31"}));
-  ASSERT_TRUE(runFor([&] { return window->lower().MouseReleased(); })) << "the poll saw the button up";
+  ASSERT_TRUE(runFor([&] { return !window->upper().isKeyDown(31); }));
+  EXPECT_EQ(struck, (std::vector<std::string>{"lower:24", "lower:26", "lower:28", "lower:29", "upper:31"}));
+  ASSERT_TRUE(runFor([&] { return window->lower().isMouseUp(); })) << "the poll saw the button up";
 }
 
 TEST_F(RealWindow, LosingTheFocusReleasesAHeldChord) {
   xdotool({"keydown", "38"});
   xdotool({"keydown", "40"});
-  ASSERT_TRUE(runFor([&] { return window->lower().KeyPressed(24) && window->lower().KeyPressed(28); }));
+  ASSERT_TRUE(runFor([&] { return window->lower().isKeyDown(24) && window->lower().isKeyDown(28); }));
   QProcess other;
   other.start("xmessage", {"-geometry", "+300+300", "elsewhere"});
   ASSERT_TRUE(other.waitForStarted());
@@ -151,7 +150,7 @@ TEST_F(RealWindow, LosingTheFocusReleasesAHeldChord) {
   });
   ASSERT_FALSE(id.isEmpty());
   xdotool({"windowfocus", "--sync", id});
-  EXPECT_TRUE(runFor([&] { return !window->lower().KeyPressed(24) && !window->lower().KeyPressed(28); }))
+  EXPECT_TRUE(runFor([&] { return !window->lower().isKeyDown(24) && !window->lower().isKeyDown(28); }))
       << "no key stays lit when the window loses the focus";
   xdotool({"keyup", "38"});
   xdotool({"keyup", "40"});

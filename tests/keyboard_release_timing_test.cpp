@@ -1,5 +1,6 @@
-// Release timing: Timer4 ends every struck note on its 11th tick, sends
-// note-offs only for notes that sound, and Mute silences everything.
+// Release timing: the note-release timer ends every struck note on its 11th
+// tick, sends note-offs only for notes that sound, and allNotesOff silences
+// everything.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -7,19 +8,19 @@
 
 #include "support/KeyboardRig.h"
 
-using keyboard::MIDi;
+using keyboard::PianoKeyboard;
 
 namespace {
 
 class ReleaseTiming : public ::testing::Test {
  protected:
   void SetUp() override { rig.openOutput(); }
-  void strike(MIDi& k, int key) {
+  void strike(PianoKeyboard& k, int key) {
     std::int16_t index = static_cast<std::int16_t>(key);
-    k.StrikeKey(index, true);
+    k.pressKey(index);
   }
   KeyboardRig rig;
-  MIDi& k = rig.loaded();
+  PianoKeyboard& k = rig.loaded();
 };
 
 TEST_F(ReleaseTiming, NoteOffOnTheEleventhTickAndNeverRepeated) {
@@ -28,7 +29,7 @@ TEST_F(ReleaseTiming, NoteOffOnTheEleventhTickAndNeverRepeated) {
   EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"90 3C 7F"});
   rig.clock.advance(1000);  // ticks 1..10 at 100..1000 ms count down
   EXPECT_TRUE(rig.sent().empty());
-  EXPECT_EQ(k.ReleaseCountdown(24), 0);
+  EXPECT_EQ(k.noteReleaseCountdown(24), 0);
   rig.clock.advance(100);  // tick 11 at 1100 ms, 1.05 s after the press
   EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"});
   rig.clock.advance(5000);
@@ -54,7 +55,7 @@ TEST_F(ReleaseTiming, IdleTrafficAfterOneStrikeIsExactlyOneNoteOff) {
 
 TEST_F(ReleaseTiming, RetunedIdleKeySilencesANoteLeftSoundingOnItsNumber) {
   strike(k, 24);  // note 60
-  k.setPitch(37);  // key 24 is now 61; idle key 23 is 60
+  k.setBaseNote(37);  // key 24 is now 61; idle key 23 is 60
   rig.takeSent();
   rig.clock.advance(100);
   EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"}) << "silenced at the next tick";
@@ -65,9 +66,9 @@ TEST_F(ReleaseTiming, RetunedIdleKeySilencesANoteLeftSoundingOnItsNumber) {
 // After a retune or a change of channel no idle key may map to a note that
 // sounds; the note still ends on the eleventh tick after its press.
 TEST_F(ReleaseTiming, ANoteOutOfReachOfEveryIdleKeyStillEndsOnTime) {
-  k.setPitch(48);
+  k.setBaseNote(48);
   strike(k, 64);  // note 112
-  k.setPitch(0);  // the keys now reach notes 0 to 64
+  k.setBaseNote(0);  // the keys now reach notes 0 to 64
   rig.clock.advance(500);
   strike(k, 64);  // note 64 now, its own countdown
   rig.takeSent();
@@ -90,17 +91,17 @@ TEST_F(ReleaseTiming, ANoteOutOfReachOfEveryIdleKeyStillEndsOnTime) {
 // With a note length of 0 only Mute ends a note; it also reaches the notes
 // sounded before a retune.
 TEST_F(ReleaseTiming, MuteAlsoEndsNotesSoundedBeforeARetune) {
-  k.setMlong(0);
-  k.setPitch(48);
+  k.setReleaseStepMs(0);
+  k.setBaseNote(48);
   strike(k, 64);  // note 112
-  k.setPitch(0);
+  k.setBaseNote(0);
   rig.takeSent();
-  k.Mute();
+  k.allNotesOff();
   const auto sent = rig.takeSent();
   ASSERT_EQ(sent.size(), 66u);
   EXPECT_EQ(sent.front(), noteOffBytes(0, 0));
   EXPECT_EQ(sent.back(), noteOffBytes(0, 112));
-  k.Mute();
+  k.allNotesOff();
   EXPECT_EQ(rig.takeSent().size(), 65u) << "a note already ended is not ended again";
 }
 
@@ -113,11 +114,11 @@ TEST_F(ReleaseTiming, EveryTickSilencesWhatIdleKeysMapToAndNothingElse) {
   for (int step = 0; step < 400; ++step) {
     const int action = int(random() % 6);
     if (action < 3) strike(k, int(random() % 65));
-    if (action == 3) k.setPitch(std::int16_t(20 + random() % 30));
-    if (action == 4) k.setTone(int(random() % 12));
+    if (action == 3) k.setBaseNote(std::int16_t(20 + random() % 30));
+    if (action == 4) k.setTranspose(int(random() % 12));
     std::vector<int> idleNotes;
     for (int key = 0; key < 65; ++key)
-      if (k.ReleaseCountdown(key) == 0) idleNotes.push_back(k.NoteNumber(key));
+      if (k.noteReleaseCountdown(key) == 0) idleNotes.push_back(k.noteNumber(key));
     const bool ticks = (rig.clock.nowMilliseconds() % 100) + 37 >= 100;
     rig.clock.advance(37);
     for (std::uint32_t m : rig.midi.sent) {
@@ -138,7 +139,7 @@ TEST_F(ReleaseTiming, EveryTickSilencesWhatIdleKeysMapToAndNothingElse) {
 }
 
 TEST_F(ReleaseTiming, AnotherKeyboardOnTheSameChannelSilencesThroughItsIdleKeys) {
-  MIDi& other = rig.loaded({}, "MIDi2");  // same channel, ticks at the same moments
+  PianoKeyboard& other = rig.loaded({}, "upper");  // same channel, ticks at the same moments
   (void)other;
   strike(k, 24);
   rig.takeSent();
@@ -147,31 +148,31 @@ TEST_F(ReleaseTiming, AnotherKeyboardOnTheSameChannelSilencesThroughItsIdleKeys)
   EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"});
 }
 
-TEST_F(ReleaseTiming, MlongZeroSendsNoTimedNoteOff) {
-  k.setMlong(0);
+TEST_F(ReleaseTiming, ReleaseStepZeroSendsNoTimedNoteOff) {
+  k.setReleaseStepMs(0);
   strike(k, 24);
   rig.takeSent();
   rig.clock.advance(10000);
   EXPECT_TRUE(rig.sent().empty());
-  EXPECT_FALSE(k.Timer4Enabled());
-  k.setMlong(50);  // ticks again from now on: the countdown is still at 10
+  EXPECT_FALSE(k.isNoteReleaseTimerOn());
+  k.setReleaseStepMs(50);  // ticks again from now on: the countdown is still at 10
   rig.clock.advance(500);
   EXPECT_TRUE(rig.sent().empty());
   rig.clock.advance(50);
   EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"});
 }
 
-TEST_F(ReleaseTiming, NegativeMlongTicksNever) {
-  k.setMlong(-100);
+TEST_F(ReleaseTiming, NegativeReleaseStepTicksNever) {
+  k.setReleaseStepMs(-100);
   strike(k, 24);
   rig.takeSent();
   rig.clock.advance(10000);
   EXPECT_TRUE(rig.sent().empty());
-  EXPECT_EQ(k.Mlong(), 0);
+  EXPECT_EQ(k.releaseStepMs(), 0);
 }
 
-TEST_F(ReleaseTiming, MlongFiftyEndsNotesAboutHalfASecondLater) {
-  k.setMlong(50);
+TEST_F(ReleaseTiming, ReleaseStepFiftyEndsNotesAboutHalfASecondLater) {
+  k.setReleaseStepMs(50);
   strike(k, 24);
   rig.takeSent();
   rig.clock.advance(549);
@@ -181,26 +182,26 @@ TEST_F(ReleaseTiming, MlongFiftyEndsNotesAboutHalfASecondLater) {
 }
 
 TEST_F(ReleaseTiming, MuteSendsAllSixtyFiveNoteOffsAndChangesNothingElse) {
-  k.setTone(5);
+  k.setTranspose(5);
   k.setChannel(2);
   strike(k, 7);
   rig.takeSent();
-  k.Mute();
+  k.allNotesOff();
   const auto sent = rig.takeSent();
   ASSERT_EQ(sent.size(), 65u);
   for (int key = 0; key < 65; ++key) EXPECT_EQ(sent[std::size_t(key)], noteOffBytes(2, 41 + key));
-  EXPECT_EQ(k.ReleaseCountdown(7), 10);
-  EXPECT_TRUE(k.KeyPressed(7));
-  EXPECT_EQ(k.LastStruckKey(), 7);
-  k.Mute();  // the panic: again in full even though nothing sounds
+  EXPECT_EQ(k.noteReleaseCountdown(7), 10);
+  EXPECT_TRUE(k.isKeyDown(7));
+  EXPECT_EQ(k.lastStruckKey(), 7);
+  k.allNotesOff();  // the panic: again in full even though nothing sounds
   EXPECT_EQ(rig.takeSent().size(), 65u);
 }
 
 TEST_F(ReleaseTiming, NotesAtOrAbove128AreNeverSent) {
-  k.setPitch(63);
-  k.setTone(11);
+  k.setBaseNote(63);
+  k.setTranspose(11);
   rig.takeSent();
-  k.Mute();
+  k.allNotesOff();
   EXPECT_EQ(rig.takeSent().size(), 54u) << "keys 0..53 are notes 74..127";
 }
 

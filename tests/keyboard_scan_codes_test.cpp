@@ -7,7 +7,7 @@
 #include "keyboard/ScanCodeTable.h"
 #include "support/KeyboardRig.h"
 
-using keyboard::MIDi;
+using keyboard::PianoKeyboard;
 
 namespace {
 
@@ -39,16 +39,16 @@ const std::map<int, int> kExpected = {
 class ScanCodes : public ::testing::Test {
  protected:
   // One started keyboard on a rig of its own, its notes never timed out.
-  MIDi& startedWithBlock(int block) {
+  PianoKeyboard& startedWithBlock(int block) {
     rig_.reset();
     rig_ = std::make_unique<KeyboardRig>();
     platform::PropertyBag stored;
-    stored.writeProperty("KeyBoardBlock", block, 3);  // stored: not clamped
-    stored.writeProperty("Mlong", 0, 100);
-    MIDi& k = rig().loaded(stored);
+    stored.setValue("ComputerKeyBlock", block, 3);  // stored: not clamped
+    stored.setValue("ReleaseStepMs", 0, 100);
+    PianoKeyboard& k = rig().loaded(stored);
     struck.clear();
-    k.KeyPlayed = [this](std::int16_t& note) { struck.push_back(note); };
-    k.StartMIDi();
+    k.setKeyStruckHandler([this](std::int16_t& note) { struck.push_back(note); });
+    k.start();
     rig().takeSent();
     return k;
   }
@@ -73,7 +73,7 @@ TEST_F(ScanCodes, TheTableHasSeventyFourWhiteKeysFromIndexTwelve) {
 
 TEST_F(ScanCodes, EveryCodeStrikesItsKeyOnlyInItsBlock) {
   for (int block : {0, 1, 2, 3, 7}) {
-    MIDi& k = startedWithBlock(block);
+    PianoKeyboard& k = startedWithBlock(block);
     for (int code = 0; code < 256; ++code) {
       if (code == keyboard::kSpaceBarScanCode) continue;
       struck.clear();
@@ -85,7 +85,7 @@ TEST_F(ScanCodes, EveryCodeStrikesItsKeyOnlyInItsBlock) {
                          (block == 3 || (block == 1 && !keypad) || (block == 2 && keypad));
       if (plays) {
         ASSERT_EQ(struck, std::vector<int>{it->second}) << "block " << block << " code " << code;
-        EXPECT_TRUE(k.KeyPressed(it->second));
+        EXPECT_TRUE(k.isKeyDown(it->second));
         EXPECT_EQ(rig().takeSent(), std::vector<std::string>{noteOnBytes(0, 36 + it->second, 127)});
       } else {
         EXPECT_TRUE(struck.empty()) << "block " << block << " code " << code;
@@ -94,7 +94,7 @@ TEST_F(ScanCodes, EveryCodeStrikesItsKeyOnlyInItsBlock) {
       rig().keys.release(code);
       rig().clock.advance(5);
       if (plays) {
-        EXPECT_FALSE(k.KeyPressed(it->second)) << "released with its key, code " << code;
+        EXPECT_FALSE(k.isKeyDown(it->second)) << "released with its key, code " << code;
       }
       EXPECT_TRUE(rig().takeSent().empty()) << "a release sends nothing";
     }
@@ -102,7 +102,7 @@ TEST_F(ScanCodes, EveryCodeStrikesItsKeyOnlyInItsBlock) {
 }
 
 TEST_F(ScanCodes, BlockEdgesAndSharedIndexes) {
-  MIDi& lower = startedWithBlock(1);
+  PianoKeyboard& lower = startedWithBlock(1);
   tap(53);  // '/' is the last code of the main block
   tap(55);  // keypad * is the first of the keypad block
   tap(41);  // the grave accent belongs to the main block
@@ -112,8 +112,8 @@ TEST_F(ScanCodes, BlockEdgesAndSharedIndexes) {
 
 TEST_F(ScanCodes, SpaceBarMutesOnPressAndReleaseWhateverTheBlock) {
   for (int block : {0, 1, 2, 3}) {
-    MIDi& k = startedWithBlock(block);
-    k.setTone(1);
+    PianoKeyboard& k = startedWithBlock(block);
+    k.setTranspose(1);
     rig().keys.press(57);
     rig().clock.advance(5);
     const auto onPress = rig().takeSent();

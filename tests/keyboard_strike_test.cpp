@@ -1,16 +1,16 @@
-// StrikeKey, KeyPlayed, auto-mute and Play: what a press draws, raises and sends.
+// pressKey, the key-struck handler, auto-mute and playKey: what a press draws, raises and sends.
 #include <gtest/gtest.h>
 
 #include "support/KeyboardRig.h"
 
-using keyboard::MIDi;
+using keyboard::PianoKeyboard;
 
 namespace {
 
-struct KeyLog : keyboard::MIDiObserver {
+struct KeyLog : keyboard::PianoKeyboardObserver {
   std::vector<int> changed;
   void keyDrawnChanged(std::int16_t key) override { changed.push_back(key); }
-  void logoChanged(bool) override {}
+  void keyNamesVisibilityChanged(bool) override {}
   void enabledChanged(bool) override {}
 };
 
@@ -19,19 +19,19 @@ class Strike : public ::testing::Test {
   void SetUp() override { rig.openOutput(); }
   void press(int key) {
     std::int16_t index = static_cast<std::int16_t>(key);
-    k.StrikeKey(index, true);
+    k.pressKey(index);
   }
   void release(int key) {
     std::int16_t index = static_cast<std::int16_t>(key);
-    k.StrikeKey(index, false);
+    k.releaseKey(index);
   }
   KeyboardRig rig;
-  MIDi& k = rig.loaded();
+  PianoKeyboard& k = rig.loaded();
 };
 
-TEST_F(Strike, NoteNumberIsToneplusPitchPlusKeyAtVelocityIntensity) {
+TEST_F(Strike, NoteNumberIsTransposePlusBaseNotePlusKeyAtTheKeyboardsVelocity) {
   struct Case {
-    int tone, pitch, channel, intensity, key;
+    int transpose, baseNote, channel, velocity, key;
     std::string bytes;
   };
   const Case cases[] = {
@@ -42,15 +42,15 @@ TEST_F(Strike, NoteNumberIsToneplusPitchPlusKeyAtVelocityIntensity) {
       {11, 63, 0, 127, 53, "90 7F 7F"},
   };
   for (const Case& c : cases) {
-    k.setTone(c.tone);
-    k.setPitch(std::int16_t(c.pitch));
+    k.setTranspose(c.transpose);
+    k.setBaseNote(std::int16_t(c.baseNote));
     k.setChannel(std::int16_t(c.channel));
-    k.setIntensity(std::int16_t(c.intensity));
+    k.setVelocity(std::int16_t(c.velocity));
     rig.takeSent();
     press(c.key);
     EXPECT_EQ(rig.takeSent(), std::vector<std::string>{c.bytes});
-    EXPECT_EQ(k.ReleaseCountdown(c.key), 10);
-    EXPECT_EQ(k.LastStruckKey(), c.key);
+    EXPECT_EQ(k.noteReleaseCountdown(c.key), 10);
+    EXPECT_EQ(k.lastStruckKey(), c.key);
   }
 }
 
@@ -59,18 +59,18 @@ TEST_F(Strike, PressDrawsAndReleaseOnlyRedraws) {
   k.addObserver(&log);
   press(30);
   press(30);  // already drawn pressed: no repaint, but it sounds again
-  EXPECT_TRUE(k.KeyPressed(30));
+  EXPECT_TRUE(k.isKeyDown(30));
   EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"90 42 7F", "90 42 7F"}));
   release(30);
   release(30);
-  EXPECT_FALSE(k.KeyPressed(30));
+  EXPECT_FALSE(k.isKeyDown(30));
   EXPECT_TRUE(rig.sent().empty()) << "a release sends nothing";
-  EXPECT_EQ(k.ReleaseCountdown(30), 10) << "the note sounds on";
+  EXPECT_EQ(k.noteReleaseCountdown(30), 10) << "the note sounds on";
   EXPECT_EQ(log.changed, (std::vector<int>{30, 30}));
 }
 
 TEST_F(Strike, AutoMuteCutsTheKeyStruckBeforeEvenTheFirstTime) {
-  k.setSilencer(true);
+  k.setAutoMute(true);
   press(12);  // the first press after creation cuts key 0's note
   press(14);
   press(14);
@@ -78,57 +78,57 @@ TEST_F(Strike, AutoMuteCutsTheKeyStruckBeforeEvenTheFirstTime) {
                                                        "80 32 00", "90 32 7F"}));
 }
 
-TEST_F(Strike, KeyPlayedRunsBeforeTheNoteAndItsChangesApply) {
+TEST_F(Strike, KeyStruckHandlerRunsBeforeTheNoteAndItsChangesApply) {
   std::vector<std::string> sentWhenRaised;
   bool drawnWhenRaised = false;
-  k.KeyPlayed = [&](std::int16_t& note) {
+  k.setKeyStruckHandler([&](std::int16_t& note) {
     sentWhenRaised = rig.sent();
-    drawnWhenRaised = k.KeyPressed(note);
+    drawnWhenRaised = k.isKeyDown(note);
     k.setChannel(1);
-    k.setTone(2);
-    k.setIntensity(90);
+    k.setTranspose(2);
+    k.setVelocity(90);
     k.setInstrument(12);  // a window handler may switch the instrument
-  };
+  });
   press(24);
   EXPECT_TRUE(sentWhenRaised.empty());
   EXPECT_TRUE(drawnWhenRaised);
   EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"B1 00 00", "C1 0C 00", "91 3E 5A"}));
 }
 
-TEST_F(Strike, KeyPlayedMayChangeTheIndexThePressGoesOnWith) {
-  k.KeyPlayed = [](std::int16_t& note) { note = 26; };
+TEST_F(Strike, KeyStruckHandlerMayChangeTheIndexThePressGoesOnWith) {
+  k.setKeyStruckHandler([](std::int16_t& note) { note = 26; });
   std::int16_t index = 24;
-  k.StrikeKey(index, true);
+  k.pressKey(index);
   EXPECT_EQ(index, 26);
-  EXPECT_TRUE(k.KeyPressed(24)) << "drawn before the handler ran";
+  EXPECT_TRUE(k.isKeyDown(24)) << "drawn before the handler ran";
   EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"90 3E 7F"});
-  EXPECT_EQ(k.LastStruckKey(), 26);
-  EXPECT_EQ(k.ReleaseCountdown(26), 10);
-  EXPECT_EQ(k.ReleaseCountdown(24), 0);
+  EXPECT_EQ(k.lastStruckKey(), 26);
+  EXPECT_EQ(k.noteReleaseCountdown(26), 10);
+  EXPECT_EQ(k.noteReleaseCountdown(24), 0);
 }
 
 TEST_F(Strike, NotesFrom128DrawAndRaiseButSendNothing) {
-  k.setPitch(63);
-  k.setTone(11);
+  k.setBaseNote(63);
+  k.setTranspose(11);
   std::vector<int> raised;
-  k.KeyPlayed = [&](std::int16_t& note) { raised.push_back(note); };
-  k.setSilencer(true);
+  k.setKeyStruckHandler([&](std::int16_t& note) { raised.push_back(note); });
+  k.setAutoMute(true);
   for (int key = 54; key <= 64; ++key) press(key);
   EXPECT_TRUE(rig.sent().size() == 1 && rig.sent()[0] == "80 4A 00")
       << "only auto-mute's note-off of key 0 (note 74) goes out";
   EXPECT_EQ(raised.size(), 11u);
   for (int key = 54; key <= 64; ++key) {
-    EXPECT_TRUE(k.KeyPressed(key));
-    EXPECT_EQ(k.ReleaseCountdown(key), 10);
+    EXPECT_TRUE(k.isKeyDown(key));
+    EXPECT_EQ(k.noteReleaseCountdown(key), 10);
   }
   rig.takeSent();
   rig.clock.advance(3000);
   EXPECT_TRUE(rig.sent().empty());
 }
 
-TEST_F(Strike, PlayClampsAndRedrawsReleasedOnTheRightTimer3Tick) {
+TEST_F(Strike, PlayKeyClampsAndRedrawsReleasedOnTheRightKeyReleaseTick) {
   struct Case {
-    int index, nTime, key, releasedOnTick;
+    int index, holdTicks, key, releasedOnTick;
   };
   const Case cases[] = {
       {-3, 5, 0, 5}, {70, 5, 64, 5}, {10, -2, 10, 1}, {10, 0, 10, 1},
@@ -136,51 +136,51 @@ TEST_F(Strike, PlayClampsAndRedrawsReleasedOnTheRightTimer3Tick) {
   };
   for (const Case& c : cases) {
     rig.clock.advance(100);  // whatever ran before has settled
-    ASSERT_FALSE(k.Timer3Enabled());
-    k.Play(std::int16_t(c.index), std::int16_t(c.nTime));
-    EXPECT_TRUE(k.KeyPressed(c.key)) << c.index << "," << c.nTime;
-    EXPECT_TRUE(k.MouseReleased());
-    EXPECT_EQ(k.LastStruckKey(), c.key);
+    ASSERT_FALSE(k.isKeyReleaseTimerOn());
+    k.playKey(std::int16_t(c.index), std::int16_t(c.holdTicks));
+    EXPECT_TRUE(k.isKeyDown(c.key)) << c.index << "," << c.holdTicks;
+    EXPECT_TRUE(k.isMouseUp());
+    EXPECT_EQ(k.lastStruckKey(), c.key);
     rig.clock.advance(10 * (c.releasedOnTick - 1));
-    EXPECT_TRUE(k.KeyPressed(c.key)) << c.index << "," << c.nTime;
+    EXPECT_TRUE(k.isKeyDown(c.key)) << c.index << "," << c.holdTicks;
     rig.clock.advance(10);
-    EXPECT_FALSE(k.KeyPressed(c.key)) << c.index << "," << c.nTime;
-    EXPECT_EQ(k.PlayCountdown(c.key), MIDi::kIdle);
-    EXPECT_FALSE(k.Timer3Enabled());
+    EXPECT_FALSE(k.isKeyDown(c.key)) << c.index << "," << c.holdTicks;
+    EXPECT_EQ(k.keyReleaseCountdown(c.key), PianoKeyboard::kNoCountdown);
+    EXPECT_FALSE(k.isKeyReleaseTimerOn());
   }
 }
 
 TEST_F(Strike, PlayAgainReplacesTheCountAndOtherKeysKeepTheTimerRunning) {
   rig.clock.advance(100);
-  k.Play(20, 3);
-  k.Play(22, 6);
+  k.playKey(20, 3);
+  k.playKey(22, 6);
   rig.clock.advance(20);
-  k.Play(20, 3);  // counts afresh from here
+  k.playKey(20, 3);  // counts afresh from here
   rig.clock.advance(20);
-  EXPECT_TRUE(k.KeyPressed(20));
-  EXPECT_TRUE(k.KeyPressed(22));
+  EXPECT_TRUE(k.isKeyDown(20));
+  EXPECT_TRUE(k.isKeyDown(22));
   rig.clock.advance(10);
-  EXPECT_FALSE(k.KeyPressed(20));
-  EXPECT_TRUE(k.KeyPressed(22));
-  EXPECT_TRUE(k.Timer3Enabled());
+  EXPECT_FALSE(k.isKeyDown(20));
+  EXPECT_TRUE(k.isKeyDown(22));
+  EXPECT_TRUE(k.isKeyReleaseTimerOn());
   rig.clock.advance(10);
-  EXPECT_FALSE(k.KeyPressed(22));
+  EXPECT_FALSE(k.isKeyDown(22));
   rig.clock.advance(10);
-  EXPECT_FALSE(k.Timer3Enabled());
-  // The note itself follows the release countdown, not nTime.
-  EXPECT_EQ(k.ReleaseCountdown(20), 10);
+  EXPECT_FALSE(k.isKeyReleaseTimerOn());
+  // The note itself follows the release countdown, not holdTicks.
+  EXPECT_EQ(k.noteReleaseCountdown(20), 10);
 }
 
-TEST_F(Strike, AfterCreationWithDefaultsTheFirstTimer3TickReleasesEveryKey) {
-  MIDi& created = rig.fresh("MIDi2");
-  created.initProperties();
+TEST_F(Strike, AfterCreationWithDefaultsTheFirstKeyReleaseTickReleasesEveryKey) {
+  PianoKeyboard& created = rig.fresh("upper");
+  created.resetProperties();
   std::int16_t held = 5;
-  created.StrikeKey(held, true);
-  created.Play(30, 4);
+  created.pressKey(held);
+  created.playKey(30, 4);
   rig.clock.advance(10);
-  EXPECT_FALSE(created.KeyPressed(5)) << "its count was 0, not idle";
-  EXPECT_TRUE(created.KeyPressed(30));
-  EXPECT_EQ(created.PlayCountdown(5), MIDi::kIdle);
+  EXPECT_FALSE(created.isKeyDown(5)) << "its count was 0, not idle";
+  EXPECT_TRUE(created.isKeyDown(30));
+  EXPECT_EQ(created.keyReleaseCountdown(5), PianoKeyboard::kNoCountdown);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "support/KeyboardRig.h"
 
 using keyboard::KeyboardWidget;
-using keyboard::MIDi;
+using keyboard::PianoKeyboard;
 
 namespace {
 
@@ -32,11 +32,11 @@ class KeyboardWidgetTest : public ::testing::Test {
   }
   void press(int key) {
     std::int16_t index = std::int16_t(key);
-    k.StrikeKey(index, true);
+    k.pressKey(index);
   }
   void release(int key) {
     std::int16_t index = std::int16_t(key);
-    k.StrikeKey(index, false);
+    k.releaseKey(index);
   }
   static qreal centreX(int key) {
     const auto r = keyboard::keyRect(key);
@@ -44,7 +44,7 @@ class KeyboardWidgetTest : public ::testing::Test {
   }
 
   KeyboardRig rig;
-  MIDi& k = rig.loaded();
+  PianoKeyboard& k = rig.loaded();
   KeyboardWidget widget{k};
 };
 
@@ -61,7 +61,7 @@ TEST_F(KeyboardWidgetTest, PaintsKeyFacesInTheirColours) {
       << "right of the last key";
 }
 
-TEST_F(KeyboardWidgetTest, StripLiesOverWhiteKeysAndUnderBlackKeysWhileLogoIsOn) {
+TEST_F(KeyboardWidgetTest, StripLiesOverWhiteKeysAndUnderBlackKeysWhileKeyNamesShow) {
   press(24);
   press(25);
   const qreal bandY = 690;  // inside the strip, above the digits
@@ -70,10 +70,10 @@ TEST_F(KeyboardWidgetTest, StripLiesOverWhiteKeysAndUnderBlackKeysWhileLogoIsOn)
   EXPECT_EQ(at(image, centreX(24), 450), keyboard::kWhiteKeyPressed);
   EXPECT_EQ(at(image, centreX(25), 300), keyboard::kBlackKeyPressed);
 
-  k.setLogo(false);
+  k.setShowKeyNames(false);
   image = picture();
   EXPECT_EQ(at(image, centreX(24), bandY), keyboard::kWhiteKeyPressed);
-  k.setLogo(true);
+  k.setShowKeyNames(true);
   image = picture();
   EXPECT_EQ(at(image, centreX(24), bandY), keyboard::kKeyNameStripBackground);
 }
@@ -168,7 +168,7 @@ TEST_F(KeyboardWidgetTest, RepaintsOnlyTheKeyThatChanged) {
 
   log.rects.clear();
   press(30);  // already drawn pressed
-  k.setLogo(true);  // already shown
+  k.setShowKeyNames(true);  // already shown
   QApplication::processEvents();
   EXPECT_TRUE(log.rects.empty());
 

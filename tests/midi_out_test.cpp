@@ -1,51 +1,50 @@
 // The MIDI output module: message bytes, the device-choice rule, open/close.
 #include <gtest/gtest.h>
 
-#include "midi/MidiOut.h"
+#include "midi/MidiOutput.h"
 #include "support/FakeMidiSystem.h"
 
 namespace {
 
 class MidiOutTest : public ::testing::Test {
  protected:
-  void SetUp() override { MidiOut::setSystem(&midi); }
-  void TearDown() override { MidiOut::setSystem(nullptr); }
   void openDevice0() {
     midi.answering = {0};
-    ASSERT_TRUE(MidiOut::OpenMidiOut(0));
+    ASSERT_TRUE(output.open(0));
   }
   FakeMidiSystem midi;
+  midi::MidiOutput output{midi};
 };
 
 struct MessageCase {
   const char* name;
-  void (*send)();
+  void (*send)(midi::MidiOutput&);
   std::vector<std::string> bytes;
 };
 
 TEST_F(MidiOutTest, RequestsBecomeTheseBytes) {
   const MessageCase cases[] = {
-      {"note-on ch0 60 127", [] { MidiOut::NoteOn(0, 60, 127); }, {"90 3C 7F"}},
-      {"note-on ch3 60 100", [] { MidiOut::NoteOn(3, 60, 100); }, {"93 3C 64"}},
-      {"note-off ch1 60", [] { MidiOut::NoteOff(1, 60); }, {"81 3C 00"}},
-      {"velocity 0 stays a note-on", [] { MidiOut::NoteOn(0, 60, 0); }, {"90 3C 00"}},
-      {"program change ch1 bank 0 program 12", [] { MidiOut::ProgramChange(1, 0, 12); },
+      {"note-on ch0 60 127", [](midi::MidiOutput& output) { output.noteOn(0, 60, 127); }, {"90 3C 7F"}},
+      {"note-on ch3 60 100", [](midi::MidiOutput& output) { output.noteOn(3, 60, 100); }, {"93 3C 64"}},
+      {"note-off ch1 60", [](midi::MidiOutput& output) { output.noteOff(1, 60); }, {"81 3C 00"}},
+      {"velocity 0 stays a note-on", [](midi::MidiOutput& output) { output.noteOn(0, 60, 0); }, {"90 3C 00"}},
+      {"program change ch1 bank 0 program 12", [](midi::MidiOutput& output) { output.selectProgram(1, 0, 12); },
        {"B1 00 00", "C1 0C 00"}},
-      {"control change", [] { MidiOut::ControlChange(2, 7, 90); }, {"B2 07 5A"}},
-      {"note-on 128 is not sent", [] { MidiOut::NoteOn(0, 128, 127); }, {}},
-      {"note-off 138 is not sent", [] { MidiOut::NoteOff(0, 138); }, {}},
+      {"control change", [](midi::MidiOutput& output) { output.controlChange(2, 7, 90); }, {"B2 07 5A"}},
+      {"note-on 128 is not sent", [](midi::MidiOutput& output) { output.noteOn(0, 128, 127); }, {}},
+      {"note-off 138 is not sent", [](midi::MidiOutput& output) { output.noteOff(0, 138); }, {}},
   };
   openDevice0();
   for (const auto& c : cases) {
     midi.sent.clear();
-    c.send();
+    c.send(output);
     EXPECT_EQ(midi.sentBytes(), c.bytes) << c.name;
   }
 }
 
 TEST_F(MidiOutTest, PacksStatusFirstInTheLowByte) {
   openDevice0();
-  MidiOut::NoteOn(0, 60, 127);
+  output.noteOn(0, 60, 127);
   ASSERT_EQ(midi.sent.size(), 1u);
   EXPECT_EQ(midi.sent[0], 0x7F3C90u);
 }
@@ -62,60 +61,58 @@ TEST_F(MidiOutTest, DeviceChoice) {
   const Case cases[] = {
       {"default output answers, count never asked", {-1, 0}, 2, true, -1, false},
       {"default and device 0 fail, device 1 answers", {1, 2}, 3, true, 1, true},
-      {"nothing answers: id unchanged", {}, 2, false, 42, true},
+      {"nothing answers", {}, 2, false, 42, true},
       {"no devices at all", {}, 0, false, 42, true},
   };
   for (const auto& c : cases) {
     midi.answering = c.answering;
     midi.count = c.count;
     midi.countCalls = 0;
-    std::int16_t id = 42;
-    EXPECT_EQ(MidiOut::FindMidiDevice(id), c.found) << c.name;
-    EXPECT_EQ(id, c.id) << c.name;
+    const std::optional<std::int16_t> id = output.findDevice();
+    EXPECT_EQ(id.has_value(), c.found) << c.name;
+    EXPECT_EQ(id.value_or(42), c.id) << c.name;
     EXPECT_EQ(midi.countCalls > 0, c.countAsked) << c.name;
   }
 }
 
 TEST_F(MidiOutTest, FailedOpenLeavesProgramSilentWithoutErrors) {
   midi.answering = {};
-  EXPECT_FALSE(MidiOut::OpenMidiOut(0));
-  EXPECT_EQ(MidiOut::outputHandle(), 0u);
-  MidiOut::NoteOn(0, 60, 127);  // dropped: no handle
+  EXPECT_FALSE(output.open(0));
+  EXPECT_EQ(output.handle(), 0u);
+  output.noteOn(0, 60, 127);  // dropped: no handle
   EXPECT_TRUE(midi.sent.empty());
-  EXPECT_GE(midi.errorTextCalls, 2);  // open and send failures were looked up
 }
 
 TEST_F(MidiOutTest, OpenClosesThePreviousHandleFirst) {
   midi.answering = {0, 1};
-  ASSERT_TRUE(MidiOut::OpenMidiOut(0));
-  const auto first = MidiOut::outputHandle();
-  ASSERT_TRUE(MidiOut::OpenMidiOut(1));
+  ASSERT_TRUE(output.open(0));
+  const auto first = output.handle();
+  ASSERT_TRUE(output.open(1));
   EXPECT_EQ(midi.closed, std::vector<std::uint32_t>{first});
-  EXPECT_NE(MidiOut::outputHandle(), first);
+  EXPECT_NE(output.handle(), first);
 }
 
 TEST_F(MidiOutTest, CloseWhileClosedDoesNothingAndFailedCloseStillClears) {
-  MidiOut::CloseMidiOut();
+  output.close();
   EXPECT_TRUE(midi.closed.empty());
   openDevice0();
   midi.failClose = true;
-  MidiOut::CloseMidiOut();
-  EXPECT_EQ(MidiOut::outputHandle(), 0u);
-  EXPECT_EQ(midi.errorTextCalls, 1);
+  output.close();
+  EXPECT_EQ(output.handle(), 0u);
 }
 
 TEST_F(MidiOutTest, ReleaseNoteOffOnlyWhileTheNoteSounds) {
   openDevice0();
-  MidiOut::NoteOffIfSounding(0, 60);
+  output.noteOffIfSounding(0, 60);
   EXPECT_TRUE(midi.sent.empty());
-  MidiOut::NoteOn(0, 60, 127);
-  MidiOut::NoteOffIfSounding(1, 60);  // other channel: not sounding there
-  MidiOut::NoteOffIfSounding(0, 60);
-  MidiOut::NoteOffIfSounding(0, 60);  // already off
+  output.noteOn(0, 60, 127);
+  output.noteOffIfSounding(1, 60);  // other channel: not sounding there
+  output.noteOffIfSounding(0, 60);
+  output.noteOffIfSounding(0, 60);  // already off
   EXPECT_EQ(midi.sentBytes(), (std::vector<std::string>{"90 3C 7F", "80 3C 00"}));
   midi.sent.clear();
-  MidiOut::NoteOn(0, 61, 0);  // velocity 0 sounds nothing
-  MidiOut::NoteOffIfSounding(0, 61);
+  output.noteOn(0, 61, 0);  // velocity 0 sounds nothing
+  output.noteOffIfSounding(0, 61);
   EXPECT_EQ(midi.sentBytes(), (std::vector<std::string>{"90 3D 00"}));
 }
 

@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <chrono>
 
-#include "midi/MidiOut.h"
+#include "midi/MidiOutput.h"
 #include "platform/MonotonicClock.h"
-#include "platform/midi/EffectTail.h"
-#include "platform/midi/ShortMessage.h"
-#include "platform/midi/SystemMidi.h"
+#include "midi/EffectTail.h"
+#include "midi/ShortMessage.h"
+#include "midi/SystemMidi.h"
 #include "support/ScopedEnvironment.h"
 
 namespace {
@@ -34,11 +34,7 @@ QStringList messageBytes(const QStringList& lines) {
 // the machine looks like this CI machine.
 class MidiServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override { MidiOut::setSystem(&system); }
-  void TearDown() override {
-    MidiOut::CloseMidiOut();
-    MidiOut::setSystem(nullptr);
-  }
+  void TearDown() override { output.close(); }
   QString capturePath() const { return files.path() + "/capture.txt"; }
 
   QTemporaryDir files;
@@ -48,23 +44,25 @@ class MidiServicesTest : public ::testing::Test {
   ScopedVariable noPulse{"PULSE_SERVER", "unix:/nonexistent/pulse"};
   ScopedVariable noJack{"JACK_DEFAULT_SERVER", QByteArray("tastiva-absent-") + QByteArray::number(getpid())};
   ScopedVariable noAlsa{"ALSA_CONFIG_PATH", (alsaConfig.path() + "/none.conf").toLocal8Bit()};
-  platform::SystemMidi system;
+  midi::SystemMidi system;
+  midi::MidiOutput output{system};
 };
 
 TEST_F(MidiServicesTest, CaptureWritesOneTimedLinePerMessageAtOnce) {
   ScopedVariable capture("TASTIVA_MIDI_CAPTURE", capturePath().toLocal8Bit());
-  std::int16_t id = 7;
-  ASSERT_TRUE(MidiOut::FindMidiDevice(id));
+  const std::optional<std::int16_t> found = output.findDevice();
+  ASSERT_TRUE(found);
+  const std::int16_t id = found.value_or(7);
   EXPECT_EQ(id, -1);
-  ASSERT_TRUE(MidiOut::OpenMidiOut(id));
+  ASSERT_TRUE(output.open(id));
 
   const std::int64_t before = platform::monotonicMicroseconds();
-  MidiOut::NoteOn(0, 60, 127);
+  output.noteOn(0, 60, 127);
   // On disk before anything is closed or flushed by hand.
   EXPECT_EQ(messageBytes(fileLines(capturePath())), QStringList{"90 3C 7F"});
-  MidiOut::NoteOff(1, 60);
-  MidiOut::ProgramChange(1, 0, 12);
-  MidiOut::SendShortMsg(0xE0, 0x00, 0x40);
+  output.noteOff(1, 60);
+  output.selectProgram(1, 0, 12);
+  output.sendShortMessage(0xE0, 0x00, 0x40);
   const std::int64_t after = platform::monotonicMicroseconds();
 
   const QStringList lines = fileLines(capturePath());
@@ -88,14 +86,14 @@ TEST_F(MidiServicesTest, CaptureAppendsAndNeverTruncates) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("1 90 40 7F\n");
   }
-  ASSERT_TRUE(MidiOut::OpenMidiOut(-1));
-  MidiOut::NoteOn(2, 61, 100);
+  ASSERT_TRUE(output.open(-1));
+  output.noteOn(2, 61, 100);
   // Both keyboards open at start: the second open replaces the first, appending.
-  ASSERT_TRUE(MidiOut::OpenMidiOut(-1));
-  MidiOut::NoteOff(2, 61);
-  MidiOut::CloseMidiOut();
-  ASSERT_TRUE(MidiOut::OpenMidiOut(-1));
-  MidiOut::NoteOn(0, 62, 1);
+  ASSERT_TRUE(output.open(-1));
+  output.noteOff(2, 61);
+  output.close();
+  ASSERT_TRUE(output.open(-1));
+  output.noteOn(0, 62, 1);
 
   EXPECT_EQ(messageBytes(fileLines(capturePath())),
             (QStringList{"90 40 7F", "92 3D 64", "82 3D 00", "90 3E 01"}));
@@ -124,42 +122,40 @@ TEST_F(MidiServicesTest, DefaultOutputRule) {
     TemporaryConfig caseConfig;
     if (c.outputSetting) caseConfig.set("midi/output", c.outputSetting);
     ScopedVariable captureVariable("TASTIVA_MIDI_CAPTURE", c.capture);
-    platform::SystemMidi fresh;
+    midi::SystemMidi fresh;
 
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(fresh.deviceCapabilities(-1) == platform::kMidiOk, c.answers);
+    EXPECT_EQ(fresh.checkDevice(-1) == midi::kMidiOk, c.answers);
     std::uint32_t handle = 0;
-    const platform::MidiResult opened = fresh.open(-1, handle);
-    EXPECT_EQ(opened == platform::kMidiOk, c.answers);
+    const midi::MidiResult opened = fresh.open(-1, handle);
+    EXPECT_EQ(opened == midi::kMidiOk, c.answers);
     EXPECT_EQ(fresh.builtInSynth().starts(), 0);
     // A missing sound system is found out at once, not after a timeout.
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
-    if (opened != platform::kMidiOk) continue;
-    EXPECT_EQ(fresh.shortMessage(handle, 0x7F3C90), platform::kMidiOk);
-    EXPECT_EQ(fresh.close(handle), platform::kMidiOk);
+    if (opened != midi::kMidiOk) continue;
+    EXPECT_EQ(fresh.sendShortMessage(handle, 0x7F3C90), midi::kMidiOk);
+    EXPECT_EQ(fresh.close(handle), midi::kMidiOk);
     EXPECT_EQ(messageBytes(fileLines(capturePath())), QStringList{"90 3C 7F"});
   }
 }
 
 TEST_F(MidiServicesTest, WithNothingToPlayOnEveryCallFailsQuietly) {
   const auto begin = std::chrono::steady_clock::now();
-  std::int16_t id = 5;
-  EXPECT_FALSE(MidiOut::FindMidiDevice(id));
-  EXPECT_EQ(id, 5);
+  EXPECT_FALSE(output.findDevice());
   // No ports: ids are never looked up in the JACK client, which would crash.
   EXPECT_EQ(system.deviceCount(), 0);
-  EXPECT_NE(system.deviceCapabilities(0), platform::kMidiOk);
-  EXPECT_FALSE(MidiOut::OpenMidiOut(0));
-  MidiOut::NoteOn(0, 60, 127);
-  EXPECT_EQ(MidiOut::outputHandle(), 0u);
+  EXPECT_NE(system.checkDevice(0), midi::kMidiOk);
+  EXPECT_FALSE(output.open(0));
+  output.noteOn(0, 60, 127);
+  EXPECT_EQ(output.handle(), 0u);
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
 
   std::uint32_t handle = 0;
-  EXPECT_EQ(system.open(-2, handle), platform::kMidiBadDeviceId);
-  EXPECT_EQ(system.shortMessage(12345, 0x7F3C90), platform::kMidiInvalidHandle);
-  EXPECT_EQ(system.close(12345), platform::kMidiInvalidHandle);
+  EXPECT_EQ(system.open(-2, handle), midi::kMidiBadDeviceId);
+  EXPECT_EQ(system.sendShortMessage(12345, 0x7F3C90), midi::kMidiInvalidHandle);
+  EXPECT_EQ(system.close(12345), midi::kMidiInvalidHandle);
   char text[128] = "";
-  system.errorText(platform::kMidiNotAnswering, text, sizeof text);
+  system.errorText(midi::kMidiNotAnswering, text, sizeof text);
   EXPECT_STREQ(text, "The MIDI output does not answer.");
 }
 
@@ -172,11 +168,11 @@ TEST(ShortMessageTest, BytesOnTheWire) {
       {0x0000F8, 1}, {0x0005F3, 2}, {0x0000F0, 0}, {0x7F3C40, 0},
   };
   for (const auto& c : cases) {
-    const platform::ShortMessage m = platform::unpackShortMessage(c.packed);
+    const midi::ShortMessage m = midi::unpackShortMessage(c.packed);
     EXPECT_EQ(m.status, c.packed & 0xFF);
     EXPECT_EQ(m.data1, (c.packed >> 8) & 0xFF);
     EXPECT_EQ(m.data2, (c.packed >> 16) & 0xFF);
-    EXPECT_EQ(platform::shortMessageLength(m.status), c.length) << std::hex << c.packed;
+    EXPECT_EQ(midi::shortMessageLength(m.status), c.length) << std::hex << c.packed;
   }
 }
 
@@ -186,7 +182,7 @@ TEST(ShortMessageTest, BytesOnTheWire) {
 // out after the last one; then it gives silence without computing it, and
 // without asking the engine for its voices, until a message wakes it.
 TEST(EffectTail, RendersWhileVoicesSoundAndUntilTheTailHasRungOut) {
-  platform::EffectTail tail(1000);
+  midi::EffectTail tail(1000);
   struct Step {
     bool woken;  // a message reached the engine before this block
     int voices;

@@ -53,19 +53,19 @@ class SongFileTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
-  // Both keyboards as after start-up: MIDi2 on instrument 12, MIDi1 on 0.
+  // Both keyboards as after start-up: the upper keyboard on instrument 12, the lower keyboard on 0.
   void writeSettingsBlock(SongFileWriter& writer, std::int32_t& counter) {
     counter = 10;
-    ASSERT_TRUE(writer.writeRecord(counter, keyboardSwitchRecord(2)));
+    ASSERT_TRUE(writer.writeRecord(counter, keyboardSwitchRecord(song::KeyboardId::Upper)));
     for (int instrument : {12, 0}) {
       if (instrument == 0) {
-        ASSERT_TRUE(writer.writeRecord(++counter, keyboardSwitchRecord(1)));
+        ASSERT_TRUE(writer.writeRecord(++counter, keyboardSwitchRecord(song::KeyboardId::Lower)));
       }
-      ASSERT_TRUE(writer.writeRecord(++counter, toneRecord(0)));
-      ASSERT_TRUE(writer.writeRecord(++counter, intensityRecord(127)));
+      ASSERT_TRUE(writer.writeRecord(++counter, transposeRecord(0)));
+      ASSERT_TRUE(writer.writeRecord(++counter, velocityRecord(127)));
       ASSERT_TRUE(writer.writeRecord(++counter, instrumentRecord(instrument)));
-      ASSERT_TRUE(writer.writeRecord(++counter, pitchRecord(36)));
-      ASSERT_TRUE(writer.writeRecord(++counter, silencerRecord(false)));
+      ASSERT_TRUE(writer.writeRecord(++counter, baseNoteRecord(36)));
+      ASSERT_TRUE(writer.writeRecord(++counter, autoMuteRecord(false)));
     }
     ASSERT_EQ(counter, 21);
   }
@@ -77,14 +77,14 @@ class SongFileTest : public ::testing::Test {
     ASSERT_TRUE(writer.create(path, QStringLiteral("自由弹奏"), QStringLiteral("佚名")));
     std::int32_t counter = 0;
     writeSettingsBlock(writer, counter);
-    ASSERT_TRUE(writer.writeRecord(++counter, keyboardSwitchRecord(1)));
+    ASSERT_TRUE(writer.writeRecord(++counter, keyboardSwitchRecord(song::KeyboardId::Lower)));
     ASSERT_TRUE(writer.writeRecord(++counter, instrumentRecord(0)));
     ASSERT_TRUE(writer.writeRecord(++counter, noteRecord(24, 10)));  // 24
     ASSERT_TRUE(writer.writeRecord(24, noteRecord(24, 35)));
     ASSERT_TRUE(writer.writeRecord(++counter, noteRecord(28, 10)));  // 25
     ASSERT_TRUE(writer.writeRecord(25, noteRecord(28, 0)));
     ASSERT_TRUE(writer.writeRecord(++counter, noteRecord(31, 10)));  // 26
-    ASSERT_TRUE(writer.writeRecord(++counter, intensityRecord(100)));
+    ASSERT_TRUE(writer.writeRecord(++counter, velocityRecord(100)));
     ASSERT_TRUE(writer.writeRecord(26, noteRecord(31, 42)));
     ASSERT_TRUE(writer.writeRecord(++counter, noteRecord(36, 10)));  // 28
     ASSERT_TRUE(writer.writeRecord(++counter, endRecord()));
@@ -167,9 +167,9 @@ TEST_F(SongFileTest, PlayerReadsTheExampleBack) {
     std::int16_t value;
   } const expected[] = {
       {10, RecordKind::KeyboardSwitch, 0, 2}, {13, RecordKind::Instrument, 0, 12},
-      {15, RecordKind::Silencer, 0, 0},       {21, RecordKind::Silencer, 0, 0},
+      {15, RecordKind::AutoMute, 0, 0},       {21, RecordKind::AutoMute, 0, 0},
       {24, RecordKind::Note, 24, 35},         {25, RecordKind::Note, 28, 0},
-      {26, RecordKind::Note, 31, 42},         {27, RecordKind::Intensity, 0, 100},
+      {26, RecordKind::Note, 31, 42},         {27, RecordKind::Velocity, 0, 100},
       {28, RecordKind::Note, 36, 10},         {29, RecordKind::End, 0, 0},
   };
   for (const auto& e : expected) {
@@ -274,7 +274,7 @@ TEST_F(SongFileTest, AFullDiskFailsTheWriteAndKeepsEveryWholeRecord) {
   ASSERT_TRUE(writer.create(workingFile(), QStringLiteral("自由弹奏"), QStringLiteral("佚名")));
   std::int32_t counter = 0;
   writeSettingsBlock(writer, counter);
-  ASSERT_TRUE(writer.writeRecord(++counter, keyboardSwitchRecord(1)));  // the file is 264 bytes
+  ASSERT_TRUE(writer.writeRecord(++counter, keyboardSwitchRecord(song::KeyboardId::Lower)));  // the file is 264 bytes
   const QByteArray before = contents(workingFile());
   ASSERT_EQ(before.size(), 264);
 
@@ -284,7 +284,7 @@ TEST_F(SongFileTest, AFullDiskFailsTheWriteAndKeepsEveryWholeRecord) {
     testsupport::FileSizeLimit limit(270);  // half a record of room left
     ASSERT_TRUE(limit.active());
     appended = writer.writeRecord(++counter, noteRecord(24, 10));
-    patched = writer.writeRecord(22, keyboardSwitchRecord(2));  // inside the file: still possible
+    patched = writer.writeRecord(22, keyboardSwitchRecord(song::KeyboardId::Upper));  // inside the file: still possible
   }
   EXPECT_FALSE(appended);
   EXPECT_FALSE(writer.errorText().isEmpty());

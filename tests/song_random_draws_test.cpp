@@ -1,4 +1,4 @@
-// The random player's draws: interval, key and nTime for given generator numbers.
+// The random player's draws: interval, key and holdTicks for given generator numbers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,14 +48,14 @@ TEST(RandomDraws, StepsForGivenDraws) {
     float r1, r2, r3, r4;
     std::int32_t interval;
     std::int16_t keyIndex;
-    std::int16_t nTime;
+    std::int16_t holdTicks;
   } const cases[] = {
-      {"a = 0: interval 1, nTime 0", 0.0f, 0.999f, 0.5f, 0.5f, 1, 36, 0},
+      {"a = 0: interval 1, holdTicks 0", 0.0f, 0.999f, 0.5f, 0.5f, 1, 36, 0},
       {"largest interval", kJustBelowOne, kJustBelowOne, 0.5f, 0.5f, 1501, 36, 150},
-      {"interval 25: nTime 2.5 goes to 2", 0.3f, 0.048f, 0.5f, 0.5f, 25, 36, 2},
-      {"interval 15: nTime 1.5 goes to 2", 0.3f, 0.028f, 0.5f, 0.5f, 15, 36, 2},
-      {"interval 35: nTime 3.5 goes to 4", 0.3f, 0.068f, 0.5f, 0.5f, 35, 36, 4},
-      {"interval 45: nTime 4.5 goes to 4", 0.3f, 0.088f, 0.5f, 0.5f, 45, 36, 4},
+      {"interval 25: holdTicks 2.5 goes to 2", 0.3f, 0.048f, 0.5f, 0.5f, 25, 36, 2},
+      {"interval 15: holdTicks 1.5 goes to 2", 0.3f, 0.028f, 0.5f, 0.5f, 15, 36, 2},
+      {"interval 35: holdTicks 3.5 goes to 4", 0.3f, 0.068f, 0.5f, 0.5f, 35, 36, 4},
+      {"interval 45: holdTicks 4.5 goes to 4", 0.3f, 0.088f, 0.5f, 0.5f, 45, 36, 4},
       {"a = 1.5 goes to 2", 0.5f, 0.5f, 0.5f, 0.5f, 501, 36, 50},
       // 1/6 in single precision times 3 is exactly 0.5 in single precision
       // (0.50000001 in double): a is 0.
@@ -76,7 +76,7 @@ TEST(RandomDraws, StepsForGivenDraws) {
     const RandomStep step = drawRandomStep(source, 3600.5f);
     EXPECT_EQ(step.intervalMs, c.interval) << c.name;
     EXPECT_EQ(step.keyIndex, c.keyIndex) << c.name;
-    EXPECT_EQ(step.nTime, c.nTime) << c.name;
+    EXPECT_EQ(step.holdTicks, c.holdTicks) << c.name;
     EXPECT_EQ(source.left(), 0u) << c.name;
   }
 }
@@ -92,7 +92,7 @@ TEST(RandomDraws, NTimeIsTheIntervalInTicksTiesToEven) {
   const std::pair<std::int32_t, std::int16_t> cases[] = {
       {1, 0}, {4, 0}, {5, 0}, {6, 1}, {15, 2}, {25, 2}, {26, 3}, {500, 50}, {1501, 150},
   };
-  for (const auto& [interval, nTime] : cases) EXPECT_EQ(nTimeForInterval(interval), nTime) << interval;
+  for (const auto& [interval, holdTicks] : cases) EXPECT_EQ(holdTicksForInterval(interval), holdTicks) << interval;
 }
 
 TEST(TimeSeededUniformSource, DrawsLieInTheUnitIntervalAndCoverIt) {

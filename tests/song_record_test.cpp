@@ -35,15 +35,15 @@ TEST(SongRecordBytes, EachKindIsWrittenAsTheseTwelveBytes) {
     RecordBytes record;
     const char* bytes;
   } const cases[] = {
-      {"@TonD 2", keyboardSwitchRecord(2), "0A 00 40 54 6F 6E 44 32 20 20 20 20"},
+      {"@TonD 2", keyboardSwitchRecord(song::KeyboardId::Upper), "0A 00 40 54 6F 6E 44 32 20 20 20 20"},
       {"24 150", noteRecord(24, 150), "0A 00 32 34 20 20 20 31 35 30 20 20"},
-      {"@XiaY False", silencerRecord(false), "0A 00 40 58 69 61 59 46 61 6C 73 65"},
-      {"@XiaY True", silencerRecord(true), "0A 00 40 58 69 61 59 54 72 75 65 20"},
+      {"@XiaY False", autoMuteRecord(false), "0A 00 40 58 69 61 59 46 61 6C 73 65"},
+      {"@XiaY True", autoMuteRecord(true), "0A 00 40 58 69 61 59 54 72 75 65 20"},
       {"@END 0", endRecord(), "0A 00 40 45 4E 44 20 30 20 20 20 20"},
-      {"@DiaZ 11", toneRecord(11), "0A 00 40 44 69 61 5A 31 31 20 20 20"},
-      {"@YinL 127", intensityRecord(127), "0A 00 40 59 69 6E 4C 31 32 37 20 20"},
+      {"@DiaZ 11", transposeRecord(11), "0A 00 40 44 69 61 5A 31 31 20 20 20"},
+      {"@YinL 127", velocityRecord(127), "0A 00 40 59 69 6E 4C 31 32 37 20 20"},
       {"@YueQ 0", instrumentRecord(0), "0A 00 40 59 75 65 51 30 20 20 20 20"},
-      {"@YinG 63", pitchRecord(63), "0A 00 40 59 69 6E 47 36 33 20 20 20"},
+      {"@YinG 63", baseNoteRecord(63), "0A 00 40 59 69 6E 47 36 33 20 20 20"},
       {"0 300", noteRecord(0, 300), "0A 00 30 20 20 20 20 33 30 30 20 20"},
       {"negative", noteRecord(-3, 0), "0A 00 2D 33 20 20 20 30 20 20 20 20"},
       {"cut to five", encodeRecord("@ABCDEF", "1234567"), "0A 00 40 41 42 43 44 31 32 33 34 35"},
@@ -74,13 +74,13 @@ TEST(SongRecordReading, WrittenRecordsReadBackWithTheirFields) {
       {"end", endRecord(), RecordKind::End, "@END ", "0    ", 0, 0, false},
       {"note", noteRecord(24, 35), RecordKind::Note, "24   ", "35   ", 24, 35, false},
       {"chord note", noteRecord(28, 0), RecordKind::Note, "28   ", "0    ", 28, 0, false},
-      {"switch", keyboardSwitchRecord(1), RecordKind::KeyboardSwitch, "@TonD", "1    ", 0, 1, false},
-      {"tone", toneRecord(5), RecordKind::Tone, "@DiaZ", "5    ", 0, 5, false},
-      {"intensity", intensityRecord(100), RecordKind::Intensity, "@YinL", "100  ", 0, 100, false},
+      {"switch", keyboardSwitchRecord(song::KeyboardId::Lower), RecordKind::KeyboardSwitch, "@TonD", "1    ", 0, 1, false},
+      {"tone", transposeRecord(5), RecordKind::Transpose, "@DiaZ", "5    ", 0, 5, false},
+      {"intensity", velocityRecord(100), RecordKind::Velocity, "@YinL", "100  ", 0, 100, false},
       {"instrument", instrumentRecord(12), RecordKind::Instrument, "@YueQ", "12   ", 0, 12, false},
-      {"pitch", pitchRecord(36), RecordKind::Pitch, "@YinG", "36   ", 0, 36, false},
-      {"auto-mute off", silencerRecord(false), RecordKind::Silencer, "@XiaY", "False", 0, 0, false},
-      {"auto-mute on", silencerRecord(true), RecordKind::Silencer, "@XiaY", "True ", 0, 0, true},
+      {"pitch", baseNoteRecord(36), RecordKind::BaseNote, "@YinG", "36   ", 0, 36, false},
+      {"auto-mute off", autoMuteRecord(false), RecordKind::AutoMute, "@XiaY", "False", 0, 0, false},
+      {"auto-mute on", autoMuteRecord(true), RecordKind::AutoMute, "@XiaY", "True ", 0, 0, true},
   };
   for (const auto& c : cases) {
     const auto record = decodeRecord(c.record);
@@ -141,7 +141,7 @@ TEST(SongRecordReading, NumbersAreReadAsLeadingNumbersOfTheFields) {
 TEST(SongRecordReading, TheLengthBytesAreNotLookedAt) {
   const auto record = decodeRecord(withFields("@YinL100  ", '\xFF', '\xFF'));
   ASSERT_TRUE(record);
-  EXPECT_EQ(record->kind, RecordKind::Intensity);
+  EXPECT_EQ(record->kind, RecordKind::Velocity);
   EXPECT_EQ(record->number, 100);
 }
 

@@ -32,18 +32,18 @@ TEST(RecorderTicks, TicksDueBeforeTheFirstNoteDoNotCountTowardsIt) {
   recorder.setRecording(true);
   ASSERT_TRUE(recorder.begin(song::workingFilePath(folder.path() + "/"), "a", "b", {}, {}));
   clock.advance(100);
-  ASSERT_TRUE(recorder.RecordNote(24));
+  ASSERT_TRUE(recorder.recordNote(24));
   // Two ticks the busy loop owed from before the strike arrive now.
   timer.due_ = 90'000;
   recorder.tick();
   timer.due_ = 99'000;
   recorder.tick();
-  EXPECT_EQ(recorder.tickCounter(), 0);
+  EXPECT_EQ(recorder.ticksSinceLastNote(), 0);
   timer.due_ = 100'000;  // due at the strike itself: counts
   recorder.tick();
   timer.due_ = 110'000;
   recorder.tick();
-  EXPECT_EQ(recorder.tickCounter(), 2);
+  EXPECT_EQ(recorder.ticksSinceLastNote(), 2);
 }
 
 }  // namespace

@@ -117,11 +117,11 @@ TEST(ManualClock, ASuspensionUntilATimeEndsByItselfOrEarlierOnResume) {
 
 TEST(PropertyBag, DefaultsAreNotStoredAndMissingValuesReadAsDefault) {
   platform::PropertyBag bag;
-  bag.writeProperty("Pitch", 36, 36);
-  EXPECT_FALSE(bag.isStored("Pitch"));
-  EXPECT_EQ(bag.readProperty("Pitch", 36).toInt(), 36);
-  bag.writeProperty("Pitch", 80, 36);
-  EXPECT_EQ(bag.readProperty("Pitch", 36).toInt(), 80);
-  bag.writeProperty("Pitch", 36, 36);  // back to the default: removed again
+  bag.setValue("BaseNote", 36, 36);
+  EXPECT_FALSE(bag.contains("BaseNote"));
+  EXPECT_EQ(bag.value("BaseNote", 36).toInt(), 36);
+  bag.setValue("BaseNote", 80, 36);
+  EXPECT_EQ(bag.value("BaseNote", 36).toInt(), 80);
+  bag.setValue("BaseNote", 36, 36);  // back to the default: removed again
   EXPECT_TRUE(bag.isEmpty());
 }

@@ -1,72 +1,85 @@
 // The window's own controls: picture buttons, window drag, link label, clock.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <QFile>
 
-#include "support/WindowRig.h"
+#include "support/InstrumentRig.h"
+#include "keyboard/KeyboardWidget.h"
+#include "window/AboutBox.h"
+#include "window/MuteZone.h"
 #include "window/PictureButton.h"
+#include "window/SongNamePanel.h"
+#include "window/WindowMenu.h"
+
+using instrument::Button;
 
 using pictures::ButtonFace;
 
 TEST(PictureButtons, PressedWhileHeldNormalOnReleaseClickOnlyForLeftInside) {
   WindowRig rig;
   rig.show();
-  Form2& w = rig.window();
-  PictureButton& autoMute = w.Com(6);
+  MainWindow& w = rig.window();
+  PictureButton& autoMute = w.button(Button::AutoMute);
   QTest::mousePress(&autoMute, Qt::RightButton);
   EXPECT_EQ(autoMute.face(), ButtonFace::Pressed);
   QTest::mouseRelease(&autoMute, Qt::RightButton);
   EXPECT_EQ(autoMute.face(), ButtonFace::Normal);
-  EXPECT_FALSE(w.MIDi1().Silencer());  // no click action
+  EXPECT_FALSE(rig.instrument().lowerKeyboard().autoMute());  // no click action
 
   // Left press released outside: no click, normal face.
   QTest::mousePress(&autoMute, Qt::LeftButton);
   QTest::mouseRelease(&autoMute, Qt::LeftButton, {}, QPoint(-5, -5));
   EXPECT_EQ(autoMute.face(), ButtonFace::Normal);
-  EXPECT_FALSE(w.MIDi1().Silencer());
+  EXPECT_FALSE(rig.instrument().lowerKeyboard().autoMute());
 
   // A click: the action's lit face has the last word.
   QTest::mouseClick(&autoMute, Qt::LeftButton);
-  EXPECT_TRUE(w.MIDi1().Silencer());
+  EXPECT_TRUE(rig.instrument().lowerKeyboard().autoMute());
   EXPECT_EQ(autoMute.face(), ButtonFace::Lit);
 
   autoMute.setEnabled(false);
   QTest::mouseClick(&autoMute, Qt::LeftButton);
-  EXPECT_TRUE(w.MIDi1().Silencer());
+  EXPECT_TRUE(rig.instrument().lowerKeyboard().autoMute());
   EXPECT_EQ(autoMute.face(), ButtonFace::Lit);
 }
 
 TEST(WindowDrag, EveryThirdMoveActsAndAPressOnAnEdgeDoesNotDrag) {
   WindowRig rig;
   rig.show();
-  Form2& w = rig.window();
+  MainWindow& w = rig.window();
   w.move(100, 100);
-  w.backgroundPress({1500, 1500});
-  w.backgroundMove({1650, 1500});
-  w.backgroundMove({1650, 1500});
+  w.backgroundPressed({1500, 1500});
+  w.backgroundMoved({1650, 1500});
+  w.backgroundMoved({1650, 1500});
   EXPECT_EQ(w.pos(), QPoint(100, 100));
-  w.backgroundMove({1650, 1800});  // third: moves by (150, 300) twips = (10, 20) px
+  w.backgroundMoved({1650, 1800});  // third: moves by (150, 300) twips = (10, 20) px
   EXPECT_EQ(w.pos(), QPoint(110, 120));
-  w.backgroundRelease();
-  for (int i = 0; i < 3; ++i) w.backgroundMove({3000, 3000});
+  w.backgroundReleased();
+  for (int i = 0; i < 3; ++i) w.backgroundMoved({3000, 3000});
   EXPECT_EQ(w.pos(), QPoint(110, 120));
 
-  w.backgroundPress({0, 1500});  // left column: no drag
-  for (int i = 0; i < 6; ++i) w.backgroundMove({1500, 1500});
+  w.backgroundPressed({0, 1500});  // left column: no drag
+  for (int i = 0; i < 6; ++i) w.backgroundMoved({1500, 1500});
   EXPECT_EQ(w.pos(), QPoint(110, 120));
 }
 
 TEST(LinkLabel, TurnsCyanWhenHoveredAndYellowWithinThreeBackgroundMoves) {
   WindowRig rig("https://example.org/donate");
   rig.show();
-  Form2& w = rig.window();
-  EXPECT_EQ(w.linkColour(), QColor(238, 238, 72));
-  w.Label5MouseMove();
-  EXPECT_EQ(w.linkColour(), QColor(0, 255, 255));
-  for (int i = 0; i < 3; ++i) w.backgroundMove({100, 100});
-  EXPECT_EQ(w.linkColour(), QColor(255, 255, 0));
+  MainWindow& w = rig.window();
+  EXPECT_EQ(w.donationLinkColour(), QColor(238, 238, 72));
+  w.hoverDonationLink();
+  EXPECT_EQ(w.donationLinkColour(), QColor(0, 255, 255));
+  for (int i = 0; i < 3; ++i) w.backgroundMoved({100, 100});
+  EXPECT_EQ(w.donationLinkColour(), QColor(255, 255, 0));
 }
 
 TEST(LinkLabel, OpensOnlyWebAddresses) {
@@ -81,7 +94,7 @@ TEST(LinkLabel, OpensOnlyWebAddresses) {
   };
   for (const auto& c : cases) {
     WindowRig rig(QString::fromUtf8(c.address));
-    rig.window().Label5Click();
+    rig.window().openDonationLink();
     EXPECT_EQ(rig.openedUrls.size(), c.opened ? 1u : 0u) << c.address;
   }
 }
@@ -90,7 +103,7 @@ TEST(Clock, ShowsTheTimeOfDayWithSeconds) {
   WindowRig rig;
   rig.show();
   rig.advance(10);
-  const QString text = rig.window().Label10().text();
+  const QString text = rig.window().clockLabel().text();
   EXPECT_EQ(text.count(':'), 2) << text.toStdString();
 }
 
@@ -104,7 +117,7 @@ TEST(Clock, TheIdleTimerWakesOnlyForTheClockAndItsTicksStillCount) {
   std::int16_t counted = 0;
   for (int ms = 1; ms <= 2500; ++ms) {
     rig.advance(1);
-    const std::int16_t now = rig.window().recorder().tickCounter();
+    const std::int16_t now = rig.instrument().recorder().ticksSinceLastNote();
     if (now == counted) continue;
     ++wakeUps;
     counted = now;
@@ -113,20 +126,20 @@ TEST(Clock, TheIdleTimerWakesOnlyForTheClockAndItsTicksStillCount) {
   // The rig's time of day stands on a whole second: at 10, then 1010 and 2010.
   EXPECT_EQ(wakeUps, 3) << "once a second, not 250 times";
   rig.advance(2000);  // a wake-up after 3 s
-  EXPECT_EQ(rig.window().recorder().tickCounter(), 300) << "it stops at 300 as ever";
+  EXPECT_EQ(rig.instrument().recorder().ticksSinceLastNote(), 300) << "it stops at 300 as ever";
 }
 
 TEST(Clock, ARecordingStartedWhileTheTimerRestsCountsOnItsRhythm) {
   WindowRig rig;
   rig.show();
   rig.advance(1237);
-  rig.window().ComClick(1);  // record: the song-name panel
-  rig.window().Command1Click();
+  rig.instrument().clickButton(Button::Record);  // record: the song-name panel
+  rig.instrument().confirmSongName({});
   rig.advance(1);
-  rig.window().MIDi1().Play(24, 1);  // 1238
+  rig.instrument().lowerKeyboard().playKey(24, 1);  // 1238
   rig.advance(345);
-  rig.window().MIDi1().Play(26, 1);  // 1583: the ticks at 1240 ... 1580 are 35
-  rig.window().ComClick(1);
+  rig.instrument().lowerKeyboard().playKey(26, 1);  // 1583: the ticks at 1240 ... 1580 are 35
+  rig.instrument().clickButton(Button::Record);
   QFile file(rig.dataFolder() + "~Mid.Dat");
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
@@ -134,4 +147,91 @@ TEST(Clock, ARecordingStartedWhileTheTimerRestsCountsOnItsRhythm) {
   for (qsizetype at = 9 * 12; at + 12 <= bytes.size() && firstNote.isEmpty(); at += 12)
     if (bytes[at + 2] != '@') firstNote = bytes.mid(at + 2, 10);
   EXPECT_EQ(firstNote.toStdString(), "24   35   ");
+}
+
+TEST(SongNamePanel, AsksWhenARecordingStartsAndHandsOnTheNamesTyped) {
+  WindowRig rig;
+  rig.show();
+  MainWindow& w = rig.window();
+  SongNamePanel& panel = w.songNamePanel();
+  EXPECT_FALSE(panel.isVisible());
+  QTest::mouseClick(&w.button(Button::Record), Qt::LeftButton);
+  ASSERT_TRUE(panel.isVisible());
+  EXPECT_EQ(panel.songNameBox().text(), QStringLiteral("自由弹奏"));
+  EXPECT_EQ(panel.performerBox().text(), QStringLiteral("佚名"));
+  EXPECT_FALSE(w.button(Button::Close).isEnabled());
+
+  panel.songNameBox().setText(QString(25, QChar(u'弹')));
+  EXPECT_EQ(panel.songNameBox().text(), QString(20, QChar(u'弹'))) << "the box keeps 20";
+  panel.performerBox().setText(QStringLiteral("我"));
+  QTest::mouseClick(&panel.okButton(), Qt::LeftButton);
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(rig.instrument().songNames().songName, QString(20, QChar(u'弹')));
+  EXPECT_EQ(w.songNameLabel().text(), QString(20, QChar(u'弹')));
+  EXPECT_EQ(w.performerLabel().text(), QStringLiteral("我"));
+  EXPECT_TRUE(rig.instrument().isRecording());
+  EXPECT_EQ(w.button(Button::Record).face(), ButtonFace::Lit);
+  EXPECT_TRUE(w.button(Button::Close).isEnabled());
+  EXPECT_FALSE(w.button(Button::Play).isEnabled());
+
+  QTest::mouseClick(&w.button(Button::Record), Qt::LeftButton);  // the recording ends
+  EXPECT_EQ(w.button(Button::Record).face(), ButtonFace::Normal);
+  EXPECT_TRUE(w.button(Button::Play).isEnabled());
+  QTest::mouseClick(&w.button(Button::Record), Qt::LeftButton);
+  ASSERT_TRUE(panel.isVisible());
+  EXPECT_EQ(panel.performerBox().text(), QStringLiteral("我")) << "the boxes keep what was typed";
+}
+
+TEST(MuteZones, SilenceTheirOwnKeyboard) {
+  WindowRig rig;
+  rig.show();
+  MainWindow& w = rig.window();
+  rig.takeSent();
+  emit w.lowerMuteZone().hovered();
+  auto sent = rig.takeSent();
+  ASSERT_EQ(sent.size(), 65u);
+  EXPECT_TRUE(std::all_of(sent.begin(), sent.end(), [](const std::string& m) { return m[0] == '8' && m[1] == '0'; }));
+  emit w.upperMuteZone().hovered();
+  sent = rig.takeSent();
+  ASSERT_EQ(sent.size(), 65u);
+  EXPECT_TRUE(std::all_of(sent.begin(), sent.end(), [](const std::string& m) { return m.substr(0, 2) == "81"; }));
+  EXPECT_EQ(&rig.instrument().activeKeyboard(), &rig.instrument().lowerKeyboard());
+}
+
+// The window's menu opens outside the keyboards, from a right click or F10,
+// and its About entry names the soundfont and where songs and settings live.
+TEST(WindowMenu, OpensOutsideTheKeyboardsAndFromF10) {
+  WindowRig rig;
+  rig.show();
+  MainWindow& w = rig.window();
+  QMenu& menu = w.menu().menu();
+  auto rightClickAt = [&](QWidget& target, QPoint at) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target.mapToGlobal(at));
+    QApplication::sendEvent(&target, &event);
+  };
+  rightClickAt(w.button(Button::Play), QPoint(5, 5));
+  EXPECT_TRUE(menu.isVisible()) << "a button passes the right click on";
+  menu.hide();
+  rightClickAt(w, QPoint(20, 20));
+  EXPECT_TRUE(menu.isVisible()) << "the background";
+  menu.hide();
+  auto* lowerView = w.findChildren<keyboard::KeyboardWidget*>().value(0);
+  ASSERT_NE(lowerView, nullptr);
+  rightClickAt(*lowerView, QPoint(30, 30));
+  EXPECT_FALSE(menu.isVisible()) << "the keyboards keep their right button";
+
+  QApplication::setActiveWindow(&w);  // shortcuts belong to the active window
+  QTest::keyClick(&w, Qt::Key_F10);
+  EXPECT_TRUE(menu.isVisible());
+  menu.hide();
+}
+
+TEST(WindowMenu, AboutNamesTheVersionTheSoundfontAndTheFolders) {
+  const QString text = aboutText({"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/home/a/.local/share/Tastiva/Music",
+                                  "/home/a/.config/Tastiva/Tastiva.conf"});
+  EXPECT_TRUE(text.contains(QStringLiteral("Tastiva " TASTIVA_VERSION_FOR_TESTS))) << text.toStdString();
+  EXPECT_TRUE(text.contains("FluidR3_GM.sf2"));
+  EXPECT_TRUE(text.contains("/home/a/.local/share/Tastiva/Music"));
+  EXPECT_TRUE(text.contains("Tastiva.conf"));
+  EXPECT_TRUE(aboutText({}).contains("none")) << "no soundfont plays";
 }

@@ -201,7 +201,7 @@ TEST(Background, TheLabelsDrawnOnItStayReadable) {
   EXPECT_GT(glass.blue(), glass.red() + 40);
 }
 
-TEST(Background, ThePitchTrackHasADetentAtEachRestPositionOfTheKnob) {
+TEST(Background, TheOctaveTrackHasADetentAtEachRestPositionOfTheKnob) {
   // At ratio 2 the detents (wider than the slot) are resolved cleanly.
   const QImage background = pictures::backgroundImage(2.0);
   const qreal trackX = (8190 + 165 / 2.0) / 15;

@@ -8,15 +8,20 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
-#include "support/WindowRig.h"
+#include "support/InstrumentRig.h"
+#include "window/KnobWidget.h"
 #include "window/PictureButton.h"
+#include "window/SoundPanel.h"
+
+using instrument::Button;
+using instrument::Knob;
 
 using Bytes = std::vector<std::string>;
 
 TEST(WindowStartUp, SendsEachKeyboardsProgramChangeThenTheFirstShownOne) {
   WindowRig rig;
   // The instrument list's click at start-up goes into a closed output; each
-  // StartMIDi sends its keyboard's program change on the output it opened.
+  // start sends its keyboard's program change on the output it opened.
   EXPECT_EQ(rig.takeSent(), (Bytes{"B0 00 00", "C0 00 00", "B1 00 00", "C1 0C 00"}));
   rig.show();
   EXPECT_EQ(rig.takeSent(), (Bytes{"B0 00 00", "C0 00 00"}));
@@ -25,26 +30,33 @@ TEST(WindowStartUp, SendsEachKeyboardsProgramChangeThenTheFirstShownOne) {
 TEST(WindowStartUp, PanelFollowsTheLowerKeyboardAfterFirstShow) {
   WindowRig rig;
   rig.show();
-  Form2& w = rig.window();
-  EXPECT_EQ(&w.activeKeyboard(), &w.MIDi1());
+  MainWindow& w = rig.window();
+  instrument::Instrument& m = rig.instrument();
+  EXPECT_EQ(&m.activeKeyboard(), &m.lowerKeyboard());
   EXPECT_EQ(w.windowTitle(), "Tastiva");
-  EXPECT_EQ(w.ComDevies().currentIndex(), 0);
-  EXPECT_EQ(w.ComSounds().currentIndex(), 0);
-  EXPECT_EQ(w.MIDi1().Instrument(), 0);
-  EXPECT_EQ(w.MIDi2().Instrument(), 12);
-  EXPECT_EQ(w.MIDi2().Channel(), 1);
-  EXPECT_EQ(w.MIDi1().KeyBoardBlock(), 1);
-  EXPECT_EQ(w.MIDi2().KeyBoardBlock(), 2);
-  EXPECT_FALSE(w.MIDi2().Logo());
-  EXPECT_TRUE(w.MIDi1().Logo());
-  EXPECT_DOUBLE_EQ(w.knobTop(1), 600);
-  EXPECT_DOUBLE_EQ(w.knobTop(2), 360);
-  EXPECT_EQ(w.Com(6).face(), pictures::ButtonFace::Normal);
-  EXPECT_EQ(w.focusWidget(), &w.Com(0));
-  EXPECT_EQ(w.Label3().text(), QStringLiteral("自由弹奏"));
-  EXPECT_EQ(w.Label9().text(), QStringLiteral("佚名"));
-  EXPECT_EQ(w.Text3().text(), "100");
-  EXPECT_TRUE(w.MIDi1().Started() && w.MIDi2().Started());
+  EXPECT_EQ(m.transposeChoice(), 0);
+  EXPECT_EQ(m.instrumentChoice(), 0);
+  EXPECT_EQ(w.soundPanel().transposeList().currentIndex(), 0);
+  EXPECT_EQ(w.soundPanel().instrumentList().currentIndex(), 0);
+  EXPECT_EQ(m.lowerKeyboard().instrument(), 0);
+  EXPECT_EQ(m.upperKeyboard().instrument(), 12);
+  EXPECT_EQ(m.upperKeyboard().channel(), 1);
+  EXPECT_EQ(m.lowerKeyboard().computerKeyBlock(), keyboard::ComputerKeyBlock::Main);
+  EXPECT_EQ(m.upperKeyboard().computerKeyBlock(), keyboard::ComputerKeyBlock::Keypad);
+  EXPECT_FALSE(m.upperKeyboard().showKeyNames());
+  EXPECT_TRUE(m.lowerKeyboard().showKeyNames());
+  EXPECT_DOUBLE_EQ(m.knobTop(Knob::Octave), 600);
+  EXPECT_DOUBLE_EQ(m.knobTop(Knob::Volume), 360);
+  EXPECT_EQ(w.soundPanel().knob(Knob::Octave).y(), 40);  // 600 twips
+  EXPECT_EQ(w.soundPanel().knob(Knob::Volume).y(), 24);  // 360 twips
+  EXPECT_EQ(w.button(Button::AutoMute).face(), pictures::ButtonFace::Normal);
+  EXPECT_EQ(w.focusWidget(), &w.button(Button::Close));
+  EXPECT_EQ(m.songNames().songName, QStringLiteral("自由弹奏"));
+  EXPECT_EQ(m.songNames().performer, QStringLiteral("佚名"));
+  EXPECT_EQ(w.songNameLabel().text(), QStringLiteral("自由弹奏"));
+  EXPECT_EQ(w.performerLabel().text(), QStringLiteral("佚名"));
+  EXPECT_EQ(w.soundPanel().noteLengthBox().text(), "100");
+  EXPECT_TRUE(m.lowerKeyboard().isStarted() && m.upperKeyboard().isStarted());
   EXPECT_EQ(w.size(), QSize(785, 334));
   EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(QFileInfo(rig.dataFolder() + "Music").isDir());
@@ -52,17 +64,17 @@ TEST(WindowStartUp, PanelFollowsTheLowerKeyboardAfterFirstShow) {
 
 TEST(WindowStartUp, ListsHoldTheirExactEntries) {
   WindowRig rig;
-  Form2& w = rig.window();
-  ASSERT_EQ(w.ComDevies().count(), 12);
-  EXPECT_EQ(w.ComDevies().itemText(0), QStringLiteral("C     调"));
-  EXPECT_EQ(w.ComDevies().itemText(1), QStringLiteral("C#    调"));
-  EXPECT_EQ(w.ComDevies().itemText(11), QStringLiteral("B     调"));
-  ASSERT_EQ(w.ComSounds().count(), 128);
-  EXPECT_EQ(w.ComSounds().itemText(0), QStringLiteral("平台钢琴"));
-  EXPECT_EQ(w.ComSounds().itemText(4), QStringLiteral("电钢琴 1"));
-  EXPECT_EQ(w.ComSounds().itemText(52), QStringLiteral("（啊）诗歌"));
-  EXPECT_EQ(w.ComSounds().itemText(3), w.ComSounds().itemText(112));
-  EXPECT_EQ(w.ComSounds().itemText(127), QStringLiteral("模拟声-枪声"));
+  MainWindow& w = rig.window();
+  ASSERT_EQ(w.soundPanel().transposeList().count(), 12);
+  EXPECT_EQ(w.soundPanel().transposeList().itemText(0), QStringLiteral("C     调"));
+  EXPECT_EQ(w.soundPanel().transposeList().itemText(1), QStringLiteral("C#    调"));
+  EXPECT_EQ(w.soundPanel().transposeList().itemText(11), QStringLiteral("B     调"));
+  ASSERT_EQ(w.soundPanel().instrumentList().count(), 128);
+  EXPECT_EQ(w.soundPanel().instrumentList().itemText(0), QStringLiteral("平台钢琴"));
+  EXPECT_EQ(w.soundPanel().instrumentList().itemText(4), QStringLiteral("电钢琴 1"));
+  EXPECT_EQ(w.soundPanel().instrumentList().itemText(52), QStringLiteral("（啊）诗歌"));
+  EXPECT_EQ(w.soundPanel().instrumentList().itemText(3), w.soundPanel().instrumentList().itemText(112));
+  EXPECT_EQ(w.soundPanel().instrumentList().itemText(127), QStringLiteral("模拟声-枪声"));
 }
 
 TEST(WindowStartUp, GoesOnWhenTheDataFolderIsUnusable) {
@@ -76,10 +88,10 @@ TEST(WindowStartUp, GoesOnWhenTheDataFolderIsUnusable) {
   WindowRig withFile({}, folder);
   withFile.show();
   EXPECT_TRUE(QFileInfo(folder + "Music").isFile());
-  EXPECT_TRUE(withFile.window().MIDi1().Started());
+  EXPECT_TRUE(withFile.instrument().lowerKeyboard().isStarted());
 
   // A data folder that cannot be made (its parent is a file).
   WindowRig unmakeable({}, folder + "Music/inside/");
   unmakeable.show();
-  EXPECT_TRUE(unmakeable.window().MIDi2().Started());
+  EXPECT_TRUE(unmakeable.instrument().upperKeyboard().isStarted());
 }

@@ -35,32 +35,33 @@ GeneratedSong generateSong(std::int64_t ticks, unsigned seed) {
   auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
 
   GeneratedSong song;
-  KeyboardState keyboards[3] = {{0}, {0}, {1}};  // [1] MIDi1 on channel 0, [2] MIDi2 on channel 1
+  // [1] the lower keyboard on channel 0, [2] the upper keyboard on channel 1
+  KeyboardState keyboards[3] = {{0}, {0}, {1}};
   int active = 1;
   // The settings block as a recording made just after start-up holds it.
   for (int k : {2, 1}) {
-    song.records.push_back(song::keyboardSwitchRecord(k));
-    song.records.push_back(song::toneRecord(0));
-    song.records.push_back(song::intensityRecord(127));
+    song.records.push_back(song::keyboardSwitchRecord(song::KeyboardId(k)));
+    song.records.push_back(song::transposeRecord(0));
+    song.records.push_back(song::velocityRecord(127));
     song.records.push_back(song::instrumentRecord(k == 2 ? 12 : 0));
-    song.records.push_back(song::pitchRecord(36));
-    song.records.push_back(song::silencerRecord(false));
+    song.records.push_back(song::baseNoteRecord(36));
+    song.records.push_back(song::autoMuteRecord(false));
   }
 
   while (song.totalTicks < ticks) {
     if (chance(0.12)) {
       active = 3 - active;
-      song.records.push_back(song::keyboardSwitchRecord(active));
+      song.records.push_back(song::keyboardSwitchRecord(song::KeyboardId(active)));
       ++song.switches;
     }
     if (chance(0.2)) {
       KeyboardState& k = keyboards[active];
       switch (between(0, 4)) {
-        case 0: song.records.push_back(song::toneRecord(k.tone = between(0, 11))); break;
-        case 1: song.records.push_back(song::intensityRecord(between(40, 127))); break;
+        case 0: song.records.push_back(song::transposeRecord(k.tone = between(0, 11))); break;
+        case 1: song.records.push_back(song::velocityRecord(between(40, 127))); break;
         case 2: song.records.push_back(song::instrumentRecord(between(0, 127))); break;
-        case 3: song.records.push_back(song::pitchRecord(k.pitch = 12 * between(2, 4))); break;
-        default: song.records.push_back(song::silencerRecord(chance(0.5))); break;
+        case 3: song.records.push_back(song::baseNoteRecord(k.pitch = 12 * between(2, 4))); break;
+        default: song.records.push_back(song::autoMuteRecord(chance(0.5))); break;
       }
       ++song.settings;
     }

@@ -1,13 +1,14 @@
 #include "InProcessWindow.h"
 
-#include "midi/MidiOut.h"
+#include "instrument/Instrument.h"
+#include "midi/MidiOutput.h"
+#include "midi/SystemMidi.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/FileDialogs.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
-#include "platform/midi/SystemMidi.h"
 #include "song/TimeSeededUniformSource.h"
-#include "window/Form2.h"
+#include "window/MainWindow.h"
 
 namespace bench {
 
@@ -16,9 +17,10 @@ InProcessWindow::InProcessWindow() : home_("tastiva-bench-window") {
   // The system MIDI reads its settings and the capture variable at each open.
   qputenv("TASTIVA_MIDI_CAPTURE", QByteArray::fromStdString(capturePath_));
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home_.path() + "/config"));
-  MidiOut::setSystem(&platform::systemMidi());
+  output_ = std::make_unique<midi::MidiOutput>(midi::systemMidi());
   static song::TimeSeededUniformSource random;
-  Form2Services services;
+  instrument::InstrumentServices services;
+  services.output = output_.get();
   services.timers = &platform::programTimers();
   services.keySources = &platform::applicationKeyboard();
   services.mouse = &platform::systemMouseButtons();
@@ -27,12 +29,14 @@ InProcessWindow::InProcessWindow() : home_("tastiva-bench-window") {
   services.beep = [] {};
   services.tell = [](const QString&) {};
   services.dataFolder = QString::fromStdString(home_.path() + "/data/Tastiva/");
-  window_ = std::make_unique<Form2>(std::move(services));
+  instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
+  window_ = std::make_unique<MainWindow>(*instrument_, MainWindowServices{});
 }
 
 InProcessWindow::~InProcessWindow() {
   window_.reset();
-  MidiOut::setSystem(nullptr);
+  instrument_.reset();
+  output_.reset();
   qunsetenv("TASTIVA_MIDI_CAPTURE");
 }
 

@@ -7,7 +7,13 @@
 
 #include "ChildProgram.h"
 
-class Form2;
+class MainWindow;
+namespace instrument {
+class Instrument;
+}
+namespace midi {
+class MidiOutput;
+}
 
 namespace bench {
 
@@ -15,13 +21,16 @@ class InProcessWindow {
  public:
   InProcessWindow();
   ~InProcessWindow();
-  Form2& window() { return *window_; }
+  MainWindow& window() { return *window_; }
+  instrument::Instrument& instrument() { return *instrument_; }
   const std::string& capturePath() const { return capturePath_; }
 
  private:
   TemporaryFolder home_;
   std::string capturePath_;
-  std::unique_ptr<Form2> window_;
+  std::unique_ptr<midi::MidiOutput> output_;
+  std::unique_ptr<instrument::Instrument> instrument_;
+  std::unique_ptr<MainWindow> window_;
 };
 
 }  // namespace bench

@@ -7,7 +7,7 @@
 #include "CaptureFile.h"
 #include "keyboard/KeyGeometry.h"
 #include "window/ButtonPlaces.h"
-#include "window/Twips.h"
+#include "common/Twips.h"
 
 namespace bench {
 namespace {
@@ -18,8 +18,8 @@ WindowPoint centreOf(double left, double top, double width, double height) {
 
 }  // namespace
 
-WindowPoint comButtonCentre(int index) {
-  const ButtonPlace& p = kButtonPlaces[index];
+WindowPoint buttonCentre(instrument::Button button) {
+  const ButtonPlace& p = kButtonPlaces[instrument::indexOf(button)];
   return centreOf(p.left, p.top, p.width, p.height);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ChildProgram.h"
+#include "instrument/Controls.h"
 #include "XSession.h"
 
 namespace bench {
@@ -16,9 +17,9 @@ namespace bench {
 struct WindowPoint {
   int x, y;
 };
-WindowPoint comButtonCentre(int index);  // Com(0)..Com(9)
+WindowPoint buttonCentre(instrument::Button button);
 WindowPoint songNameOkCentre();          // Command1 of the song-name panel
-// A point on key `key` of the lower (MIDi1) or upper (MIDi2) keyboard that
+// A point on key `key` of the lower or upper keyboard that
 // no other key overlaps.
 WindowPoint keyPoint(bool lower, int key);
 
@@ -41,7 +42,7 @@ class TastivaRun {
   std::size_t startupMessages() const { return startupMessages_; }
 
   void click(WindowPoint p);
-  void clickCom(int index) { click(comButtonCentre(index)); }
+  void clickButton(instrument::Button button) { click(buttonCentre(button)); }
   int screenX(WindowPoint p) const { return window_.x + p.x; }
   int screenY(WindowPoint p) const { return window_.y + p.y; }
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QSettings>
@@ -14,14 +15,15 @@
 
 #include "app/CommandLine.h"
 #include "export/ExportCommands.h"
-#include "midi/MidiOut.h"
+#include "instrument/Instrument.h"
+#include "midi/MidiOutput.h"
+#include "midi/SystemMidi.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/FileDialogs.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
-#include "platform/midi/SystemMidi.h"
 #include "song/TimeSeededUniformSource.h"
-#include "window/Form2.h"
+#include "window/MainWindow.h"
 
 namespace {
 
@@ -59,18 +61,12 @@ QStringList argumentsOf(int argc, char** argv) {
   return arguments;
 }
 
-// The offscreen window's platform chatter means nothing to someone exporting a file.
-void keepOnlyCriticalMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) printLine(stderr, message);
-}
-
 int exportSong(const CommandLine& command, int argc, char** argv) {
-  // The song is played by the window's own engine, in a window nobody sees.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(keepOnlyCriticalMessages);
-  QApplication app(argc, argv);
-  QApplication::setOrganizationName("Tastiva");
-  QApplication::setApplicationName("Tastiva");
+  // The song is played by the instrument alone: no window, no display. The
+  // application object only names the settings file.
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setOrganizationName("Tastiva");
+  QCoreApplication::setApplicationName("Tastiva");
   try {
     const QString problem = command.mode == CommandLine::Mode::ExportMidi
                                 ? songexport::exportMidiFile(command.song, command.output)
@@ -84,16 +80,16 @@ int exportSong(const CommandLine& command, int argc, char** argv) {
 // Opens the song right after the window has drawn itself for the first time.
 // That first frame takes tens of milliseconds; started before it, the song's
 // first tick would come that much late and the next ones hurry after it.
-void openOnceDrawn(Form2& window, const QString& song) {
+void openOnceDrawn(MainWindow& window, const QString& song) {
   class FirstFrame : public QObject {
    public:
-    FirstFrame(Form2& window, QString song) : QObject(&window), window_(window), song_(std::move(song)) {}
+    FirstFrame(MainWindow& window, QString song) : QObject(&window), window_(window), song_(std::move(song)) {}
     bool eventFilter(QObject*, QEvent* event) override {
       if (event->type() == QEvent::Paint && !opening_) {
         opening_ = true;
         // Queued: runs once this frame is painted.
         QTimer::singleShot(0, this, [this] {
-          window_.openFile(song_);
+          window_.instrument().openSongFile(song_);
           deleteLater();
         });
       }
@@ -101,7 +97,7 @@ void openOnceDrawn(Form2& window, const QString& song) {
     }
 
    private:
-    Form2& window_;
+    MainWindow& window_;
     QString song_;
     bool opening_ = false;
   };
@@ -113,10 +109,11 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
   QApplication::setOrganizationName("Tastiva");
   QApplication::setApplicationName("Tastiva");
 
-  MidiOut::setSystem(&platform::systemMidi());
+  midi::MidiOutput output(midi::systemMidi());
 
   const QSettings settings;
-  Form2Services services;
+  instrument::InstrumentServices services;
+  services.output = &output;
   services.timers = &platform::programTimers();
   services.keySources = &platform::applicationKeyboard();
   services.mouse = &platform::systemMouseButtons();
@@ -131,11 +128,14 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
   };
   services.dataFolder =
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tastiva/";
-  services.donationAddress = settings.value("links/donation").toString();
-  services.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+  MainWindowServices windowServices;
+  windowServices.donationAddress = settings.value("links/donation").toString();
+  windowServices.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+  windowServices.soundfontInUse = [] { return QString::fromStdString(midi::systemMidi().builtInSynth().soundfont()); };
 
   try {
-    Form2 window(std::move(services));
+    instrument::Instrument instrument(std::move(services));
+    MainWindow window(instrument, std::move(windowServices));
     window.show();
     if (command.songGiven) openOnceDrawn(window, command.song);
     return app.exec();

@@ -8,6 +8,7 @@
 #include "export/SongPerformance.h"
 #include "export/StandardMidiFile.h"
 #include "export/WavRender.h"
+#include "midi/FluidSynthGlue.h"
 
 namespace songexport {
 namespace {
@@ -63,7 +64,7 @@ QString exportMidiFile(const QString& songPath, const QString& outPath) {
 QString renderWavFile(const QString& songPath, const QString& outPath) {
   return exportSong(songPath, outPath, [&](const Performance& performance, QSaveFile& out) {
     RenderOptions options;
-    options.soundfonts = programSoundfonts();
+    options.soundfonts = midi::programSoundfonts();
     return renderPerformance(performance, options, out);
   });
 }

@@ -4,33 +4,33 @@ namespace songexport {
 
 RecordingMidiSystem::RecordingMidiSystem(std::function<std::int64_t()> now) : now_(std::move(now)) {}
 
-platform::MidiResult RecordingMidiSystem::deviceCapabilities(std::int16_t deviceId) {
-  return deviceId == -1 ? platform::kMidiOk : platform::kMidiBadDeviceId;
+midi::MidiResult RecordingMidiSystem::checkDevice(std::int16_t deviceId) {
+  return deviceId == -1 ? midi::kMidiOk : midi::kMidiBadDeviceId;
 }
 
 int RecordingMidiSystem::deviceCount() { return 0; }
 
-platform::MidiResult RecordingMidiSystem::open(std::int16_t deviceId, std::uint32_t& handle) {
-  if (deviceId != -1) return platform::kMidiBadDeviceId;
+midi::MidiResult RecordingMidiSystem::open(std::int16_t deviceId, std::uint32_t& handle) {
+  if (deviceId != -1) return midi::kMidiBadDeviceId;
   // Both keyboards open the output in turn; the second handle replaces the first.
   handle = open_ = nextHandle_++;
-  return platform::kMidiOk;
+  return midi::kMidiOk;
 }
 
-platform::MidiResult RecordingMidiSystem::close(std::uint32_t handle) {
-  if (handle == 0 || handle != open_) return platform::kMidiInvalidHandle;
+midi::MidiResult RecordingMidiSystem::close(std::uint32_t handle) {
+  if (handle == 0 || handle != open_) return midi::kMidiInvalidHandle;
   open_ = 0;
-  return platform::kMidiOk;
+  return midi::kMidiOk;
 }
 
-platform::MidiResult RecordingMidiSystem::shortMessage(std::uint32_t handle, std::uint32_t packed) {
-  if (handle == 0 || handle != open_) return platform::kMidiInvalidHandle;
+midi::MidiResult RecordingMidiSystem::sendShortMessage(std::uint32_t handle, std::uint32_t packed) {
+  if (handle == 0 || handle != open_) return midi::kMidiInvalidHandle;
   messages_.push_back({now_(), packed});
-  return platform::kMidiOk;
+  return midi::kMidiOk;
 }
 
-void RecordingMidiSystem::errorText(platform::MidiResult code, char* buffer, std::size_t size) {
-  platform::standardMidiErrorText(code, buffer, size);
+void RecordingMidiSystem::errorText(midi::MidiResult code, char* buffer, std::size_t size) {
+  midi::standardMidiErrorText(code, buffer, size);
 }
 
 }  // namespace songexport

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/midi/MidiOutputSystem.h"
+#include "midi/MidiOutputSystem.h"
 
 namespace songexport {
 
@@ -17,17 +17,17 @@ struct TimedMessage {
   bool operator==(const TimedMessage&) const = default;
 };
 
-class RecordingMidiSystem : public platform::MidiOutputSystem {
+class RecordingMidiSystem : public midi::MidiOutputSystem {
  public:
   // `now` gives the time stamp of each message (the clock the sender runs on).
   explicit RecordingMidiSystem(std::function<std::int64_t()> now);
 
-  platform::MidiResult deviceCapabilities(std::int16_t deviceId) override;
+  midi::MidiResult checkDevice(std::int16_t deviceId) override;
   int deviceCount() override;
-  platform::MidiResult open(std::int16_t deviceId, std::uint32_t& handle) override;
-  platform::MidiResult close(std::uint32_t handle) override;
-  platform::MidiResult shortMessage(std::uint32_t handle, std::uint32_t packed) override;
-  void errorText(platform::MidiResult code, char* buffer, std::size_t size) override;
+  midi::MidiResult open(std::int16_t deviceId, std::uint32_t& handle) override;
+  midi::MidiResult close(std::uint32_t handle) override;
+  midi::MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override;
+  void errorText(midi::MidiResult code, char* buffer, std::size_t size) override;
 
   // In the order sent.
   const std::vector<TimedMessage>& messages() const { return messages_; }

@@ -4,10 +4,11 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "midi/MidiOut.h"
+#include "instrument/Instrument.h"
+#include "midi/MidiOutput.h"
 #include "platform/ManualClock.h"
+#include "platform/MouseButtonState.h"
 #include "song/SongHeader.h"
-#include "window/Form2.h"
 
 namespace songexport {
 namespace {
@@ -35,20 +36,6 @@ class UntouchedMouse : public platform::MouseButtonState {
   bool leftButtonDown() const override { return false; }
 };
 
-// MidiOut has one service for the whole process; the export borrows it.
-class BorrowedMidiService {
- public:
-  explicit BorrowedMidiService(platform::MidiOutputSystem& system) : previous_(MidiOut::system()) {
-    MidiOut::setSystem(&system);
-  }
-  ~BorrowedMidiService() { MidiOut::setSystem(previous_); }
-  BorrowedMidiService(const BorrowedMidiService&) = delete;
-  BorrowedMidiService& operator=(const BorrowedMidiService&) = delete;
-
- private:
-  platform::MidiOutputSystem* previous_;
-};
-
 PerformanceOutcome failure(const QString& sentence) { return {std::nullopt, sentence}; }
 
 }  // namespace
@@ -60,31 +47,33 @@ PerformanceOutcome performSong(const QString& songPath) {
 
   platform::ManualClock clock;
   RecordingMidiSystem midi([&clock] { return clock.nowMilliseconds(); });
-  UntouchedKeyboard keyboard;
+  midi::MidiOutput output(midi);
+  UntouchedKeyboard untouchedKeys;
   UntouchedMouse mouse;
-  BorrowedMidiService borrowed(midi);
 
-  Form2Services services;
+  instrument::InstrumentServices services;
+  services.output = &output;
   services.timers = &clock;
-  services.keySources = &keyboard;
+  services.keySources = &untouchedKeys;
   services.mouse = &mouse;
   services.dataFolder = dataFolder.path() + "/";
-  Form2 window(std::move(services));
-  window.show();
+  instrument::Instrument instrument(std::move(services));
+  instrument.windowShown();
 
-  if (!QFile::copy(songPath, window.workingFile()))
+  if (!QFile::copy(songPath, instrument.workingFile()))
     return failure(QObject::tr("The song file %1 could not be copied.").arg(songPath));
-  const song::SongHeader header = song::readHeader(window.workingFile());
+  const song::SongHeader header = song::readHeader(instrument.workingFile());
 
   // The play button's own steps, on the copy: whatever it reads, the export holds.
-  window.playClick();
-  if (!window.player().playing())
+  instrument.playSong();
+  if (!instrument.player().playing())
     return failure(QObject::tr("The song file %1 could not be played.").arg(songPath));
-  while (window.player().playing()) clock.advance(1);
+  while (instrument.player().playing()) clock.advance(1);
   const std::int64_t playbackEnded = clock.nowMilliseconds();
   // A note struck before the end goes off by the 11th release tick after it.
-  const int releaseTicks = MIDi::kReleaseTicks + 1;
-  clock.advance(std::int64_t(releaseTicks) * std::max(window.MIDi1().Mlong(), window.MIDi2().Mlong()));
+  const int releaseTicks = keyboard::PianoKeyboard::kReleaseTicks + 1;
+  clock.advance(std::int64_t(releaseTicks) *
+                std::max(instrument.lowerKeyboard().releaseStepMs(), instrument.upperKeyboard().releaseStepMs()));
 
   Performance performance;
   performance.messages = midi.messages();
@@ -92,8 +81,8 @@ PerformanceOutcome performSong(const QString& songPath) {
   if (!performance.messages.empty())
     performance.endMilliseconds =
         std::max(playbackEnded, performance.messages.back().milliseconds);
-  performance.lowerChannel = window.MIDi1().Channel();
-  performance.upperChannel = window.MIDi2().Channel();
+  performance.lowerChannel = instrument.lowerKeyboard().channel();
+  performance.upperChannel = instrument.upperKeyboard().channel();
   performance.songName = header.songName.value_or(QString());
   performance.performer = header.performer.value_or(QString());
   return {std::move(performance), {}};

@@ -1,7 +1,8 @@
 #pragma once
-// A song as the program performs it. The window is built offscreen on virtual
-// time, starts up, and plays the song as its working file at once; every MIDI
-// message it sends is kept with its moment. The MIDI files and sound files
+// A song as the program performs it. The instrument is built on virtual
+// time, without a window, starts up as when its window is shown, and plays
+// the song as its working file at once; every MIDI message it sends is kept
+// with its moment. The MIDI files and sound files
 // made from a song are made from this, so they hold exactly what the player
 // sends, release timing and all.
 #include <QString>
@@ -19,8 +20,8 @@ struct Performance {
   std::vector<TimedMessage> messages;
   // The playback over and every note it struck released.
   std::int64_t endMilliseconds = 0;
-  std::int16_t lowerChannel = 0;  // MIDi1's
-  std::int16_t upperChannel = 1;  // MIDi2's
+  std::int16_t lowerChannel = 0;  // the lower keyboard's
+  std::int16_t upperChannel = 1;  // the upper keyboard's
   // The header's fields; empty where the header has none.
   QString songName;
   QString performer;
@@ -31,8 +32,8 @@ struct PerformanceOutcome {
   QString error;  // one sentence when there is no performance
 };
 
-// Needs a QApplication. The song file is only read; the user's data folder
-// and the MIDI output (MidiOut's service is put back afterwards) are left alone.
+// Needs no application object. The song file is only read; the user's data
+// folder and MIDI outputs are left alone.
 PerformanceOutcome performSong(const QString& songPath);
 
 }  // namespace songexport

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/midi/ShortMessage.h"
+#include "midi/ShortMessage.h"
 
 namespace songexport {
 namespace {
@@ -21,11 +21,11 @@ class Track {
     bytes_.append(variableLengthQuantity(std::uint32_t(data.size())));
     bytes_.append(data);
   }
-  void message(std::int64_t at, const platform::ShortMessage& m) {
+  void message(std::int64_t at, const midi::ShortMessage& m) {
     delta(at);
     // Full status on every event: readers need not follow running status.
     const char data[3] = {char(m.status), char(m.data1), char(m.data2)};
-    bytes_.append(data, qsizetype(platform::shortMessageLength(m.status)));
+    bytes_.append(data, qsizetype(midi::shortMessageLength(m.status)));
   }
   QByteArray chunk(std::int64_t end) {
     meta(end, 0x2F, {});
@@ -67,7 +67,7 @@ QByteArray standardMidiFile(const Performance& performance) {
   lower.meta(0, 0x03, "Lower keyboard (MIDi1)");
   upper.meta(0, 0x03, "Upper keyboard (MIDi2)");
   for (const TimedMessage& timed : performance.messages) {
-    const platform::ShortMessage m = platform::unpackShortMessage(timed.packed);
+    const midi::ShortMessage m = midi::unpackShortMessage(timed.packed);
     // Only channel messages can stand in a track; 0xFF there would read as a meta event.
     if (!isChannelMessage(m.status)) continue;
     const bool onUpper = (m.status & 0x0F) == performance.upperChannel &&

@@ -3,17 +3,13 @@
 #include <fluidsynth.h>
 
 #include <QIODevice>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QtEndian>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 
-#include "platform/midi/BuiltInSynth.h"
-#include "platform/midi/QuietAudioLibraries.h"
-#include "platform/midi/ShortMessage.h"
+#include "midi/FluidSynthGlue.h"
+#include "midi/QuietAudioLibraries.h"
 
 namespace songexport {
 namespace {
@@ -26,7 +22,7 @@ constexpr int kBlockFrames = 4096;
 class OfflineSynth {
  public:
   explicit OfflineSynth(int sampleRate) {
-    platform::quietAudioLibraries();
+    midi::quietAudioLibraries();
     settings_ = new_fluid_settings();
     if (!settings_) return;
     fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
@@ -44,33 +40,12 @@ class OfflineSynth {
   fluid_synth_t* get() const { return synth_; }
 
   bool loadFirst(const std::vector<std::string>& soundfonts) {
-    platform::QuietGlibMessages quiet;
-    for (const std::string& path : soundfonts) {
-      // Only regular files: reading a FIFO or device named by mistake would block.
-      std::error_code error;
-      if (path.empty() || !std::filesystem::is_regular_file(path, error)) continue;
-      if (!fluid_is_soundfont(path.c_str())) continue;
-      if (fluid_synth_sfload(synth_, path.c_str(), 1) != FLUID_FAILED) return true;
-    }
-    return false;
+    return !midi::loadFirstSoundfont(synth_, soundfonts, /*givePresets=*/true).empty();
   }
 
-  void send(std::uint32_t packed) {
-    const platform::ShortMessage m = platform::unpackShortMessage(packed);
-    const int channel = m.status & 0x0F;
-    // The results are not looked at: a note-off for a note already died away
-    // fails, and the note is off all the same.
-    switch (m.status & 0xF0) {
-      case 0x80: fluid_synth_noteoff(synth_, channel, m.data1); break;
-      case 0x90: fluid_synth_noteon(synth_, channel, m.data1, m.data2); break;
-      case 0xA0: fluid_synth_key_pressure(synth_, channel, m.data1, m.data2); break;
-      case 0xB0: fluid_synth_cc(synth_, channel, m.data1, m.data2); break;
-      case 0xC0: fluid_synth_program_change(synth_, channel, m.data1); break;
-      case 0xD0: fluid_synth_channel_pressure(synth_, channel, m.data1); break;
-      case 0xE0: fluid_synth_pitch_bend(synth_, channel, m.data2 << 7 | m.data1); break;
-      default: break;
-    }
-  }
+  // The results are not looked at: the render goes on whatever the engine
+  // made of one message.
+  void send(std::uint32_t packed) { midi::sendToSynth(synth_, packed); }
 
  private:
   fluid_settings_t* settings_ = nullptr;
@@ -115,17 +90,6 @@ void appendSamples(QByteArray& out, const float* samples, std::size_t count) {
 }
 
 }  // namespace
-
-std::vector<std::string> programSoundfonts() {
-  // The settings file the program's synthesizer reads (SystemMidi).
-  const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                       "/Tastiva/Tastiva.conf";
-  std::vector<std::string> soundfonts = platform::BuiltInSynth::systemSoundfonts();
-  const std::string chosen =
-      QSettings(file, QSettings::IniFormat).value("synth/soundfont").toString().toStdString();
-  if (!chosen.empty()) soundfonts.insert(soundfonts.begin(), chosen);
-  return soundfonts;
-}
 
 std::int64_t renderedFrames(const Performance& performance, const RenderOptions& options) {
   const std::int64_t milliseconds = performance.endMilliseconds + options.tailMilliseconds;

@@ -23,10 +23,6 @@ struct RenderOptions {
   std::vector<std::string> soundfonts;
 };
 
-// The soundfonts the program's own synthesizer tries: the setting
-// synth/soundfont first, then the system's General MIDI soundfonts.
-std::vector<std::string> programSoundfonts();
-
 // Frames the render of `performance` lasts: its end plus the tail.
 std::int64_t renderedFrames(const Performance& performance, const RenderOptions& options);
 

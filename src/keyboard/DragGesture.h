@@ -7,13 +7,13 @@
 // nothing when there is none. A press off the keys starts no drag.
 #include <cstdint>
 
-#include "keyboard/MIDi.h"
+#include "keyboard/PianoKeyboard.h"
 
 namespace keyboard {
 
 // A key of one keyboard control, or nothing.
 struct KeyTarget {
-  MIDi* keyboard = nullptr;
+  PianoKeyboard* keyboard = nullptr;
   std::int16_t key = -1;
 
   explicit operator bool() const { return keyboard != nullptr && key >= 0; }

@@ -3,10 +3,11 @@
 // control (15 twips are one logical pixel). Key 0 is a C, key 64 an E.
 #include <cstdint>
 
+#include "common/Twips.h"
+
 namespace keyboard {
 
 constexpr int kKeyCount = 65;
-constexpr int kTwipsPerPixel = 15;
 
 struct TwipsRect {
   int left;
@@ -22,8 +23,6 @@ struct TwipsSize {
   bool operator==(const TwipsSize&) const = default;
 };
 
-// The control as laid out, before the resize rule applies.
-constexpr TwipsSize kDesignSize{10605, 1275};
 // The largest size the control takes (the rule below).
 constexpr TwipsSize kLargestSize{10380, 1100};
 

@@ -8,10 +8,7 @@
 
 namespace keyboard {
 
-inline QRectF toPixels(const TwipsRect& r) {
-  constexpr qreal t = kTwipsPerPixel;
-  return {r.left / t, r.top / t, r.width / t, r.height / t};
-}
+inline QRectF toPixels(const TwipsRect& r) { return twips::rectF(r.left, r.top, r.width, r.height); }
 
 // Each edge rounded to the nearest device pixel.
 QRectF snapped(const QRectF& logical, qreal devicePixelRatio);
@@ -20,6 +17,6 @@ inline QRectF snapped(const QRectF& logical, const QPainter& painter) {
 }
 
 // The twips point under a logical pixel position.
-inline QPointF toTwips(const QPointF& pixels) { return pixels * qreal(kTwipsPerPixel); }
+inline QPointF toTwips(const QPointF& pixels) { return pixels * twips::kPerPixel; }
 
 }  // namespace keyboard

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLinearGradient>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,7 +20,7 @@ namespace {
 
 // The largest size of the control, in whole logical pixels.
 QSize largestPixelSize() {
-  return {kLargestSize.width / kTwipsPerPixel, kLargestSize.height / kTwipsPerPixel};
+  return {int(twips::toPixels(kLargestSize.width)), int(twips::toPixels(kLargestSize.height))};
 }
 
 bool contains(const TwipsRect& r, const QPointF& twips) {
@@ -42,13 +43,13 @@ KeyboardWidget* g_dragHolder = nullptr;
 
 }  // namespace
 
-KeyboardWidget::KeyboardWidget(MIDi& keyboard, QWidget* parent) : QWidget(parent), keyboard_(keyboard) {
+KeyboardWidget::KeyboardWidget(PianoKeyboard& keyboard, QWidget* parent) : QWidget(parent), keyboard_(keyboard) {
   liveWidgets().push_back(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);  // the keys never take the focus from the window's controls
   setMaximumSize(largestPixelSize());
   resize(largestPixelSize());
-  setEnabled(keyboard_.Enabled());
+  setEnabled(keyboard_.isEnabled());
   keyboard_.addObserver(this);
 }
 
@@ -121,6 +122,8 @@ void KeyboardWidget::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+void KeyboardWidget::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
 void KeyboardWidget::hideEvent(QHideEvent* event) {
   if (g_dragHolder == this) {
     endDrag();
@@ -145,7 +148,9 @@ void KeyboardWidget::keyDrawnChanged(std::int16_t key) {
   update(keyArea(key).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-void KeyboardWidget::logoChanged(bool) { update(toPixels(kKeyNameStrip).toAlignedRect().adjusted(-1, -1, 1, 1)); }
+void KeyboardWidget::keyNamesVisibilityChanged(bool) {
+  update(toPixels(kKeyNameStrip).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
 
 void KeyboardWidget::enabledChanged(bool enabled) { setEnabled(enabled); }
 
@@ -156,13 +161,13 @@ void KeyboardWidget::paintEvent(QPaintEvent* event) {
   const auto touches = [&](int key) { return keyArea(key).toAlignedRect().adjusted(-1, -1, 1, 1).intersects(dirty); };
   for (int key = 0; key < kKeyCount; ++key)
     if (!isBlackKey(key) && touches(key)) paintKey(painter, key);
-  if (keyboard_.KeyNameStripVisible() && toPixels(kKeyNameStrip).toAlignedRect().intersects(dirty)) paintKeyNameStrip(painter);
+  if (keyboard_.keyNamesVisible() && toPixels(kKeyNameStrip).toAlignedRect().intersects(dirty)) paintKeyNameStrip(painter);
   for (int key = 0; key < kKeyCount; ++key)
     if (isBlackKey(key) && touches(key)) paintKey(painter, key);
 }
 
 void KeyboardWidget::paintKey(QPainter& painter, int key) const {
-  const bool pressed = keyboard_.KeyPressed(key);
+  const bool pressed = keyboard_.isKeyDown(key);
   const QColor face = keyFaceColour(key, pressed, palette());
   const QRectF r = snapped(keyArea(key), painter);
   const qreal px = 1.0 / painter.device()->devicePixelRatioF();  // one device pixel

@@ -1,5 +1,5 @@
 #pragma once
-// The on-screen keyboard: paints the 65 keys of one MIDi from its state and
+// The on-screen keyboard: paints the 65 keys of one PianoKeyboard from its state and
 // hands the mouse to it. Paints only what changed (one key, or the strip).
 //
 // The mouse plays by dragging: the keyboard widgets of the application share
@@ -8,17 +8,17 @@
 #include <QWidget>
 
 #include "keyboard/DragGesture.h"
-#include "keyboard/MIDi.h"
+#include "keyboard/PianoKeyboard.h"
 
 namespace keyboard {
 
-class KeyboardWidget : public QWidget, private MIDiObserver {
+class KeyboardWidget : public QWidget, private PianoKeyboardObserver {
   Q_OBJECT
  public:
-  explicit KeyboardWidget(MIDi& keyboard, QWidget* parent = nullptr);
+  explicit KeyboardWidget(PianoKeyboard& keyboard, QWidget* parent = nullptr);
   ~KeyboardWidget() override;
 
-  MIDi& keyboard() const { return keyboard_; }
+  PianoKeyboard& keyboard() const { return keyboard_; }
 
   // The key under a point in the widget's logical pixels: black keys lie
   // above the white ones; the key-name strip takes no input, so the key
@@ -41,16 +41,18 @@ class KeyboardWidget : public QWidget, private MIDiObserver {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // The keyboards are played with every button: no context menu on them.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void keyDrawnChanged(std::int16_t key) override;
-  void logoChanged(bool shown) override;
+  void keyNamesVisibilityChanged(bool shown) override;
   void enabledChanged(bool enabled) override;
   void paintKey(QPainter& painter, int key) const;
   void holdDrag();
   static void endDrag();
 
-  MIDi& keyboard_;
+  PianoKeyboard& keyboard_;
 };
 
 }  // namespace keyboard

@@ -68,9 +68,10 @@ int keyIndexForScanCode(int scanCode) {
   return kLookup[static_cast<std::size_t>(scanCode)];
 }
 
-bool blockPlays(std::int32_t block, int scanCode) {
+bool blockPlaysScanCode(ComputerKeyBlock block, int scanCode) {
   const bool keypad = scanCode >= kFirstKeypadScanCode;
-  return block == 3 || (block == 1 && !keypad) || (block == 2 && keypad);
+  return block == ComputerKeyBlock::Both || (block == ComputerKeyBlock::Main && !keypad) ||
+         (block == ComputerKeyBlock::Keypad && keypad);
 }
 
 }  // namespace keyboard

@@ -14,8 +14,12 @@ constexpr int kNoKey = -1;
 // The key index that `scanCode` plays, or kNoKey.
 int keyIndexForScanCode(int scanCode);
 
-// Whether a keyboard whose KeyBoardBlock is `block` reacts to `scanCode`:
-// 1 the main block, 2 the keypad block, 3 both; 0 and any other value neither.
-bool blockPlays(std::int32_t block, int scanCode);
+// Which block of the computer keyboard plays a keyboard: the main block, the
+// keypad block (keypad, arrows, navigation), both or none. A stored value
+// outside these plays nothing.
+enum class ComputerKeyBlock : std::int32_t { None = 0, Main = 1, Keypad = 2, Both = 3 };
+
+// Whether a keyboard played from `block` reacts to `scanCode`.
+bool blockPlaysScanCode(ComputerKeyBlock block, int scanCode);
 
 }  // namespace keyboard

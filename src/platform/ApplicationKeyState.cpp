@@ -138,7 +138,7 @@ void ApplicationKeyState::settleReleases() {
   }
 }
 
-bool ApplicationKeyState::somebodyPlays(int scanCode) const {
+bool ApplicationKeyState::anySourcePlays(int scanCode) const {
   return std::any_of(sources_.begin(), sources_.end(), [&](const Source* s) { return s->plays(scanCode); });
 }
 
@@ -163,7 +163,7 @@ bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
   // A key event passes the filter once for the window and again for each
   // widget it is offered to; setting the state is the same every time.
   if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat()) setKey(code, event);
-  if (focusTakesText() || !somebodyPlays(code)) return false;
+  if (focusTakesText() || !anySourcePlays(code)) return false;
   // Claim the key before any shortcut sees it, then keep it from the
   // focused control, auto-repeats included.
   if (event.type() == QEvent::ShortcutOverride) event.accept();

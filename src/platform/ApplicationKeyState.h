@@ -43,7 +43,7 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   bool handleKeyEvent(QKeyEvent& event);
   void setKey(int code, QKeyEvent& event);
   void settleReleases();
-  bool somebodyPlays(int scanCode) const;
+  bool anySourcePlays(int scanCode) const;
   void tellChange() const;
 
   // X11 sends a held key's auto-repeat as a release and a press with the same

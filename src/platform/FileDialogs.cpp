@@ -1,5 +1,6 @@
 #include "platform/FileDialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 
@@ -8,19 +9,19 @@ namespace {
 
 class QtFileDialogs final : public FileDialogs {
  public:
-  void askSaveName(QWidget* parent, const QString& folder, const QString& proposedName,
-                   const QString& filter, FileChoice done) override {
-    show(parent, QFileDialog::AcceptSave, folder, proposedName, filter, std::move(done));
+  void askSaveName(const QString& folder, const QString& proposedName, const QString& filter,
+                   FileChoice done) override {
+    show(QFileDialog::AcceptSave, folder, proposedName, filter, std::move(done));
   }
-  void askOpenName(QWidget* parent, const QString& folder, const QString& proposedName,
-                   const QString& filter, FileChoice done) override {
-    show(parent, QFileDialog::AcceptOpen, folder, proposedName, filter, std::move(done));
+  void askOpenName(const QString& folder, const QString& proposedName, const QString& filter,
+                   FileChoice done) override {
+    show(QFileDialog::AcceptOpen, folder, proposedName, filter, std::move(done));
   }
 
  private:
-  static void show(QWidget* parent, QFileDialog::AcceptMode mode, const QString& folder,
-                   const QString& proposedName, const QString& filter, FileChoice done) {
-    auto* dialog = new QFileDialog(parent);
+  static void show(QFileDialog::AcceptMode mode, const QString& folder, const QString& proposedName,
+                   const QString& filter, FileChoice done) {
+    auto* dialog = new QFileDialog(QApplication::activeWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile

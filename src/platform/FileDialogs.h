@@ -1,12 +1,11 @@
 #pragma once
 // The system's open and save dialogs. They answer through a callback, after
 // the dialog closes, so no handler waits inside a nested event loop; a
-// cancelled dialog answers with nothing.
+// cancelled dialog answers with nothing. The dialogs belong to the
+// program's active window.
 #include <QString>
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 namespace platform {
 
@@ -17,10 +16,10 @@ class FileDialogs {
   virtual ~FileDialogs() = default;
   // `filter` is a Qt name filter, e.g. "Songs (*.kzl)". Nothing is appended
   // to a typed name.
-  virtual void askSaveName(QWidget* parent, const QString& folder, const QString& proposedName,
-                           const QString& filter, FileChoice done) = 0;
-  virtual void askOpenName(QWidget* parent, const QString& folder, const QString& proposedName,
-                           const QString& filter, FileChoice done) = 0;
+  virtual void askSaveName(const QString& folder, const QString& proposedName, const QString& filter,
+                           FileChoice done) = 0;
+  virtual void askOpenName(const QString& folder, const QString& proposedName, const QString& filter,
+                           FileChoice done) = 0;
 };
 
 // Qt's file dialogs, shown window-modal.

@@ -2,12 +2,12 @@
 
 namespace platform {
 
-QVariant PropertyBag::readProperty(const QString& name, const QVariant& defaultValue) const {
+QVariant PropertyBag::value(const QString& name, const QVariant& defaultValue) const {
   const auto it = values_.find(name);
   return it == values_.end() ? defaultValue : it->second;
 }
 
-void PropertyBag::writeProperty(const QString& name, const QVariant& value,
+void PropertyBag::setValue(const QString& name, const QVariant& value,
                                 const QVariant& defaultValue) {
   if (value == defaultValue)
     values_.erase(name);

@@ -9,10 +9,10 @@ namespace platform {
 
 class PropertyBag {
  public:
-  QVariant readProperty(const QString& name, const QVariant& defaultValue) const;
-  void writeProperty(const QString& name, const QVariant& value, const QVariant& defaultValue);
+  QVariant value(const QString& name, const QVariant& defaultValue) const;
+  void setValue(const QString& name, const QVariant& value, const QVariant& defaultValue);
 
-  bool isStored(const QString& name) const { return values_.count(name) != 0; }
+  bool contains(const QString& name) const { return values_.count(name) != 0; }
   bool isEmpty() const { return values_.empty(); }
   const std::map<QString, QVariant>& values() const { return values_; }
 

@@ -16,7 +16,7 @@ bool Player::start(const QString& path) {
   auto reader = std::make_unique<SongFileReader>();
   if (!reader->open(path, /*createIfMissing=*/true)) return false;
   reader_ = std::move(reader);
-  recordCounter_ = kFirstRecordNumber;
+  nextRecordNumber_ = kFirstRecordNumber;
   timer_.setEnabled(true);
   return true;
 }
@@ -33,41 +33,41 @@ void Player::endPlayback() {
 
 void Player::tick() {
   if (!reader_) return;
-  if (waitCounter_ >= batchWait_) {
+  if (ticksWaited_ >= batchTicks_) {
     batch_.clear();
-    std::int16_t b = 0;
+    std::int16_t duration = 0;  // of the record read last: a note's, or a command's value
     bool command = false;
     int commands = 0;
     do {
-      const RecordReading reading = reader_->readRecord(recordCounter_);
+      const RecordReading reading = reader_->readRecord(nextRecordNumber_);
       // The end of the file ends the song as an end record does; a number
       // out of range or a failed read ends it too.
       if (reading.outcome != ReadOutcome::Record) return endPlayback();
       const SongRecord& record = reading.record;
-      b = record.number;
+      duration = record.number;
       command = record.isCommand();
       switch (record.kind) {
         case RecordKind::End: return endPlayback();
-        case RecordKind::KeyboardSwitch: target_.switchKeyboard(b); break;
+        case RecordKind::KeyboardSwitch: target_.switchKeyboard(duration); break;
         case RecordKind::Note: batch_.push_back(record.keyIndex); break;
         case RecordKind::UnknownCommand: break;
         default:
           if (!locked_ && !target_.applySetting(record)) return endPlayback();
           break;
       }
-      ++recordCounter_;
+      ++nextRecordNumber_;
       if (command && ++commands == kMaxCommandsPerStep) {
-        b = 0;
+        duration = 0;
         break;
       }
-    } while (batch_.size() < kMaxBatch && (b == 0 || command));
+    } while (batch_.size() < kMaxBatch && (duration == 0 || command));
 
     timer_.setEnabled(false);
-    batchWait_ = b;
-    for (std::int16_t key : batch_) target_.playNote(key, batchWait_);
-    waitCounter_ = 0;
+    batchTicks_ = duration;
+    for (std::int16_t key : batch_) target_.playNote(key, batchTicks_);
+    ticksWaited_ = 0;
   }
-  ++waitCounter_;
+  ++ticksWaited_;
   timer_.setEnabled(true);
 }
 

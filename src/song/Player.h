@@ -16,7 +16,7 @@ class Timer;
 
 namespace song {
 
-// What the player acts on: the window, with its keyboards and panel.
+// What the player acts on: the instrument, with its keyboards and panel.
 class PlaybackTarget {
  public:
   virtual ~PlaybackTarget() = default;
@@ -26,8 +26,8 @@ class PlaybackTarget {
   // False when it cannot be applied (a list without that entry): the
   // playback then ends.
   virtual bool applySetting(const SongRecord& record) = 0;
-  // Play(key, nTime) on the active keyboard.
-  virtual void playNote(std::int16_t key, std::int16_t nTime) = 0;
+  // playKey(key, holdTicks) on the active keyboard.
+  virtual void playNote(std::int16_t key, std::int16_t holdTicks) = 0;
   // The playback ended by itself (end record, end of the file, a failure).
   virtual void playbackEnded() = 0;
 };
@@ -42,7 +42,7 @@ class Player {
   // next tick reads on.
   static constexpr int kMaxCommandsPerStep = 2048;
 
-  // `engineTimer` is the window's 10 ms player timer, off at start.
+  // `engineTimer` is the instrument's 10 ms player timer, off at start.
   Player(platform::Timer& engineTimer, PlaybackTarget& target);
 
   // Starts (or restarts, from record 10) playing the file. False, with
@@ -56,9 +56,9 @@ class Player {
 
   bool locked() const { return locked_; }
   void setLocked(bool locked) { locked_ = locked; }
-  std::int16_t batchWait() const { return batchWait_; }
-  std::int16_t waitCounter() const { return waitCounter_; }
-  std::int32_t recordCounter() const { return recordCounter_; }
+  std::int16_t batchTicks() const { return batchTicks_; }
+  std::int16_t ticksWaited() const { return ticksWaited_; }
+  std::int32_t nextRecordNumber() const { return nextRecordNumber_; }
 
  private:
   void endPlayback();
@@ -67,9 +67,9 @@ class Player {
   PlaybackTarget& target_;
   std::unique_ptr<SongFileReader> reader_;
   bool locked_ = false;
-  std::int16_t batchWait_ = 0;
-  std::int16_t waitCounter_ = 0;
-  std::int32_t recordCounter_ = 0;
+  std::int16_t batchTicks_ = 0;
+  std::int16_t ticksWaited_ = 0;
+  std::int32_t nextRecordNumber_ = 0;
   std::vector<std::int16_t> batch_;
 };
 

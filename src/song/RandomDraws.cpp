@@ -19,21 +19,22 @@ std::int16_t toInt16(float value) { return static_cast<std::int16_t>(std::nearby
 RandomStep drawRandomStep(UniformSource& source, float secondsSinceMidnight) {
   source.reseed(secondsSinceMidnight);
 
-  const std::int16_t a = toInt16(product(source.next(), 3.0f));  // 0..3
-  const float interval = product(product(source.next(), 500.0f), static_cast<float>(a)) + 1.0f;
+  const std::int16_t intervalScale = toInt16(product(source.next(), 3.0f));  // 0..3
+  const float interval = product(product(source.next(), 500.0f), static_cast<float>(intervalScale)) + 1.0f;
 
-  const std::int16_t b = toInt16(product(source.next(), 5.0f));  // 0..5
-  const float r4 = source.next();
-  const float d = b >= 1 ? product(r4, 14.0f) - 7.0f : product(r4, 44.0f) - 22.0f;
+  // Mostly within 7 keys of key 36; when the spread draw is 0, within 22.
+  const std::int16_t spreadDraw = toInt16(product(source.next(), 5.0f));  // 0..5
+  const float keyDraw = source.next();
+  const float offset = spreadDraw >= 1 ? product(keyDraw, 14.0f) - 7.0f : product(keyDraw, 44.0f) - 22.0f;
 
   RandomStep step{};
   step.intervalMs = static_cast<std::int32_t>(std::nearbyint(interval));
-  step.keyIndex = static_cast<std::int16_t>(toInt16(d) + 36);
-  step.nTime = nTimeForInterval(step.intervalMs);
+  step.keyIndex = static_cast<std::int16_t>(toInt16(offset) + 36);
+  step.holdTicks = holdTicksForInterval(step.intervalMs);
   return step;
 }
 
-std::int16_t nTimeForInterval(std::int32_t intervalMs) {
+std::int16_t holdTicksForInterval(std::int32_t intervalMs) {
   const double ticks = intervalMs / 10.0;
   return static_cast<std::int16_t>(std::nearbyint(ticks));
 }

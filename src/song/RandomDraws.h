@@ -19,13 +19,13 @@ class UniformSource {
 struct RandomStep {
   std::int32_t intervalMs;  // the timer's next interval: 1..1501
   std::int16_t keyIndex;    // 29..43 mostly, 14..58 in about one tick of ten
-  std::int16_t nTime;       // ticks the key is shown pressed: the interval / 10, 0..150
+  std::int16_t holdTicks;   // ticks the key is shown pressed: the interval / 10, 0..150
 };
 
 // Re-seeds the source with the time of day, then takes four draws.
 RandomStep drawRandomStep(UniformSource& source, float secondsSinceMidnight);
 
-// nTime for the timer's interval as read back from the timer.
-std::int16_t nTimeForInterval(std::int32_t intervalMs);
+// holdTicks for the timer's interval as read back from the timer.
+std::int16_t holdTicksForInterval(std::int32_t intervalMs);
 
 }  // namespace song

@@ -26,7 +26,7 @@ void Recorder::tick() {
 }
 
 void Recorder::count(int ticks) {
-  tickCounter_ = static_cast<std::int16_t>(std::min<int>(tickCounter_ + ticks, kMaxTicks));
+  ticksSinceLastNote_ = static_cast<std::int16_t>(std::min<int>(ticksSinceLastNote_ + ticks, kMaxTicks));
 }
 
 bool Recorder::write(std::int32_t recordNumber, const RecordBytes& record) {
@@ -38,17 +38,17 @@ bool Recorder::begin(const QString& path, const QString& songName, const QString
                      const KeyboardSettings& upper, const KeyboardSettings& lower) {
   writer_.close();
   if (!writer_.create(path, songName, performer)) return false;
-  recordCounter_ = kFirstRecordNumber - 1;
+  lastRecordNumber_ = kFirstRecordNumber - 1;
   bool ok = true;
-  for (const auto& [keyboard, settings] : {std::pair{2, upper}, std::pair{1, lower}}) {
+  for (const auto& [keyboard, settings] : {std::pair{KeyboardId::Upper, upper}, std::pair{KeyboardId::Lower, lower}}) {
     ok = ok && appendRecord(keyboardSwitchRecord(keyboard));
-    ok = ok && appendRecord(toneRecord(settings.tone));
-    ok = ok && appendRecord(intensityRecord(settings.intensity));
+    ok = ok && appendRecord(transposeRecord(settings.transpose));
+    ok = ok && appendRecord(velocityRecord(settings.velocity));
     ok = ok && appendRecord(instrumentRecord(settings.instrument));
-    ok = ok && appendRecord(pitchRecord(settings.pitch));
-    ok = ok && appendRecord(silencerRecord(settings.silencer));
+    ok = ok && appendRecord(baseNoteRecord(settings.baseNote));
+    ok = ok && appendRecord(autoMuteRecord(settings.autoMute));
   }
-  lastNoteMarker_ = -1;
+  lastNoteRecordNumber_ = kNoNoteYet;
   return ok;
 }
 
@@ -65,24 +65,24 @@ Recorder::EndOutcome Recorder::end() {
 void Recorder::abandon() { writer_.close(); }
 
 bool Recorder::appendRecord(const RecordBytes& record) {
-  ++recordCounter_;
-  return write(recordCounter_, record);
+  ++lastRecordNumber_;
+  return write(lastRecordNumber_, record);
 }
 
-bool Recorder::RecordNote(std::int16_t key) {
+bool Recorder::recordNote(std::int16_t key) {
   if (!recording_) return true;
   bool ok = true;
-  if (lastNoteMarker_ > 0) {
+  if (lastNoteRecordNumber_ > 0) {
     tickTimer_.setEnabled(false);
-    ok = write(lastNoteMarker_, noteRecord(lastNoteKey_, tickCounter_));
+    ok = write(lastNoteRecordNumber_, noteRecord(lastNoteKey_, ticksSinceLastNote_));
   }
-  ++recordCounter_;
+  ++lastRecordNumber_;
   // Off in the patch and on here restarts the tick interval at this note.
   tickTimer_.setEnabled(true);
-  ok = write(recordCounter_, noteRecord(key, 10)) && ok;
-  tickCounter_ = 0;
+  ok = write(lastRecordNumber_, noteRecord(key, 10)) && ok;
+  ticksSinceLastNote_ = 0;
   lastNoteAtUs_ = timers_.nowMicroseconds();
-  lastNoteMarker_ = recordCounter_;
+  lastNoteRecordNumber_ = lastRecordNumber_;
   lastNoteKey_ = key;
   return ok;
 }

@@ -2,8 +2,8 @@
 // The recorder's state and its writing of the working file: the settings
 // block, one record per event, each note's duration patched in when the next
 // note comes, and the end record. Time between notes is counted in ticks of
-// the window's 10 ms timer. The window runs the record button's sequence
-// (song-name panel, faces, keyboards) around it.
+// the instrument's 10 ms clock timer. The instrument runs the record
+// button's sequence (song-name prompt, buttons, keyboards) around it.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -20,18 +20,18 @@ namespace song {
 
 // One keyboard's settings, as the settings block records them.
 struct KeyboardSettings {
-  std::int32_t tone = 0;
-  std::int16_t intensity = 127;
+  std::int32_t transpose = 0;
+  std::int16_t velocity = 127;
   std::int16_t instrument = 0;
-  std::int16_t pitch = 36;
-  bool silencer = false;
+  std::int16_t baseNote = 36;
+  bool autoMute = false;
 };
 
 class Recorder {
  public:
   static constexpr std::int16_t kMaxTicks = 300;
 
-  // `tickTimer` is the window's 10 ms timer from `timers`; a note restarts
+  // `tickTimer` is the instrument's 10 ms clock timer from `timers`; a note restarts
   // its interval.
   Recorder(platform::Timer& tickTimer, platform::TimerFactory& timers);
 
@@ -40,7 +40,7 @@ class Recorder {
   void setRecording(bool on);
 
   // Rebuilds the working file: header, then the settings block of the upper
-  // (MIDi2) and the lower (MIDi1) keyboard as records 10 to 21.
+  // and the lower keyboard as records 10 to 21.
   bool begin(const QString& path, const QString& songName, const QString& performer,
              const KeyboardSettings& upper, const KeyboardSettings& lower);
   enum class EndOutcome {
@@ -59,16 +59,18 @@ class Recorder {
   // written; that is not a failure.
   bool appendRecord(const RecordBytes& record);
   // Gives the previous note its duration and appends this one with "10".
-  bool RecordNote(std::int16_t key);
+  bool recordNote(std::int16_t key);
 
-  // The window's 10 ms tick; ticks the timer left out while it rested count
+  // The clock timer's 10 ms tick; ticks the timer left out while it rested count
   // too. A tick that was due before the last note but comes after it (the
   // event loop was busy at the strike) belongs to the time before that note.
   void tick();
 
-  std::int32_t recordCounter() const { return recordCounter_; }
-  std::int32_t lastNoteMarker() const { return lastNoteMarker_; }
-  std::int16_t tickCounter() const { return tickCounter_; }
+  std::int32_t lastRecordNumber() const { return lastRecordNumber_; }
+  std::int32_t lastNoteRecordNumber() const { return lastNoteRecordNumber_; }
+  // From begin until the recording's first note.
+  bool awaitsFirstNote() const { return lastNoteRecordNumber_ == kNoNoteYet; }
+  std::int16_t ticksSinceLastNote() const { return ticksSinceLastNote_; }
   bool fileOpen() const { return writer_.isOpen(); }
   const QString& errorText() const { return writer_.errorText(); }
 
@@ -81,11 +83,12 @@ class Recorder {
   std::int64_t lastNoteAtUs_ = 0;
   SongFileWriter writer_;
   bool recording_ = false;
-  std::int32_t recordCounter_ = 0;
+  std::int32_t lastRecordNumber_ = 0;
   // 32-bit, so a recording has no 32,767-record limit (the file has none).
-  std::int32_t lastNoteMarker_ = 0;
+  static constexpr std::int32_t kNoNoteYet = -1;
+  std::int32_t lastNoteRecordNumber_ = 0;
   std::int16_t lastNoteKey_ = 0;
-  std::int16_t tickCounter_ = 0;
+  std::int16_t ticksSinceLastNote_ = 0;
 };
 
 }  // namespace song

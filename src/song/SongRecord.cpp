@@ -12,9 +12,9 @@ struct TagEntry {
 
 constexpr TagEntry kTags[] = {
     {RecordKind::End, "@END "},       {RecordKind::KeyboardSwitch, "@TonD"},
-    {RecordKind::Tone, "@DiaZ"},      {RecordKind::Intensity, "@YinL"},
-    {RecordKind::Instrument, "@YueQ"}, {RecordKind::Pitch, "@YinG"},
-    {RecordKind::Silencer, "@XiaY"},
+    {RecordKind::Transpose, "@DiaZ"},      {RecordKind::Velocity, "@YinL"},
+    {RecordKind::Instrument, "@YueQ"}, {RecordKind::BaseNote, "@YinG"},
+    {RecordKind::AutoMute, "@XiaY"},
 };
 
 void putField(RecordBytes& bytes, int offset, std::string_view text) {
@@ -55,12 +55,14 @@ std::string_view booleanText(bool value) { return value ? "True" : "False"; }
 RecordBytes noteRecord(int keyIndex, int durationTicks) {
   return encodeRecord(decimalText(keyIndex), decimalText(durationTicks));
 }
-RecordBytes keyboardSwitchRecord(int keyboard) { return commandRecord(RecordKind::KeyboardSwitch, decimalText(keyboard)); }
-RecordBytes toneRecord(int tone) { return commandRecord(RecordKind::Tone, decimalText(tone)); }
-RecordBytes intensityRecord(int intensity) { return commandRecord(RecordKind::Intensity, decimalText(intensity)); }
+RecordBytes keyboardSwitchRecord(KeyboardId keyboard) {
+  return commandRecord(RecordKind::KeyboardSwitch, decimalText(int(keyboard)));
+}
+RecordBytes transposeRecord(int transpose) { return commandRecord(RecordKind::Transpose, decimalText(transpose)); }
+RecordBytes velocityRecord(int velocity) { return commandRecord(RecordKind::Velocity, decimalText(velocity)); }
 RecordBytes instrumentRecord(int instrument) { return commandRecord(RecordKind::Instrument, decimalText(instrument)); }
-RecordBytes pitchRecord(int pitch) { return commandRecord(RecordKind::Pitch, decimalText(pitch)); }
-RecordBytes silencerRecord(bool silencer) { return commandRecord(RecordKind::Silencer, booleanText(silencer)); }
+RecordBytes baseNoteRecord(int baseNote) { return commandRecord(RecordKind::BaseNote, decimalText(baseNote)); }
+RecordBytes autoMuteRecord(bool autoMute) { return commandRecord(RecordKind::AutoMute, booleanText(autoMute)); }
 RecordBytes endRecord() { return commandRecord(RecordKind::End, "0"); }
 
 std::optional<SongRecord> decodeRecord(const RecordBytes& bytes) {

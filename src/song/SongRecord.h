@@ -19,12 +19,12 @@ using RecordBytes = std::array<char, kRecordSize>;
 enum class RecordKind {
   Note,            // head field: key index; value: duration in ticks
   End,             // "@END " "0"
-  KeyboardSwitch,  // "@TonD" "1" (MIDi1) or "2" (MIDi2)
-  Tone,            // "@DiaZ"
-  Intensity,       // "@YinL"
+  KeyboardSwitch,  // "@TonD" "1" (lower keyboard) or "2" (upper keyboard)
+  Transpose,       // "@DiaZ"
+  Velocity,        // "@YinL"
   Instrument,      // "@YueQ"
-  Pitch,           // "@YinG"
-  Silencer,        // "@XiaY" "True"/"False"
+  BaseNote,        // "@YinG"
+  AutoMute,        // "@XiaY" "True"/"False"
   UnknownCommand,  // any other head field starting with "@": a command without effect
 };
 
@@ -39,14 +39,17 @@ RecordBytes encodeRecord(std::string_view head, std::string_view value);
 std::string decimalText(int value);
 std::string_view booleanText(bool value);
 
+// The two keyboards, valued as a keyboard-switch record names them.
+enum class KeyboardId : std::int16_t { Lower = 1, Upper = 2 };
+
 // The records the recorder writes.
 RecordBytes noteRecord(int keyIndex, int durationTicks);
-RecordBytes keyboardSwitchRecord(int keyboard);  // 1 = MIDi1, 2 = MIDi2
-RecordBytes toneRecord(int tone);
-RecordBytes intensityRecord(int intensity);
+RecordBytes keyboardSwitchRecord(KeyboardId keyboard);
+RecordBytes transposeRecord(int transpose);
+RecordBytes velocityRecord(int velocity);
 RecordBytes instrumentRecord(int instrument);
-RecordBytes pitchRecord(int pitch);
-RecordBytes silencerRecord(bool silencer);
+RecordBytes baseNoteRecord(int baseNote);
+RecordBytes autoMuteRecord(bool autoMute);
 RecordBytes endRecord();
 
 // A record as the player reads it.

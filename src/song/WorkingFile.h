@@ -1,5 +1,5 @@
 #pragma once
-// The working file: the song being recorded or played, in the window's data
+// The working file: the song being recorded or played, in the user's data
 // folder. Saved songs are byte-for-byte copies of it.
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
-// Where the window's picture buttons Com(0)..Com(9) stand, in twips, with the
-// caption label above each: the window puts them there, and its background
-// draws a well beneath each button.
+// Where the window's picture buttons stand, in twips, in the order of
+// instrument::Button, with the caption label above each: the window puts
+// them there, and its background draws a well beneath each button.
 
 struct ButtonPlace {
   double left, top, width, height;

@@ -3,11 +3,23 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "window/Twips.h"
+#include "common/Twips.h"
 #include "window/pictures/Pictures.h"
+
+namespace {
+
+constexpr double kWidthTwips = 165;
+constexpr double kHeightTwips = 285;
+
+}  // namespace
 
 KnobWidget::KnobWidget(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);  // moves over the knob count without a button held
+}
+
+void KnobWidget::placeAt(double leftTwips, double topTwips) {
+  exactTopTwips_ = topTwips;
+  setGeometry(twips::rect(leftTwips, topTwips, kWidthTwips, kHeightTwips));
 }
 
 void KnobWidget::paintEvent(QPaintEvent*) {
@@ -17,18 +29,12 @@ void KnobWidget::paintEvent(QPaintEvent*) {
 }
 
 double KnobWidget::pointerY(QMouseEvent* event) const {
-  const double windowY = twips::fromPixels(mapToParent(event->position()).y());
-  return windowY - exactTopTwips;
+  const double parentY = twips::fromPixels(mapToParent(event->position()).y());
+  return parentY - exactTopTwips_;
 }
 
-void KnobWidget::mousePressEvent(QMouseEvent* event) {
-  if (onPress) onPress(pointerY(event));
-}
+void KnobWidget::mousePressEvent(QMouseEvent* event) { emit pressed(pointerY(event)); }
 
-void KnobWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (onMove) onMove(pointerY(event));
-}
+void KnobWidget::mouseMoveEvent(QMouseEvent* event) { emit moved(pointerY(event)); }
 
-void KnobWidget::mouseReleaseEvent(QMouseEvent*) {
-  if (onRelease) onRelease();
-}
+void KnobWidget::mouseReleaseEvent(QMouseEvent*) { emit released(); }

@@ -1,21 +1,22 @@
 #pragma once
-// A knob `Picture4(i)` of the settings panel. It only paints the knob picture
-// and forwards its mouse events, with the pointer's vertical position in
-// twips from the knob's top edge; the panel decides where the knob goes.
+// A knob of the sound panel. It only paints the knob picture and reports its
+// mouse events, with the pointer's vertical position in twips from the
+// knob's exact top edge; the instrument decides where the knob goes.
 #include <QWidget>
-#include <functional>
 
 class KnobWidget : public QWidget {
   Q_OBJECT
  public:
   explicit KnobWidget(QWidget* parent = nullptr);
 
-  std::function<void(double y)> onPress;
-  std::function<void(double y)> onMove;
-  std::function<void()> onRelease;
-  // The knob's exact top in twips: child widgets sit on whole pixels, so the
-  // pointer position is measured from this top, not from the drawn one.
-  double exactTopTwips = 0;
+  // Child widgets sit on whole pixels, so the knob is placed by its exact
+  // top in twips and the pointer is measured from there, not from the drawn top.
+  void placeAt(double leftTwips, double topTwips);
+
+ signals:
+  void pressed(double y);
+  void moved(double y);
+  void released();
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -25,4 +26,6 @@ class KnobWidget : public QWidget {
 
  private:
   double pointerY(QMouseEvent* event) const;
+
+  double exactTopTwips_ = 0;
 };

@@ -2,17 +2,16 @@
 // An invisible area beside a keyboard: every mouse move over it, with or
 // without a button held, silences that keyboard.
 #include <QWidget>
-#include <functional>
 
 class MuteZone : public QWidget {
   Q_OBJECT
  public:
   explicit MuteZone(QWidget* parent = nullptr) : QWidget(parent) { setMouseTracking(true); }
-  std::function<void()> onMouseMove;
+
+ signals:
+  void hovered();
 
  protected:
-  void mouseMoveEvent(QMouseEvent*) override {
-    if (onMouseMove) onMouseMove();
-  }
+  void mouseMoveEvent(QMouseEvent*) override { emit hovered(); }
   void mousePressEvent(QMouseEvent*) override {}  // the zone is not window background
 };

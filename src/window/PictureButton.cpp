@@ -8,7 +8,7 @@ PictureButton::PictureButton(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PictureButton::paintFace(pictures::ButtonFace face) {
+void PictureButton::setFace(pictures::ButtonFace face) {
   if (face == face_) return;
   face_ = face;
   update();
@@ -23,15 +23,15 @@ void PictureButton::paintEvent(QPaintEvent*) {
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) leftPressed_ = true;
-  paintFace(pictures::ButtonFace::Pressed);
+  setFace(pictures::ButtonFace::Pressed);
   event->accept();
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
-  paintFace(pictures::ButtonFace::Normal);
+  setFace(pictures::ButtonFace::Normal);
   const bool click =
       event->button() == Qt::LeftButton && leftPressed_ && rect().contains(event->position().toPoint());
   if (event->button() == Qt::LeftButton) leftPressed_ = false;
   event->accept();
-  if (click && onClick) onClick();
+  if (click) emit clicked();
 }

@@ -1,10 +1,9 @@
 #pragma once
-// A picture button `Com(i)`: a borderless box that keeps showing the last face
-// painted on it. Any mouse button held on it paints the pressed face, its
+// A picture button: a borderless box that keeps showing the last face
+// given to it. Any mouse button held on it paints the pressed face, its
 // release the normal face; a left press released inside is a click. A
 // disabled button takes no input at all.
 #include <QWidget>
-#include <functional>
 
 #include "window/pictures/Pictures.h"
 
@@ -13,10 +12,12 @@ class PictureButton : public QWidget {
  public:
   explicit PictureButton(QWidget* parent = nullptr);
 
-  void paintFace(pictures::ButtonFace face);
+  // Stores the face and schedules a repaint when it changed.
+  void setFace(pictures::ButtonFace face);
   pictures::ButtonFace face() const { return face_; }
 
-  std::function<void()> onClick;
+ signals:
+  void clicked();
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -4,7 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "window/Twips.h"
+#include "instrument/Instrument.h"
+#include "common/Twips.h"
 #include "window/WindowFonts.h"
 
 SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
@@ -32,14 +33,12 @@ SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
     return edit;
   };
   label(QStringLiteral("音乐名:"), 360);
-  text1_ = box(QStringLiteral("自由弹奏"), 240);
+  songNameBox_ = box(instrument::SongNames::defaultSongName(), 240);
   label(QStringLiteral("演奏者:"), 840);
-  text2_ = box(QStringLiteral("佚名"), 720);
-  command1_ = new QPushButton(QStringLiteral("确  定"), this);
-  command1_->setFont(font);
-  command1_->setGeometry(twips::rect(1560, 1320, 855, 375));
-  connect(command1_, &QPushButton::clicked, this, [this] {
-    if (onOk) onOk();
-  });
+  performerBox_ = box(instrument::SongNames::defaultPerformer(), 720);
+  okButton_ = new QPushButton(QStringLiteral("确  定"), this);
+  okButton_->setFont(font);
+  okButton_->setGeometry(twips::rect(1560, 1320, 855, 375));
+  connect(okButton_, &QPushButton::clicked, this, &SongNamePanel::accepted);
   hide();
 }

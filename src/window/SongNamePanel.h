@@ -1,9 +1,8 @@
 #pragma once
-// The song-name panel `Picture1`: asks for the song's name and performer when
-// a recording starts. The text boxes keep what was typed from one recording
+// The song-name panel: asks for the song's name and performer when a
+// recording starts. The text boxes keep what was typed from one recording
 // to the next.
 #include <QFrame>
-#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -13,13 +12,15 @@ class SongNamePanel : public QFrame {
  public:
   explicit SongNamePanel(QWidget* parent);
 
-  QLineEdit& Text1() { return *text1_; }
-  QLineEdit& Text2() { return *text2_; }
-  QPushButton& Command1() { return *command1_; }
-  std::function<void()> onOk;
+  QLineEdit& songNameBox() { return *songNameBox_; }
+  QLineEdit& performerBox() { return *performerBox_; }
+  QPushButton& okButton() { return *okButton_; }
+
+ signals:
+  void accepted();
 
  private:
-  QLineEdit* text1_;
-  QLineEdit* text2_;
-  QPushButton* command1_;
+  QLineEdit* songNameBox_;
+  QLineEdit* performerBox_;
+  QPushButton* okButton_;
 };

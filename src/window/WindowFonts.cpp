@@ -1,7 +1,7 @@
 #include "window/WindowFonts.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include <QStringList>
+
 
 namespace windowfonts {
 namespace {
@@ -12,7 +12,7 @@ const QStringList kChineseFamilies = {"SimSun",       "NSimSun",         "AR PL 
 
 }  // namespace
 
-QFont songFont(double points, bool bold) {
+QFont chineseSerifFont(double points, bool bold) {
   QFont font;
   font.setFamilies(kChineseFamilies);
   font.setPointSizeF(points);
@@ -20,17 +20,6 @@ QFont songFont(double points, bool bold) {
   return font;
 }
 
-QFont defaultFont() { return songFont(9, false); }
-
-QString clockFormat() {
-  // Worked out once: the clock asks for it every second.
-  static const QString format = [] {
-    QString f = QLocale::system().timeFormat(QLocale::LongFormat);
-    f.remove(QRegularExpression(QStringLiteral("\\s*t+")));
-    if (!f.contains('s')) f = QStringLiteral("HH:mm:ss");
-    return f.trimmed();
-  }();
-  return format;
-}
+QFont defaultFont() { return chineseSerifFont(9, false); }
 
 }  // namespace windowfonts

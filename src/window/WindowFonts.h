@@ -6,10 +6,8 @@ namespace windowfonts {
 
 // A Song-style Chinese font (宋体 where the system has it), falling back on
 // any installed font with Chinese glyphs.
-QFont songFont(double points, bool bold);
+QFont chineseSerifFont(double points, bool bold);
 // The window's default font, with Chinese glyphs.
 QFont defaultFont();
-// The system's time format with hours, minutes and seconds, without a time zone.
-QString clockFormat();
 
 }  // namespace windowfonts

@@ -1,8 +1,11 @@
 #include "window/WindowText.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 namespace windowtext {
 
-QStringList keyNames() {
+QStringList transposeNames() {
   QStringList names;
   for (const char* key : {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"})
     names << QString::fromLatin1(key).leftJustified(6, ' ') + QStringLiteral("调");
@@ -25,6 +28,18 @@ QStringList instrumentNames() {
              "古高音鼓,合成鼓,钹,模拟声-磨弦,模拟声-呼吸,模拟声-海浪,模拟声-鸟鸣,模拟声-电话,"
              "模拟声-直升机,模拟声-拍手,模拟声-枪声")
       .split(',');
+}
+
+QString clockFormat() {
+  // Worked out once: building it compiles a regular expression, five times
+  // the cost of the clock's whole tick.
+  static const QString format = [] {
+    QString f = QLocale::system().timeFormat(QLocale::LongFormat);
+    f.remove(QRegularExpression(QStringLiteral("\\s*t+")));
+    if (!f.contains('s')) f = QStringLiteral("HH:mm:ss");
+    return f.trimmed();
+  }();
+  return format;
 }
 
 }  // namespace windowtext

@@ -15,7 +15,7 @@ A note-off goes out with a strike (auto-mute), then it is timed like one, or
 on a tick of the release timer. That timer has run since the program started,
 so its phase against the song differs from run to run: every release must be
 shifted from the file's by one and the same amount modulo the release
-interval (Mlong, default 100 ms), and by less than one interval.
+interval (the release step, default 100 ms), and by less than one interval.
 """
 import argparse
 import sys
@@ -61,7 +61,7 @@ def main():
     parser.add_argument("midi_file")
     parser.add_argument("capture")
     parser.add_argument("--tolerance", type=float, default=1.0, help="ms (default 1)")
-    parser.add_argument("--release-interval", type=float, default=100.0, help="Mlong in ms (default 100)")
+    parser.add_argument("--release-interval", type=float, default=100.0, help="release step in ms (default 100)")
     args = parser.parse_args()
     tolerance, interval = args.tolerance, args.release_interval
     exported, sent = midi_file_events(args.midi_file), capture_events(args.capture)

@@ -19,7 +19,7 @@ wait_played() {
 }
 
 start_tastiva "$work/capture-1.txt"
-click 68 169    # record (Com(1))
+click 68 169    # record
 click 396 212   # OK in the song-name panel
 xdotool windowfocus --sync "$window"
 key 38; sleep 0.3   # A: key 24
@@ -54,13 +54,13 @@ mkdir -p "$XDG_DATA_HOME/Tastiva/Music"
 cp "$song" "$XDG_DATA_HOME/Tastiva/Music/cut.kzl"
 
 start_tastiva "$work/capture-2.txt"
-click 116 168   # play (Com(2))
+click 116 168   # play
 wait_played "play after the restart"
 
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 start_tastiva "$work/capture-3.txt"
-click 260 168   # open (Com(4)): the dialog starts in the Music folder
+click 260 168   # open: the dialog starts in the Music folder
 dialog=""
 for _ in $(seq 100); do
   dialog=$(xdotool search --onlyvisible --name '^Open' 2>/dev/null | head -n 1 || true)

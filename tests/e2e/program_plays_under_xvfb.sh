@@ -11,7 +11,7 @@ wait_count "90 3C 7F" 1
 xdotool keydown 80; sleep 0.1; xdotool keyup 80   # keypad 8: upper keyboard, key 36, channel 1
 wait_count "91 48 7F" 1
 
-# The auto-mute button (Com(6) at 5040,2390 twips, 600 x 270) silences the
+# The auto-mute button (at 5040,2390 twips, 600 x 270) silences the
 # active keyboard, now the upper one: 65 note-offs on channel 1.
 before=$(grep -c ' 81 .. 00$' "$capture" || true)
 xdotool mousemove --sync $((X + 356)) $((Y + 168)) click 1

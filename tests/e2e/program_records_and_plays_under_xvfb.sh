@@ -9,7 +9,7 @@ song="$XDG_DATA_HOME/Tastiva/~Mid.Dat"
 
 start_tastiva "$work/capture.txt"
 
-click 68 169    # record (Com(1))
+click 68 169    # record
 click 396 212   # OK in the song-name panel
 xdotool windowfocus --sync "$window"
 key 38; sleep 0.5   # A: key 24
@@ -43,7 +43,7 @@ open(sys.argv[1] + ".ticks", "w").write(" ".join(n[1] for n in notes[:2]))
 PY
 
 before=$(wc -l < "$capture")
-click 116 168   # play (Com(2))
+click 116 168   # play
 for _ in $(seq 100); do
   n=$(tail -n +"$((before + 1))" "$capture" | grep -cE ' 90 (3C|3E|40) 7F$' || true)
   [ "$n" -ge 3 ] && break

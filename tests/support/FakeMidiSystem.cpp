@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-platform::MidiResult FakeMidiSystem::deviceCapabilities(std::int16_t id) {
-  return answering.count(id) ? platform::kMidiOk : platform::kMidiNotAnswering;
+midi::MidiResult FakeMidiSystem::checkDevice(std::int16_t id) {
+  return answering.count(id) ? midi::kMidiOk : midi::kMidiNotAnswering;
 }
 
 int FakeMidiSystem::deviceCount() {
@@ -11,27 +11,26 @@ int FakeMidiSystem::deviceCount() {
   return count;
 }
 
-platform::MidiResult FakeMidiSystem::open(std::int16_t id, std::uint32_t& handle) {
-  if (!answering.count(id)) return platform::kMidiNotAnswering;
+midi::MidiResult FakeMidiSystem::open(std::int16_t id, std::uint32_t& handle) {
+  if (!answering.count(id)) return midi::kMidiNotAnswering;
   handle = open_ = nextHandle_++;
-  return platform::kMidiOk;
+  return midi::kMidiOk;
 }
 
-platform::MidiResult FakeMidiSystem::close(std::uint32_t handle) {
+midi::MidiResult FakeMidiSystem::close(std::uint32_t handle) {
   closed.push_back(handle);
   if (handle == open_) open_ = 0;
-  return failClose ? platform::kMidiInvalidHandle : platform::kMidiOk;
+  return failClose ? midi::kMidiInvalidHandle : midi::kMidiOk;
 }
 
-platform::MidiResult FakeMidiSystem::shortMessage(std::uint32_t handle, std::uint32_t packed) {
-  if (handle == 0 || handle != open_) return platform::kMidiInvalidHandle;
+midi::MidiResult FakeMidiSystem::sendShortMessage(std::uint32_t handle, std::uint32_t packed) {
+  if (handle == 0 || handle != open_) return midi::kMidiInvalidHandle;
   sent.push_back(packed);
-  return platform::kMidiOk;
+  return midi::kMidiOk;
 }
 
-void FakeMidiSystem::errorText(platform::MidiResult code, char* buffer, std::size_t size) {
-  ++errorTextCalls;
-  platform::standardMidiErrorText(code, buffer, size);
+void FakeMidiSystem::errorText(midi::MidiResult code, char* buffer, std::size_t size) {
+  midi::standardMidiErrorText(code, buffer, size);
 }
 
 std::vector<std::string> FakeMidiSystem::sentBytes() const {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "keyboard/MIDi.h"
-#include "midi/MidiOut.h"
+#include "keyboard/PianoKeyboard.h"
+#include "midi/MidiOutput.h"
 #include "platform/ManualClock.h"
 #include "platform/PropertyBag.h"
 #include "support/FakeKeyboardInput.h"
@@ -15,27 +15,24 @@
 
 class KeyboardRig {
  public:
-  KeyboardRig() { MidiOut::setSystem(&midi); }
-  ~KeyboardRig() {
-    keyboards_.clear();
-    MidiOut::setSystem(nullptr);
-  }
+  KeyboardRig() = default;
+  ~KeyboardRig() { keyboards_.clear(); }
   KeyboardRig(const KeyboardRig&) = delete;
   KeyboardRig& operator=(const KeyboardRig&) = delete;
 
   // A keyboard loaded from `stored` (missing values read as defaults).
-  keyboard::MIDi& loaded(const platform::PropertyBag& stored = {}, const char* name = "MIDi1") {
-    keyboard::MIDi& k = fresh(name);
-    k.readProperties(stored);
+  keyboard::PianoKeyboard& loaded(const platform::PropertyBag& stored = {}, const char* name = "lower") {
+    keyboard::PianoKeyboard& k = fresh(name);
+    k.loadProperties(stored);
     return k;
   }
   // A keyboard as constructed, before any property hook ran.
-  keyboard::MIDi& fresh(const char* name = "MIDi1") {
-    return keyboards_.emplace_back(name, clock, keys, mouse);
+  keyboard::PianoKeyboard& fresh(const char* name = "lower") {
+    return keyboards_.emplace_back(name, output, clock, keys, mouse);
   }
 
   // Opens the shared output without starting a keyboard.
-  void openOutput() { MidiOut::OpenMidiOut(-1); }
+  void openOutput() { output.open(-1); }
   std::vector<std::string> sent() const { return midi.sentBytes(); }
   std::vector<std::string> takeSent() {
     auto out = midi.sentBytes();
@@ -44,12 +41,13 @@ class KeyboardRig {
   }
 
   FakeMidiSystem midi;
+  midi::MidiOutput output{midi};
   platform::ManualClock clock;
   FakeKeyboard keys;
   FakeMouseButtons mouse;
 
  private:
-  std::deque<keyboard::MIDi> keyboards_;
+  std::deque<keyboard::PianoKeyboard> keyboards_;
 };
 
 // "90 3C 7F" for a note-on of `note` on channel `channel`.

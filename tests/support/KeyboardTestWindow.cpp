@@ -6,15 +6,16 @@ namespace keyboard {
 namespace {
 
 // Twips of the main window's layout, as logical pixels.
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+constexpr int px(int length) { return int(twips::toPixels(length)); }
 
 }  // namespace
 
-KeyboardTestWindow::KeyboardTestWindow(platform::TimerFactory& timers, platform::KeyStateSourceFactory& keys,
-                                       platform::MouseButtonState& mouse, QWidget* parent)
+KeyboardTestWindow::KeyboardTestWindow(midi::MidiOutput& output, platform::TimerFactory& timers,
+                                       platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse,
+                                       QWidget* parent)
     : QWidget(parent),
-      lower_(std::make_unique<MIDi>("MIDi1", timers, keys, mouse)),
-      upper_(std::make_unique<MIDi>("MIDi2", timers, keys, mouse)) {
+      lower_(std::make_unique<PianoKeyboard>("lower", output, timers, keys, mouse)),
+      upper_(std::make_unique<PianoKeyboard>("upper", output, timers, keys, mouse)) {
   setWindowTitle(QStringLiteral("Tastiva keyboards"));
   setAutoFillBackground(true);
   QPalette bay = palette();
@@ -22,14 +23,14 @@ KeyboardTestWindow::KeyboardTestWindow(platform::TimerFactory& timers, platform:
   setPalette(bay);
 
   platform::PropertyBag lowerValues;
-  lowerValues.writeProperty("KeyBoardBlock", 1, 3);
+  lowerValues.setValue("ComputerKeyBlock", int(ComputerKeyBlock::Main), int(ComputerKeyBlock::Both));
   platform::PropertyBag upperValues;
-  upperValues.writeProperty("KeyBoardBlock", 2, 3);
-  upperValues.writeProperty("Channel", 1, 0);
-  upperValues.writeProperty("Instrument", 12, 0);
-  upperValues.writeProperty("Logo", false, true);
-  lower_->readProperties(lowerValues);
-  upper_->readProperties(upperValues);
+  upperValues.setValue("ComputerKeyBlock", int(ComputerKeyBlock::Keypad), int(ComputerKeyBlock::Both));
+  upperValues.setValue("Channel", 1, 0);
+  upperValues.setValue("Instrument", 12, 0);
+  upperValues.setValue("ShowKeyNames", false, true);
+  lower_->loadProperties(lowerValues);
+  upper_->loadProperties(upperValues);
 
   upperWidget_ = new KeyboardWidget(*upper_, this);
   upperWidget_->setGeometry(px(720), px(2720) - px(2600), px(10380), px(1095));
@@ -37,14 +38,14 @@ KeyboardTestWindow::KeyboardTestWindow(platform::TimerFactory& timers, platform:
   lowerWidget_->setGeometry(px(720), px(3840) - px(2600), px(10380), px(1095));
   resize(px(11775), px(5010) - px(2600));
 
-  lower_->StartMIDi();
-  upper_->StartMIDi();
+  lower_->start();
+  upper_->start();
 }
 
 KeyboardTestWindow::~KeyboardTestWindow() {
   delete lowerWidget_;
   delete upperWidget_;
-  lower_->StopMIDi();
+  lower_->stop();
 }
 
 }  // namespace keyboard

@@ -20,8 +20,8 @@ QByteArray songFile(const QByteArray& header, const std::vector<RecordText>& rec
 // The header "自由弹奏","佚名" in code page 936 (19 bytes).
 QByteArray freePlayHeader();
 
-// Records 10 to 21 as a recording made just after start-up begins: MIDi2
-// on instrument 12, MIDi1 on 0, everything else at its default.
+// Records 10 to 21 as a recording made just after start-up begins: the upper keyboard
+// on instrument 12, the lower keyboard on 0, everything else at its default.
 std::vector<RecordText> startUpSettingsBlock();
 
 // The 348 bytes of the example recording: keys 24, 28 + 31 (a chord 35

@@ -9,7 +9,7 @@
 
 using SongRecords = std::vector<std::pair<const char*, const char*>>;
 
-// Both keyboards as after start-up: MIDi2 on instrument 12, MIDi1 on 0.
+// Both keyboards as after start-up: the upper keyboard on instrument 12, the lower keyboard on 0.
 const SongRecords& startUpSettingsBlock();
 
 // The settings block, `performance`, then the end record.

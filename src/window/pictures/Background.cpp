@@ -2,7 +2,7 @@
 #include <QPainter>
 
 #include "window/ButtonPlaces.h"
-#include "window/Twips.h"
+#include "common/Twips.h"
 #include "window/pictures/BackgroundLayout.h"
 #include "window/pictures/BackgroundParts.h"
 #include "window/pictures/Materials.h"

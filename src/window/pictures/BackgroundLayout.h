@@ -4,7 +4,8 @@
 
 #include <QRectF>
 
-#include "window/Twips.h"
+#include "window/KnobPlaces.h"
+#include "common/Twips.h"
 
 namespace pictures::layout {
 
@@ -20,17 +21,17 @@ inline constexpr QRectF kConsole{190, 14, 416, 114};
 inline constexpr QRectF kDisplayGlass{199, 23, 317, 97};
 inline constexpr qreal kConsoleDividerX = 526;
 
-// Knob geometry: both knobs travel with their top edge from 360 to 1320 twips.
-inline constexpr qreal kKnobTravelTop = twips::toPixels(360);
-inline constexpr qreal kKnobTravelBottom = twips::toPixels(1320);
-inline constexpr qreal kKnobHeight = twips::toPixels(285);
-inline constexpr qreal kKnobWidth = twips::toPixels(165);
-inline constexpr qreal kPitchTrackX = twips::toPixels(8190) + kKnobWidth / 2;
-inline constexpr qreal kVolumeTrackX = twips::toPixels(8690) + kKnobWidth / 2;
-// Knob centres at the pitch knob's five rest positions (octaves).
-inline constexpr int kPitchRestCount = 5;
-constexpr qreal pitchRestCentre(int i) {
-  return kKnobTravelTop + i * (kKnobTravelBottom - kKnobTravelTop) / (kPitchRestCount - 1) +
+// The knobs' tracks, under the knobs' places.
+inline constexpr qreal kKnobTravelTop = twips::toPixels(knobplaces::kTravelTop);
+inline constexpr qreal kKnobTravelBottom = twips::toPixels(knobplaces::kTravelBottom);
+inline constexpr qreal kKnobHeight = twips::toPixels(knobplaces::kHeight);
+inline constexpr qreal kKnobWidth = twips::toPixels(knobplaces::kWidth);
+inline constexpr qreal kOctaveTrackX = twips::toPixels(knobplaces::kOctaveLeft) + kKnobWidth / 2;
+inline constexpr qreal kVolumeTrackX = twips::toPixels(knobplaces::kVolumeLeft) + kKnobWidth / 2;
+// Knob centres at the octave knob's five rest positions.
+inline constexpr int kOctaveRestCount = 5;
+constexpr qreal octaveRestCentre(int i) {
+  return kKnobTravelTop + i * (kKnobTravelBottom - kKnobTravelTop) / (kOctaveRestCount - 1) +
          kKnobHeight / 2;
 }
 inline constexpr qreal kTrackTop = kKnobTravelTop + kKnobHeight / 2 - 6;

@@ -12,6 +12,9 @@
 #include <QRectF>
 #include <QSize>
 
+#include "window/KnobPlaces.h"
+#include "common/Twips.h"
+
 class QPainter;
 
 namespace pictures {
@@ -20,13 +23,13 @@ namespace pictures {
 inline constexpr QSize kWindowSize{785, 334};
 // The size the button faces are designed for; they stretch to any button.
 inline constexpr QSize kButtonFaceSize{38, 26};
-// The slider cap of the pitch and volume knobs.
-inline constexpr QSize kKnobSize{11, 19};
+// The slider cap of the octave and volume knobs, as they are placed.
+inline constexpr QSize kKnobSize{int(twips::toPixels(knobplaces::kWidth)), int(twips::toPixels(knobplaces::kHeight))};
 
 enum class ButtonFace {
-  Normal,   // at rest (Image4)
-  Pressed,  // while a mouse button is held on it (Image3)
-  Lit,      // its state is on (Image5)
+  Normal,   // at rest
+  Pressed,  // while a mouse button is held on it
+  Lit,      // its state is on
 };
 
 // The whole window background, at (0,0) with size kWindowSize.
@@ -47,7 +50,5 @@ QImage backgroundImage(qreal devicePixelRatio);
 QImage buttonFaceImage(ButtonFace face, const QSizeF& logicalSize, qreal devicePixelRatio);
 QImage knobImage(const QSizeF& logicalSize, qreal devicePixelRatio);
 QPixmap backgroundPixmap(qreal devicePixelRatio);
-QPixmap buttonFacePixmap(ButtonFace face, const QSizeF& logicalSize, qreal devicePixelRatio);
-QPixmap knobPixmap(const QSizeF& logicalSize, qreal devicePixelRatio);
 
 }  // namespace pictures

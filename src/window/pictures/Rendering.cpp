@@ -41,12 +41,4 @@ QPixmap backgroundPixmap(qreal devicePixelRatio) {
   return QPixmap::fromImage(backgroundImage(devicePixelRatio));
 }
 
-QPixmap buttonFacePixmap(ButtonFace face, const QSizeF& logicalSize, qreal devicePixelRatio) {
-  return QPixmap::fromImage(buttonFaceImage(face, logicalSize, devicePixelRatio));
-}
-
-QPixmap knobPixmap(const QSizeF& logicalSize, qreal devicePixelRatio) {
-  return QPixmap::fromImage(knobImage(logicalSize, devicePixelRatio));
-}
-
 }  // namespace pictures

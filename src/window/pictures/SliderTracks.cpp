@@ -27,17 +27,17 @@ void paintSlot(QPainter& painter, qreal x, const QPainterPath& extra) {
   painter.drawPath(slot);
 }
 
-void paintPitchTrack(QPainter& painter) {
+void paintOctaveTrack(QPainter& painter) {
   using namespace layout;
-  const qreal x = kPitchTrackX;
+  const qreal x = kOctaveTrackX;
   // A round detent at each octave, where the knob comes to rest.
   QPainterPath detents;
-  for (int i = 0; i < kPitchRestCount; ++i) detents.addEllipse(QPointF(x, pitchRestCentre(i)), 2.6, 2.6);
+  for (int i = 0; i < kOctaveRestCount; ++i) detents.addEllipse(QPointF(x, octaveRestCentre(i)), 2.6, 2.6);
   paintSlot(painter, x, detents);
 
   painter.setPen(QPen(materials::colour::kEngraving, 1, Qt::SolidLine, Qt::FlatCap));
-  for (int i = 0; i < kPitchRestCount; ++i) {
-    const qreal y = pitchRestCentre(i);
+  for (int i = 0; i < kOctaveRestCount; ++i) {
+    const qreal y = octaveRestCentre(i);
     painter.drawLine(QPointF(x - 9, y), QPointF(x - 5, y));
     painter.drawLine(QPointF(x + 5, y), QPointF(x + 9, y));
   }
@@ -51,7 +51,7 @@ void paintVolumeTrack(QPainter& painter) {
   const qreal x = kVolumeTrackX;
   paintSlot(painter, x, QPainterPath());
 
-  const qreal top = pitchRestCentre(0), bottom = pitchRestCentre(kPitchRestCount - 1);
+  const qreal top = octaveRestCentre(0), bottom = octaveRestCentre(kOctaveRestCount - 1);
   // Fine scale on the left, and a wedge on the right that narrows as it gets quieter.
   painter.setPen(QPen(materials::colour::kEngraving, 0.75, Qt::SolidLine, Qt::FlatCap));
   constexpr int kTicks = 9;
@@ -78,7 +78,7 @@ void paintVolumeTrack(QPainter& painter) {
 void paintSliderTracks(QPainter& painter) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  paintPitchTrack(painter);
+  paintOctaveTrack(painter);
   paintVolumeTrack(painter);
   painter.restore();
 }

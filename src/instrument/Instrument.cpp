@@ -1,0 +1,171 @@
+#include "instrument/Instrument.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+#include "instrument/InstrumentObserver.h"
+#include "platform/PropertyBag.h"
+#include "platform/Timer.h"
+#include "song/WorkingFile.h"
+
+namespace instrument {
+namespace {
+
+// The lower keyboard plays from the main block; the upper one from the
+// keypad block, on the second channel, with a piano (program 12) of its own
+// and without key names.
+platform::PropertyBag lowerKeyboardStoredValues() {
+  platform::PropertyBag bag;
+  bag.setValue("ComputerKeyBlock", int(keyboard::ComputerKeyBlock::Main), int(keyboard::ComputerKeyBlock::Both));
+  return bag;
+}
+
+platform::PropertyBag upperKeyboardStoredValues() {
+  platform::PropertyBag bag;
+  bag.setValue("ComputerKeyBlock", int(keyboard::ComputerKeyBlock::Keypad), int(keyboard::ComputerKeyBlock::Both));
+  bag.setValue("Channel", 1, 0);
+  bag.setValue("Instrument", 12, 0);
+  bag.setValue("ShowKeyNames", false, true);
+  return bag;
+}
+
+}  // namespace
+
+QString SongNames::defaultSongName() { return QStringLiteral("自由弹奏"); }
+QString SongNames::defaultPerformer() { return QStringLiteral("佚名"); }
+
+Instrument::Instrument(InstrumentServices services) : services_(std::move(services)) {
+  setObserver(nullptr);
+  buttonEnabled_.fill(true);
+  auto makeKeyboard = [this](const char* name) {
+    return std::make_unique<PianoKeyboard>(name, *services_.output, *services_.timers, *services_.keySources,
+                                           *services_.mouse);
+  };
+  lower_ = makeKeyboard("lower");
+  upper_ = makeKeyboard("upper");
+  // The keyboards come up with their stored values (starting their release timers).
+  lower_->loadProperties(lowerKeyboardStoredValues());
+  upper_->loadProperties(upperKeyboardStoredValues());
+  lower_->setKeyStruckHandler([this](std::int16_t& key) { onKeyStruck(*lower_, *upper_, key); });
+  upper_->setKeyStruckHandler([this](std::int16_t& key) { onKeyStruck(*upper_, *lower_, key); });
+
+  clockTimer_ = services_.timers->createTimer(10);
+  clockTimer_->setTickHandler([this] { clockTick(); });
+  playerTimer_ = services_.timers->createTimer(10);
+  playerTimer_->setTickHandler([this] { player_->tick(); });
+  randomPlayerTimer_ = services_.timers->createTimer(kRandomPlayerStartMs);
+  randomPlayerTimer_->setTickHandler([this] { randomPlayerTick(); });
+  recorder_ = std::make_unique<song::Recorder>(*clockTimer_, *services_.timers);
+  player_ = std::make_unique<song::Player>(*playerTimer_, *this);
+
+  // The panel first shows the upper keyboard; a strike on the lower one
+  // makes that active, as a player's first strike would.
+  active_ = upper_.get();
+  std::int16_t key = 24;
+  onKeyStruck(*lower_, *upper_, key);
+
+  dataFolder_ = services_.dataFolder;
+  if (!dataFolder_.endsWith('/')) dataFolder_ += '/';
+  QDir().mkpath(dataFolder_);
+
+  lower_->start();
+  upper_->start();
+
+  if (!QFileInfo::exists(musicFolder())) QDir().mkdir(musicFolder());
+  clockTimer_->setEnabled(true);
+}
+
+Instrument::~Instrument() = default;
+
+void Instrument::setObserver(InstrumentObserver* observer) {
+  // Without a view, changes go to one that draws nothing.
+  static InstrumentObserver nobody;
+  observer_ = observer ? observer : &nobody;
+}
+
+void Instrument::windowShown() {
+  selectTranspose(0);
+  selectInstrument(0);
+}
+
+void Instrument::shutDown() { lower_->stop(); }
+
+QString Instrument::workingFile() const { return song::workingFilePath(dataFolder_); }
+
+void Instrument::clickButton(Button button) {
+  switch (button) {
+    case Button::Close: observer_->closeRequested(); break;
+    case Button::Record: toggleRecording(); break;
+    case Button::Play: playSong(); break;
+    case Button::Save: saveSong(); break;
+    case Button::Open: openSong(); break;
+    case Button::KeyNames: toggleKeyNames(); break;
+    case Button::AutoMute: toggleAutoMute(); break;
+    case Button::Stop: stop(); break;
+    case Button::Lock: toggleLock(); break;
+    case Button::Random: toggleRandomPlayer(); break;
+  }
+}
+
+void Instrument::setButtonsEnabled(std::initializer_list<Button> buttons, bool enabled) {
+  for (Button button : buttons) {
+    buttonEnabled_[indexOf(button)] = enabled;
+    observer_->buttonChanged(button);
+  }
+}
+
+void Instrument::setButtonLit(Button button, bool lit) {
+  buttonLit_[indexOf(button)] = lit;
+  observer_->buttonChanged(button);
+}
+
+void Instrument::setKeyboardsEnabled(bool enabled) {
+  lower_->setEnabled(enabled);
+  upper_->setEnabled(enabled);
+}
+
+void Instrument::setSongNames(const SongNames& names) {
+  songNames_ = names;
+  observer_->songNamesChanged();
+}
+
+void Instrument::clockTick() {
+  recorder_->tick();
+  const QTime now = QTime::currentTime();
+  const int second = now.msecsSinceStartOfDay() / 1000;
+  if (second != clockSecond_) {
+    clockSecond_ = second;
+    observer_->clockSecondChanged(now);
+  }
+  // Only a recording needs every tick (the tick counter counts those left
+  // out): otherwise the timer rests until the clock's next second, keeping
+  // its rhythm, and the idle program wakes once a second instead of 100 times.
+  if (!recorder_->recording()) {
+    const double dayMs = services_.timeOfDay ? services_.timeOfDay() * 1000.0 : now.msecsSinceStartOfDay();
+    const auto toNextSecondUs = std::int64_t((1000 - std::fmod(dayMs, 1000.0)) * 1000);
+    clockTimer_->suspendTicksUntil(services_.timers->nowMicroseconds() + toNextSecondUs);
+  }
+}
+
+// Which keyboard is active: the one last played. A strike on the other one
+// makes it active and brings the panel in line with it.
+void Instrument::onKeyStruck(PianoKeyboard& struck, PianoKeyboard& other, std::int16_t& key) {
+  if (recorder_->awaitsFirstNote() || active_ != &struck) {
+    active_ = &struck;
+    if (isRecording())
+      appendRecord(song::keyboardSwitchRecord(&struck == lower_.get() ? song::KeyboardId::Lower
+                                                                      : song::KeyboardId::Upper));
+    // The panel shows the other keyboard's settings until now: only what
+    // differs between the two needs to change.
+    if (other.instrument() != struck.instrument()) selectInstrument(struck.instrument());
+    if (other.velocity() != struck.velocity()) applyVelocity(struck.velocity());
+    if (other.baseNote() != struck.baseNote()) applyBaseNote(struck.baseNote());
+    if (other.autoMute() != struck.autoMute()) showAutoMute();
+    if (other.transpose() != struck.transpose()) selectTranspose(struck.transpose());
+  }
+  recordNote(key);
+}
+
+}  // namespace instrument

@@ -1,0 +1,199 @@
+#pragma once
+// The instrument without its window: the two keyboards and which of them is
+// active, the sound panel's values, the buttons' states, the recorder, the
+// player and its lock, the random player, and saving and opening songs.
+// A view (the main window) shows this state, forwards its input here and
+// redraws when an InstrumentObserver call says what changed; the export
+// plays songs through it with no view at all.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "instrument/Controls.h"
+#include "keyboard/PianoKeyboard.h"
+#include "song/Player.h"
+#include "song/RandomDraws.h"
+#include "song/Recorder.h"
+#include "song/SongRecord.h"
+
+namespace midi {
+class MidiOutput;
+}
+namespace platform {
+class FileDialogs;
+class KeyStateSourceFactory;
+class MouseButtonState;
+class Timer;
+class TimerFactory;
+}  // namespace platform
+
+namespace instrument {
+
+class InstrumentObserver;
+
+// What the instrument takes from outside: the MIDI output both keyboards
+// share, time, the computer keyboard and mouse button, the per-user data
+// folder, the file dialogs and the random player's numbers.
+struct InstrumentServices {
+  midi::MidiOutput* output = nullptr;
+  platform::TimerFactory* timers = nullptr;
+  platform::KeyStateSourceFactory* keySources = nullptr;
+  platform::MouseButtonState* mouse = nullptr;
+  QString dataFolder;  // the songs' folder; made when missing
+  platform::FileDialogs* dialogs = nullptr;
+  song::UniformSource* random = nullptr;
+  std::function<float()> timeOfDay;  // seconds since midnight; the system clock when empty
+  std::function<void()> beep;
+  // Tells the user, in one sentence, what went wrong.
+  std::function<void(const QString& sentence)> tell;
+};
+
+// The song's name and performer, as the display shows them and the song
+// file's header holds them.
+struct SongNames {
+  QString songName = defaultSongName();
+  QString performer = defaultPerformer();
+
+  static QString defaultSongName();
+  static QString defaultPerformer();
+};
+
+class Instrument : public song::PlaybackTarget {
+ public:
+  using PianoKeyboard = keyboard::PianoKeyboard;
+
+  static constexpr int kTransposeCount = 12;    // C to B
+  static constexpr int kInstrumentCount = 128;  // the General MIDI programs
+  static constexpr int kRandomPlayerStartMs = 500;
+
+  // Both keyboards start: the output opens and the computer keyboard is
+  // taken. Throws keyboard::KeyboardSourceError when it cannot be.
+  explicit Instrument(InstrumentServices services);
+  ~Instrument() override;
+  Instrument(const Instrument&) = delete;
+  Instrument& operator=(const Instrument&) = delete;
+
+  void setObserver(InstrumentObserver* observer);
+
+  // The window is shown: the key and instrument lists take their first entries.
+  void windowShown();
+  // The window closes: the computer keyboard is let go and the output closed.
+  void shutDown();
+
+  PianoKeyboard& lowerKeyboard() { return *lower_; }
+  PianoKeyboard& upperKeyboard() { return *upper_; }
+  PianoKeyboard& keyboard(song::KeyboardId id) { return id == song::KeyboardId::Lower ? *lower_ : *upper_; }
+  // The keyboard played last; the panel acts on it.
+  PianoKeyboard& activeKeyboard() { return *active_; }
+
+  QString dataFolder() const { return dataFolder_; }
+  QString musicFolder() const { return dataFolder_ + "Music"; }
+  QString workingFile() const;
+
+  // ---- Buttons ----
+  void clickButton(Button button);
+  bool isButtonEnabled(Button button) const { return buttonEnabled_[indexOf(button)]; }
+  // Record while recording, lock while locked, auto-mute while the active keyboard mutes.
+  bool isButtonLit(Button button) const { return buttonLit_[indexOf(button)]; }
+
+  // ---- Sound panel: it always acts on the active keyboard and, while
+  // recording, writes each change as a setting record ----
+  // The key list's and the instrument list's entry, -1 before the first.
+  int transposeChoice() const { return transposeChoice_; }
+  int instrumentChoice() const { return instrumentChoice_; }
+  // Choosing an entry, as the user does in a list. False when the list has no such entry.
+  bool selectTranspose(int index);
+  bool selectInstrument(int index);
+  // The note-length box's text: a number of ms per release step, 0..32767.
+  void noteLengthEdited(const QString& text);
+  // The octave knob sets the base note, the volume knob the velocity.
+  void applyBaseNote(std::int16_t baseNote);
+  void applyVelocity(std::int16_t velocity);
+  // Shows the active keyboard's auto-mute on its button (and records it).
+  void showAutoMute();
+  void toggleKeyNames();
+  void toggleAutoMute();
+  // Knob drags; y is the pointer's position within the knob, in twips.
+  void knobPressed(Knob knob, double y);
+  void knobMoved(Knob knob, double y);
+  void knobReleased(Knob knob);
+  // The knob's top edge on the panel, in twips: it shows the value.
+  double knobTop(Knob knob) const { return knobTops_[indexOf(knob)]; }
+
+  // ---- Recorder ----
+  void toggleRecording();
+  // While the prompt is up the keyboards and most buttons wait for its answer.
+  bool isAskingSongName() const { return askingSongName_; }
+  void confirmSongName(const SongNames& names);
+  void stopRecording();
+  bool isRecording() const { return recorder_->recording(); }
+  void appendRecord(const song::RecordBytes& record);
+  void recordNote(std::int16_t key);
+  const song::Recorder& recorder() const { return *recorder_; }
+  const SongNames& songNames() const { return songNames_; }
+
+  // ---- Player, save and open, random player ----
+  void playSong();
+  void stop();
+  void toggleLock();
+  void saveSong();
+  void openSong();
+  // What opening does once `path` is chosen: the song is copied over the
+  // working file, its names shown, and it plays.
+  void openSongFile(const QString& path);
+  void toggleRandomPlayer();
+  bool isRandomPlayerOn() const;
+  int randomInterval() const;
+  const song::Player& player() const { return *player_; }
+
+  // ---- What the player does to the instrument ----
+  void switchKeyboard(std::int16_t keyboard) override;
+  bool applySetting(const song::SongRecord& record) override;
+  void playNote(std::int16_t key, std::int16_t holdTicks) override;
+  void playbackEnded() override;
+
+ private:
+  void onKeyStruck(PianoKeyboard& struck, PianoKeyboard& other, std::int16_t& key);
+  void clockTick();
+  void randomPlayerTick();
+  void placeKnob(Knob knob, double top);
+  void choiceMade();
+  void beginRecording();
+  void recordingFailed();
+  void endRecordingOnFailure(const QString& sentence);
+  void setButtonsEnabled(std::initializer_list<Button> buttons, bool enabled);
+  void setButtonLit(Button button, bool lit);
+  void setKeyboardsEnabled(bool enabled);
+  void setSongNames(const SongNames& names);
+
+  InstrumentServices services_;
+  InstrumentObserver* observer_ = nullptr;  // never null once constructed
+  std::unique_ptr<PianoKeyboard> lower_;
+  std::unique_ptr<PianoKeyboard> upper_;
+  PianoKeyboard* active_ = nullptr;
+  QString dataFolder_;
+
+  std::array<bool, kButtonCount> buttonEnabled_{};
+  std::array<bool, kButtonCount> buttonLit_{};
+
+  int transposeChoice_ = -1;
+  int instrumentChoice_ = -1;
+  std::array<double, kKnobCount> knobTops_{600, 360};
+  double knobGrabOffset_ = 0;
+  std::int16_t knobMovesSkipped_ = 0;  // only every 5th move acts
+
+  bool askingSongName_ = false;
+  SongNames songNames_;
+  QString lastChosenPath_;  // the name chosen last in either file dialog
+
+  std::unique_ptr<platform::Timer> clockTimer_;         // 10 ms: the recorder's ticks and the clock
+  std::unique_ptr<platform::Timer> playerTimer_;        // 10 ms: the player engine
+  std::unique_ptr<platform::Timer> randomPlayerTimer_;  // the random player's next strike
+  std::unique_ptr<song::Recorder> recorder_;
+  std::unique_ptr<song::Player> player_;
+  int clockSecond_ = -1;  // the second of the day the clock shows
+};
+
+}  // namespace instrument

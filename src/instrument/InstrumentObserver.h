@@ -1,0 +1,27 @@
+#pragma once
+// What a view of the instrument redraws on. Each call follows a change of
+// the state it names; a view reads the new state from the instrument.
+#include <QTime>
+
+#include "instrument/Controls.h"
+
+namespace instrument {
+
+class InstrumentObserver {
+ public:
+  virtual ~InstrumentObserver() = default;
+  // Enabled or lit: the button shows the instrument's state of it anew.
+  virtual void buttonChanged(Button) {}
+  // A list choice or a knob's place.
+  virtual void panelChanged() {}
+  virtual void songNamesChanged() {}
+  // The song-name prompt came up or went away.
+  virtual void songNamePromptChanged() {}
+  // A choice in the panel is made: the keys should have the focus again.
+  virtual void panelChoiceMade() {}
+  // The clock entered a new second.
+  virtual void clockSecondChanged(QTime) {}
+  virtual void closeRequested() {}
+};
+
+}  // namespace instrument

@@ -1,0 +1,114 @@
+// The record button's sequence: the song-name prompt, the working file
+// rebuilt with both keyboards' settings, every strike and panel change as a
+// record, and what the user is told when the file cannot take the song.
+#include <QCoreApplication>
+
+#include "instrument/Instrument.h"
+#include "instrument/InstrumentObserver.h"
+
+namespace instrument {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("Instrument", text); }
+
+song::KeyboardSettings settingsOf(const keyboard::PianoKeyboard& keyboard) {
+  return {keyboard.transpose(), keyboard.velocity(), keyboard.instrument(), keyboard.baseNote(),
+          keyboard.autoMute()};
+}
+
+// What the user is told when a recording did not end cleanly.
+QString sentenceForEnd(song::Recorder::EndOutcome outcome, const QString& error) {
+  using Outcome = song::Recorder::EndOutcome;
+  switch (outcome) {
+    case Outcome::EndNotWritten:
+      return tr("The end of the recording could not be written to the song file (%1); "
+                "every note before it is kept.")
+          .arg(error);
+    case Outcome::PutBack:
+      return tr("The song file was deleted or replaced during the recording, so the recording "
+                "has been written back to it.");
+    case Outcome::Lost:
+      return tr("The song file was deleted or replaced during the recording, and the recording "
+                "could not be written back to it (%1).")
+          .arg(error);
+    case Outcome::Ended: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void Instrument::toggleRecording() {
+  if (recorder_->recording()) {
+    stopRecording();
+    return;
+  }
+  recorder_->setRecording(true);
+  setButtonsEnabled({Button::Play}, false);
+  if (services_.beep) services_.beep();
+  setKeyboardsEnabled(false);
+  setButtonsEnabled({Button::Close, Button::Record, Button::Play, Button::Save, Button::Open, Button::KeyNames,
+                     Button::AutoMute, Button::Stop},
+                    false);
+  // The sequence goes on when the prompt is answered (beginRecording).
+  askingSongName_ = true;
+  observer_->songNamePromptChanged();
+}
+
+void Instrument::confirmSongName(const SongNames& names) {
+  askingSongName_ = false;
+  observer_->songNamePromptChanged();
+  setKeyboardsEnabled(true);
+  setButtonsEnabled({Button::Close, Button::Record, Button::KeyNames, Button::AutoMute, Button::Stop}, true);
+  setSongNames(names);
+  if (recorder_->recording() && !recorder_->fileOpen()) beginRecording();
+}
+
+void Instrument::beginRecording() {
+  setButtonLit(Button::Record, true);
+  const bool created = recorder_->begin(workingFile(), songNames_.songName, songNames_.performer,
+                                        settingsOf(*upper_), settingsOf(*lower_));
+  // Not created: the old song is still there; created but the settings
+  // block failed: what was written stays.
+  if (!created && !recorder_->fileOpen())
+    endRecordingOnFailure(tr("The recording could not start because the song file could not be "
+                             "replaced (%1).")
+                              .arg(recorder_->errorText()));
+  else if (!created)
+    recordingFailed();
+}
+
+void Instrument::stopRecording() {
+  recorder_->setRecording(false);
+  setButtonsEnabled({Button::Play, Button::Save, Button::Open}, true);
+  setButtonLit(Button::Record, false);
+  const song::Recorder::EndOutcome outcome = recorder_->end();
+  if (outcome != song::Recorder::EndOutcome::Ended && services_.tell)
+    services_.tell(sentenceForEnd(outcome, recorder_->errorText()));
+}
+
+void Instrument::appendRecord(const song::RecordBytes& record) {
+  if (!recorder_->appendRecord(record)) recordingFailed();
+}
+
+void Instrument::recordNote(std::int16_t key) {
+  if (!recorder_->recordNote(key)) recordingFailed();
+}
+
+void Instrument::recordingFailed() {
+  // The song file cannot take more: the recording ends here and keeps what
+  // reached the file.
+  endRecordingOnFailure(tr("The recording stopped because the song file could not be written (%1); "
+                           "everything recorded before that is kept.")
+                            .arg(recorder_->errorText()));
+}
+
+void Instrument::endRecordingOnFailure(const QString& sentence) {
+  recorder_->abandon();
+  recorder_->setRecording(false);
+  setButtonsEnabled({Button::Play, Button::Save, Button::Open}, true);
+  setButtonLit(Button::Record, false);
+  if (services_.tell) services_.tell(sentence);
+}
+
+}  // namespace instrument

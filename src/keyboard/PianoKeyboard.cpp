@@ -1,0 +1,370 @@
+#include "keyboard/PianoKeyboard.h"
+
+#include <algorithm>
+
+#include "keyboard/ScanCodeTable.h"
+#include "midi/MidiOutput.h"
+#include "platform/MouseButtonState.h"
+#include "platform/PropertyBag.h"
+#include "platform/Timer.h"
+
+namespace keyboard {
+namespace {
+
+constexpr bool kDefaultEnabled = true;
+constexpr bool kDefaultAutoMute = false;
+constexpr std::int16_t kDefaultReleaseStepMs = 100;
+constexpr bool kDefaultShowKeyNames = true;
+constexpr std::int16_t kDefaultChannel = 0;
+constexpr std::int32_t kDefaultTranspose = 0;
+constexpr std::int16_t kDefaultInstrument = 0;
+constexpr std::int16_t kDefaultBaseNote = 36;
+constexpr std::int16_t kDefaultVelocity = 127;
+constexpr ComputerKeyBlock kDefaultComputerKeyBlock = ComputerKeyBlock::Both;
+
+bool validKey(int key) { return key >= 0 && key < kKeyCount; }
+
+std::size_t at(int key) { return static_cast<std::size_t>(key); }
+
+template <typename T>
+T clampTo(T value, T low, T high) {
+  return std::clamp(value, low, high);
+}
+
+}  // namespace
+
+PianoKeyboard::PianoKeyboard(QString name, midi::MidiOutput& output, platform::TimerFactory& timers,
+                             platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse)
+    : name_(std::move(name)),
+      output_(output),
+      keySources_(keys),
+      mouse_(mouse),
+      pollTimer_(timers.createTimer(5)),
+      keyReleaseTimer_(timers.createTimer(10)),
+      noteReleaseTimer_(timers.createTimer(kDefaultReleaseStepMs)) {
+  soundedNoteCountdown_.fill(kNoCountdown);
+  pollTimer_->setTickHandler([this] { pollTick(); });
+  keyReleaseTimer_->setTickHandler([this] { keyReleaseTick(); });
+  noteReleaseTimer_->setTickHandler([this] { noteReleaseTick(); });
+}
+
+PianoKeyboard::~PianoKeyboard() {
+  mouse_.removeChangeListeners(this);
+  stop();
+}
+
+// --- properties --------------------------------------------------------------
+
+void PianoKeyboard::setEnabled(bool enabled) {
+  setEnabledState(enabled);
+  if (started_) pollTimer_->setEnabled(enabled);
+}
+
+void PianoKeyboard::setEnabledState(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  for (PianoKeyboardObserver* o : observers_) o->enabledChanged(enabled);
+}
+
+void PianoKeyboard::setShowKeyNames(bool shown) {
+  showKeyNames_ = shown;
+  setKeyNamesVisible(shown);
+}
+
+void PianoKeyboard::setKeyNamesVisible(bool shown) {
+  if (shown == keyNamesVisible_) return;
+  keyNamesVisible_ = shown;
+  for (PianoKeyboardObserver* o : observers_) o->keyNamesVisibilityChanged(shown);
+}
+
+void PianoKeyboard::setComputerKeyBlock(ComputerKeyBlock block) {
+  computerKeyBlock_ = ComputerKeyBlock(clampTo<std::int32_t>(std::int32_t(block), 0, 3));
+}
+
+void PianoKeyboard::setVelocity(std::int16_t velocity) {
+  velocity_ = clampTo<std::int16_t>(velocity, 0, 127);
+}
+
+void PianoKeyboard::setTranspose(std::int32_t semitones) { transpose_ = clampTo<std::int32_t>(semitones, 0, 11); }
+
+std::int16_t PianoKeyboard::releaseStepMs() const { return static_cast<std::int16_t>(noteReleaseTimer_->interval()); }
+
+void PianoKeyboard::setReleaseStepMs(std::int16_t milliseconds) {
+  // A timer cannot run backwards; a negative length is taken as 0, which
+  // stops the release ticks just as 0 does.
+  noteReleaseTimer_->setInterval(std::max<int>(milliseconds, 0));
+}
+
+void PianoKeyboard::setChannel(std::int16_t channel) { channel_ = clampTo<std::int16_t>(channel, 0, 15); }
+
+void PianoKeyboard::setBaseNote(std::int16_t note) { baseNote_ = clampTo<std::int16_t>(note, 0, 63); }
+
+void PianoKeyboard::setInstrument(std::int16_t program) {
+  instrument_ = clampTo<std::int16_t>(program, 0, 127);
+  output_.selectProgram(channel_, 0, instrument_);
+}
+
+// --- stored values -------------------------------------------------------------
+
+void PianoKeyboard::resetProperties() {
+  channel_ = kDefaultChannel;
+  instrument_ = kDefaultInstrument;
+  baseNote_ = kDefaultBaseNote;
+  velocity_ = kDefaultVelocity;
+  computerKeyBlock_ = kDefaultComputerKeyBlock;
+  autoMute_ = kDefaultAutoMute;
+  transpose_ = kDefaultTranspose;
+  // The strip keeps the visibility it was created with.
+  showKeyNames_ = kDefaultShowKeyNames;
+}
+
+void PianoKeyboard::loadProperties(const platform::PropertyBag& bag) {
+  autoMute_ = bag.value("AutoMute", kDefaultAutoMute).toBool();
+  setEnabledState(bag.value("Enabled", kDefaultEnabled).toBool());
+  setReleaseStepMs(static_cast<std::int16_t>(bag.value("ReleaseStepMs", kDefaultReleaseStepMs).toInt()));
+  setShowKeyNames(bag.value("ShowKeyNames", kDefaultShowKeyNames).toBool());
+  // Stored values are taken as they are: no clamping, no program change
+  // (start sends that).
+  channel_ = static_cast<std::int16_t>(bag.value("Channel", kDefaultChannel).toInt());
+  transpose_ = bag.value("Transpose", kDefaultTranspose).toInt();
+  instrument_ = static_cast<std::int16_t>(bag.value("Instrument", kDefaultInstrument).toInt());
+  baseNote_ = static_cast<std::int16_t>(bag.value("BaseNote", kDefaultBaseNote).toInt());
+  velocity_ = static_cast<std::int16_t>(bag.value("Velocity", kDefaultVelocity).toInt());
+  computerKeyBlock_ = ComputerKeyBlock(bag.value("ComputerKeyBlock", std::int32_t(kDefaultComputerKeyBlock)).toInt());
+  keyReleaseCountdown_.fill(kNoCountdown);
+  keyReleaseTimer_->setEnabled(true);
+  noteReleaseTimer_->setEnabled(true);
+}
+
+void PianoKeyboard::saveProperties(platform::PropertyBag& bag) const {
+  bag.setValue("Enabled", enabled_, kDefaultEnabled);
+  bag.setValue("AutoMute", autoMute_, kDefaultAutoMute);
+  bag.setValue("ReleaseStepMs", releaseStepMs(), kDefaultReleaseStepMs);
+  bag.setValue("ShowKeyNames", showKeyNames_, kDefaultShowKeyNames);
+  bag.setValue("Channel", channel_, kDefaultChannel);
+  bag.setValue("Transpose", transpose_, kDefaultTranspose);
+  bag.setValue("Instrument", instrument_, kDefaultInstrument);
+  bag.setValue("BaseNote", baseNote_, kDefaultBaseNote);
+  bag.setValue("Velocity", velocity_, kDefaultVelocity);
+  bag.setValue("ComputerKeyBlock", std::int32_t(computerKeyBlock_), std::int32_t(kDefaultComputerKeyBlock));
+}
+
+// --- life cycle ------------------------------------------------------------------
+
+void PianoKeyboard::start() {
+  started_ = true;
+  // When no device answers, device 0 is tried anyway.
+  output_.open(output_.findDevice().value_or(0));
+  setInstrument(instrument_);
+  pollTimer_->setEnabled(true);
+  if (!keySource_) {
+    keySource_ = keySources_.createKeyStateSource();
+    if (!keySource_) throw KeyboardSourceError("the computer keyboard cannot be read");
+    keySource_->setPlayingKeyTest([this](int scanCode) { return playsScanCode(scanCode); });
+    // With inputs that tell their changes, the poll can rest while nothing is held.
+    if (keySource_->tellsChanges() && mouse_.tellsChanges()) {
+      keySource_->setChangeListener([this] { pollTimer_->resumeTicks(); });
+      mouse_.addChangeListener(this, [this] { pollTimer_->resumeTicks(); });
+      inputsTellChanges_ = true;
+    }
+  }
+  if (!keySource_->acquire()) throw KeyboardSourceError("the computer keyboard cannot be acquired");
+  setEnabledState(true);
+}
+
+void PianoKeyboard::stop() {
+  started_ = false;
+  // Without a keyboard source the output is left open: only a keyboard that
+  // got as far as its source closes it.
+  if (!keySource_) return;
+  try {
+    keySource_->unacquire();
+    output_.close();
+  } catch (...) {
+    // Stopping runs while the window closes; nothing may stop it.
+  }
+}
+
+// --- striking --------------------------------------------------------------------
+
+void PianoKeyboard::drawKey(std::int16_t key, bool pressed) {
+  bool& drawn = drawnPressed_[at(key)];
+  if (drawn == pressed) return;
+  drawn = pressed;
+  for (PianoKeyboardObserver* o : observers_) o->keyDrawnChanged(key);
+}
+
+void PianoKeyboard::releaseKey(std::int16_t key) {
+  if (validKey(key)) drawKey(key, false);
+}
+
+void PianoKeyboard::pressKey(std::int16_t& key) {
+  if (!validKey(key)) return;
+  drawKey(key, true);
+  if (keyStruck_) keyStruck_(key);
+  // The handler may have changed the index; an index off the keyboard has no
+  // countdown to start.
+  if (!validKey(key)) return;
+  if (autoMute_) output_.noteOff(channel_, static_cast<std::int16_t>(noteNumber(lastStruckKey_)));
+  output_.noteOn(channel_, static_cast<std::int16_t>(noteNumber(key)), velocity_);
+  noteReleaseCountdown_[at(key)] = kReleaseTicks;
+  startSoundedNoteCountdown(channel_, noteNumber(key));
+  lastStruckKey_ = key;
+}
+
+void PianoKeyboard::startSoundedNoteCountdown(int channel, int note) {
+  if (channel < 0 || channel > 15 || note < 0 || note > 127) return;  // nothing was sent
+  std::int16_t& count = soundedNoteCountdown_[at(channel * 128 + note)];
+  if (count == kNoCountdown) ++soundedNotesCounting_;
+  count = kReleaseTicks;
+}
+
+void PianoKeyboard::playKey(std::int16_t key, std::int16_t holdTicks) {
+  key = clampTo<std::int16_t>(key, 0, kKeyCount - 1);
+  if (holdTicks < 0) holdTicks = 0;
+  keyReleaseTimer_->setEnabled(true);
+  keyReleaseCountdown_[at(key)] = holdTicks;
+  mouseUp_ = true;
+  pressKey(key);
+}
+
+void PianoKeyboard::allNotesOff() {
+  for (int k = 0; k < kKeyCount; ++k)
+    output_.noteOff(channel_, static_cast<std::int16_t>(noteNumber(k)));
+  // Notes sounded before a change of transpose, base note or channel lie
+  // outside the 65 above; with a note length of 0 nothing else would ever end them.
+  if (soundedNotesCounting_ == 0) return;
+  for (int slot = 0; slot < 16 * 128; ++slot)
+    if (soundedNoteCountdown_[at(slot)] != kNoCountdown)
+      output_.noteOffIfSounding(static_cast<std::int16_t>(slot / 128), static_cast<std::int16_t>(slot % 128));
+}
+
+void PianoKeyboard::keyReleaseTick() {
+  // Runs on exactly as long as some key still had more than one tick to go.
+  keyReleaseTimer_->setEnabled(false);
+  for (std::int16_t k = 0; k < kKeyCount; ++k) {
+    std::int16_t& count = keyReleaseCountdown_[at(k)];
+    if (count > 1) {
+      --count;
+      keyReleaseTimer_->setEnabled(true);
+    } else {
+      if (count != kNoCountdown) releaseKey(k);
+      count = kNoCountdown;
+    }
+  }
+}
+
+void PianoKeyboard::noteReleaseTick() {
+  // An idle key silences whatever sounds on its note number now, so a note
+  // left over from before a change of transpose or base note still ends.
+  // Only notes that sound get a note-off: an idle keyboard sends nothing.
+  for (int k = 0; k < kKeyCount; ++k) {
+    std::int16_t& count = noteReleaseCountdown_[at(k)];
+    if (count > 0)
+      --count;
+    else
+      output_.noteOffIfSounding(channel_, static_cast<std::int16_t>(noteNumber(k)));
+  }
+  releaseSoundedNotes();
+}
+
+void PianoKeyboard::releaseSoundedNotes() {
+  // Mostly finds its note ended already by the loop above; it only speaks
+  // for a note whose key now maps elsewhere.
+  if (soundedNotesCounting_ == 0) return;
+  for (int slot = 0; slot < 16 * 128; ++slot) {
+    std::int16_t& count = soundedNoteCountdown_[at(slot)];
+    if (count > 0) {
+      --count;
+    } else if (count == 0) {
+      output_.noteOffIfSounding(static_cast<std::int16_t>(slot / 128), static_cast<std::int16_t>(slot % 128));
+      count = kNoCountdown;
+      --soundedNotesCounting_;
+    }
+  }
+}
+
+// --- computer keyboard -----------------------------------------------------------------
+
+void PianoKeyboard::pollTick() {
+  // The repaints of the keys struck here are only scheduled, never run from
+  // inside the tick; should a handler still run pending events, a nested tick
+  // must not hand the same change on a second time.
+  if (polling_) return;
+  polling_ = true;
+  const bool read = keySource_ && keySource_->read(keyState_);
+  if (read) {
+    for (int c = 0; c < 256; ++c) {
+      const bool pressed = keyState_[at(c)] != 0;
+      if (pressed == previousKeyState_[at(c)]) continue;
+      handleScanCode(static_cast<std::int16_t>(c), pressed);
+      previousKeyState_[at(c)] = pressed;
+      keysDown_ += pressed ? 1 : -1;
+    }
+  }
+  mouseUp_ = !mouse_.leftButtonDown();
+  polling_ = false;
+  // Nothing held: until a key or button changes (which wakes the poll on
+  // its own rhythm), every tick would find what this one found. Skipping
+  // them keeps an idle program from waking 200 times a second per keyboard.
+  if (read && inputsTellChanges_ && keysDown_ == 0 && mouseUp_) pollTimer_->suspendTicks();
+}
+
+void PianoKeyboard::handleScanCode(std::int16_t scanCode, bool pressed) {
+  if (scanCode == kSpaceBarScanCode) allNotesOff();
+  const int key = keyIndexForScanCode(scanCode);
+  if (key == kNoKey) return;
+  if (!blockPlaysScanCode(computerKeyBlock_, scanCode)) return;
+  std::int16_t index = static_cast<std::int16_t>(key);
+  if (pressed)
+    pressKey(index);
+  else
+    releaseKey(index);
+}
+
+bool PianoKeyboard::playsScanCode(int scanCode) const {
+  if (!started_ || !keySource_ || !pollTimer_->isEnabled()) return false;
+  if (scanCode == kSpaceBarScanCode) return true;
+  return keyIndexForScanCode(scanCode) != kNoKey && blockPlaysScanCode(computerKeyBlock_, scanCode);
+}
+
+// --- mouse -------------------------------------------------------------------------------
+
+void PianoKeyboard::dragOver(std::int16_t key, DragState state) {
+  if (!enabled_ || !validKey(key)) return;
+  // Compared with the key struck last by any input, so a held button never
+  // strikes that key again; a poll that saw the button up (or a playKey) lets
+  // the next press strike it anew.
+  if (key != lastStruckKey_ || mouseUp_) {
+    pressKey(key);
+    lastDraggedKey_ = key;
+    mouseUp_ = false;
+  }
+  if (lastDraggedKey_ != key || state == DragState::Leave) {
+    releaseKey(lastDraggedKey_);
+  }
+}
+
+void PianoKeyboard::dropOn(std::int16_t key) {
+  if (!enabled_ || !validKey(key)) return;
+  releaseKey(key);
+}
+
+// --- views -------------------------------------------------------------------------------
+
+bool PianoKeyboard::isPolling() const { return pollTimer_->isEnabled(); }
+bool PianoKeyboard::isKeyReleaseTimerOn() const { return keyReleaseTimer_->isEnabled(); }
+bool PianoKeyboard::isNoteReleaseTimerOn() const {
+  return noteReleaseTimer_->isEnabled() && noteReleaseTimer_->interval() > 0;
+}
+
+void PianoKeyboard::addObserver(PianoKeyboardObserver* observer) {
+  if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+    observers_.push_back(observer);
+}
+
+void PianoKeyboard::removeObserver(PianoKeyboardObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+}  // namespace keyboard

@@ -1,0 +1,213 @@
+#pragma once
+// One 65-key piano keyboard: the sound settings of the keyboard, its hookup
+// to the shared MIDI output it is handed and to the computer keyboard.
+// Screen-free: views observe it (PianoKeyboardObserver) and forward mouse
+// input to it.
+//
+// Every press, whatever its source, goes through pressKey: the key is drawn
+// pressed, the key-struck handler runs, the note sounds and its release
+// countdown starts; the note-release timer ends the note when the countdown
+// is used up.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "keyboard/KeyGeometry.h"
+#include "keyboard/ScanCodeTable.h"
+#include "platform/KeyStateSource.h"
+
+namespace midi {
+class MidiOutput;
+}
+
+namespace platform {
+class MouseButtonState;
+class PropertyBag;
+class Timer;
+class TimerFactory;
+}  // namespace platform
+
+namespace keyboard {
+
+// The drag-over notification of a key: the pointer came onto it, left it, or
+// moved within it.
+enum class DragState { Enter, Leave, Over };
+
+// start could not make or acquire the computer-keyboard source.
+class KeyboardSourceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a view of the control repaints on. Called only on a real change.
+class PianoKeyboardObserver {
+ public:
+  virtual ~PianoKeyboardObserver() = default;
+  virtual void keyDrawnChanged(std::int16_t key) = 0;
+  virtual void keyNamesVisibilityChanged(bool shown) = 0;
+  virtual void enabledChanged(bool enabled) = 0;
+};
+
+class PianoKeyboard {
+ public:
+  static constexpr std::int16_t kReleaseTicks = 10;
+  static constexpr std::int16_t kNoCountdown = -1;
+
+  // Sends through `output`, shared with the other keyboard. The timers come
+  // from `timers` (all off); `keys` makes the computer-keyboard source at
+  // start; `mouse` is sampled on every poll tick.
+  PianoKeyboard(QString name, midi::MidiOutput& output, platform::TimerFactory& timers,
+                platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse);
+  ~PianoKeyboard();
+  PianoKeyboard(const PianoKeyboard&) = delete;
+  PianoKeyboard& operator=(const PianoKeyboard&) = delete;
+
+  const QString& name() const { return name_; }
+
+  // Properties. Setters clamp instead of rejecting.
+  bool isEnabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool autoMute() const { return autoMute_; }
+  void setAutoMute(bool on) { autoMute_ = on; }
+  bool showKeyNames() const { return showKeyNames_; }
+  void setShowKeyNames(bool shown);
+  // Whether the key-name strip shows (follows showKeyNames through its setter).
+  bool keyNamesVisible() const { return keyNamesVisible_; }
+  ComputerKeyBlock computerKeyBlock() const { return computerKeyBlock_; }
+  void setComputerKeyBlock(ComputerKeyBlock block);
+  std::int16_t velocity() const { return velocity_; }
+  void setVelocity(std::int16_t velocity);
+  std::int32_t transpose() const { return transpose_; }
+  void setTranspose(std::int32_t semitones);
+  // The note-release timer's interval in ms (a note lasts kReleaseTicks + 1
+  // of these). A negative value is taken as 0: no release ticks.
+  std::int16_t releaseStepMs() const;
+  void setReleaseStepMs(std::int16_t milliseconds);
+  std::int16_t channel() const { return channel_; }
+  void setChannel(std::int16_t channel);
+  std::int16_t baseNote() const { return baseNote_; }
+  void setBaseNote(std::int16_t note);
+  // Also sends bank select 0 and the program change on this keyboard's channel.
+  std::int16_t instrument() const { return instrument_; }
+  void setInstrument(std::int16_t program);
+
+  // Creation with defaults, loading and saving the ten stored values
+  // ("Enabled", "AutoMute", "ReleaseStepMs", "ShowKeyNames", "Channel",
+  // "Transpose", "Instrument", "BaseNote", "Velocity", "ComputerKeyBlock").
+  void resetProperties();
+  // As stored, unclamped; starts the key-release and note-release timers.
+  void loadProperties(const platform::PropertyBag& bag);
+  void saveProperties(platform::PropertyBag& bag) const;
+
+  // Opens the shared MIDI output, sends the program change, starts the poll
+  // and acquires the computer keyboard. Throws KeyboardSourceError when the
+  // keyboard source cannot be made or acquired (the rest has happened then).
+  void start();
+  // Gives the computer keyboard back and closes the shared output. Never fails.
+  void stop();
+
+  // Strikes `key` (clamped to 0..64) and draws it released after holdTicks
+  // (at least 0) ticks of the key-release timer.
+  void playKey(std::int16_t key, std::int16_t holdTicks);
+  // Note-off for every key, sounding or not: the panic.
+  void allNotesOff();
+
+  // Runs on every press, before the note sounds, with the key index by
+  // reference; the press goes on with the index and the properties as the
+  // handler leaves them.
+  using KeyStruckHandler = std::function<void(std::int16_t& key)>;
+  void setKeyStruckHandler(KeyStruckHandler handler) { keyStruck_ = std::move(handler); }
+
+  // The one road of every press: draws the key pressed and sounds its note.
+  // `key` is what the key-struck handler leaves.
+  void pressKey(std::int16_t& key);
+  // The one road of every release: draws the key released; the note sounds
+  // on until its release countdown, auto-mute or allNotesOff ends it.
+  void releaseKey(std::int16_t key);
+
+  // Mouse playing, from the view's pointer events.
+  void dragOver(std::int16_t key, DragState state);
+  void dropOn(std::int16_t key);
+
+  // State for views and tests.
+  bool isStarted() const { return started_; }
+  std::int16_t lastStruckKey() const { return lastStruckKey_; }
+  std::int16_t lastDraggedKey() const { return lastDraggedKey_; }
+  bool isMouseUp() const { return mouseUp_; }
+  bool isKeyDown(int key) const { return drawnPressed_.at(static_cast<std::size_t>(key)); }
+  std::int16_t keyReleaseCountdown(int key) const {
+    return keyReleaseCountdown_.at(static_cast<std::size_t>(key));
+  }
+  std::int16_t noteReleaseCountdown(int key) const {
+    return noteReleaseCountdown_.at(static_cast<std::size_t>(key));
+  }
+  int noteNumber(int key) const { return transpose_ + baseNote_ + key; }
+  // Plays `scanCode` something on this keyboard right now (poll running and
+  // the code is the space bar or a table key of this keyboard's block)?
+  bool playsScanCode(int scanCode) const;
+  bool isPolling() const;
+  bool isKeyReleaseTimerOn() const;
+  bool isNoteReleaseTimerOn() const;
+
+  void addObserver(PianoKeyboardObserver* observer);
+  void removeObserver(PianoKeyboardObserver* observer);
+
+ private:
+  void pollTick();
+  void handleScanCode(std::int16_t scanCode, bool pressed);
+  void keyReleaseTick();
+  void noteReleaseTick();
+  void startSoundedNoteCountdown(int channel, int note);
+  void releaseSoundedNotes();
+  void setEnabledState(bool enabled);
+  void setKeyNamesVisible(bool shown);
+  void drawKey(std::int16_t key, bool pressed);
+
+  QString name_;
+  midi::MidiOutput& output_;
+  platform::KeyStateSourceFactory& keySources_;
+  platform::MouseButtonState& mouse_;
+  std::unique_ptr<platform::Timer> pollTimer_;         // 5 ms: computer keyboard and mouse button
+  std::unique_ptr<platform::Timer> keyReleaseTimer_;   // 10 ms: redraws keys struck by playKey
+  std::unique_ptr<platform::Timer> noteReleaseTimer_;  // releaseStepMs: ends notes
+  std::unique_ptr<platform::KeyStateSource> keySource_;
+  KeyStruckHandler keyStruck_;
+
+  bool enabled_ = true;
+  bool autoMute_ = false;
+  bool showKeyNames_ = true;
+  bool keyNamesVisible_ = true;
+  ComputerKeyBlock computerKeyBlock_ = ComputerKeyBlock::Both;
+  std::int16_t velocity_ = 127;
+  std::int32_t transpose_ = 0;
+  std::int16_t channel_ = 0;
+  std::int16_t baseNote_ = 36;
+  std::int16_t instrument_ = 0;
+
+  bool started_ = false;
+  bool polling_ = false;
+  std::int16_t lastStruckKey_ = 0;
+  std::int16_t lastDraggedKey_ = 0;
+  bool mouseUp_ = false;
+  std::array<bool, kKeyCount> drawnPressed_{};
+  std::array<std::int16_t, kKeyCount> keyReleaseCountdown_{};
+  std::array<std::int16_t, kKeyCount> noteReleaseCountdown_{};
+  // The same countdown kept for the note each press actually sounded, by
+  // channel and note number at the strike. A key's own countdown ends the
+  // note its number maps to when it runs out; after a change of transpose,
+  // base note or channel that is another note, and the one sounded would go on for ever.
+  std::array<std::int16_t, 16 * 128> soundedNoteCountdown_;
+  int soundedNotesCounting_ = 0;
+  platform::KeyStateSnapshot keyState_{};
+  std::array<bool, 256> previousKeyState_{};
+  int keysDown_ = 0;                 // entries of previousKeyState_ that are true
+  bool inputsTellChanges_ = false;   // the poll may rest while nothing is held
+
+  std::vector<PianoKeyboardObserver*> observers_;
+};
+
+}  // namespace keyboard

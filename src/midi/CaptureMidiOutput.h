@@ -1,0 +1,16 @@
+#pragma once
+// The capture output: every short message becomes one line of a text file,
+// "<monotonic microseconds> SS D1 D2" in upper-case hex, written to the OS at
+// once, so tests, benchmarks and people see exactly what the program sends.
+#include <memory>
+#include <string>
+
+#include "midi/MidiConnection.h"
+
+namespace midi {
+
+// Opens `path` for appending (created when missing, never truncated);
+// nullptr when it cannot be opened for writing.
+std::unique_ptr<MidiConnection> openCaptureOutput(const std::string& path);
+
+}  // namespace midi

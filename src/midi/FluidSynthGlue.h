@@ -1,0 +1,30 @@
+#pragma once
+// What the program says to FluidSynth's engine, in one place for the live
+// synthesizer and the offline WAV render: short messages turned into its
+// calls, which files it may load, and the soundfonts the program tries.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _fluid_synth_t fluid_synth_t;
+
+namespace midi {
+
+// The GM soundfonts of the system, in order of preference.
+const std::vector<std::string>& systemSoundfonts();
+// The soundfonts the program's synthesizer tries, in order: the setting
+// synth/soundfont first, then the system's.
+std::vector<std::string> programSoundfonts();
+
+// Loads the first of `soundfonts` that is a soundfont file. With
+// `givePresets` every channel gets its General MIDI preset at once;
+// without, channels get theirs when told their program (see sendToSynth).
+// The path loaded, empty when none loads.
+std::string loadFirstSoundfont(fluid_synth_t* synth, const std::vector<std::string>& soundfonts, bool givePresets);
+
+// Hands one short message (data2 << 16 | data1 << 8 | status) to the
+// engine. False when the engine refused it; a note-off of a note that has
+// already died away counts as done.
+bool sendToSynth(fluid_synth_t* synth, std::uint32_t packed);
+
+}  // namespace midi

@@ -1,0 +1,53 @@
+#pragma once
+// The program's one MIDI output connection, which every keyboard is handed,
+// and the requests that turn into short messages on it. Failures are dropped:
+// a keyboard plays on whether or not its notes reach anything.
+#include <bitset>
+#include <cstdint>
+#include <optional>
+
+namespace midi {
+
+class MidiOutputSystem;
+
+class MidiOutput {
+ public:
+  // Sends through `system`, which outlives the output.
+  explicit MidiOutput(MidiOutputSystem& system) : system_(system) {}
+  MidiOutput(const MidiOutput&) = delete;
+  MidiOutput& operator=(const MidiOutput&) = delete;
+
+  MidiOutputSystem& system() { return system_; }
+  // The open handle, 0 when nothing is open.
+  std::uint32_t handle() const { return handle_; }
+
+  // The default output (-1) when it answers, else the first device that does.
+  std::optional<std::int16_t> findDevice();
+  // Closes what is open, then opens `deviceId`. True when something is open.
+  bool open(std::int16_t deviceId);
+  void close();
+
+  void noteOn(std::int16_t channel, std::int16_t note, std::int16_t velocity);
+  void noteOff(std::int16_t channel, std::int16_t note);
+  void controlChange(std::int16_t channel, std::int16_t controller, std::int16_t value);
+  // Bank select, then the program change.
+  void selectProgram(std::int16_t channel, std::int16_t bank, std::int16_t program);
+  // A data1 of 128 or more is not sent (note numbers above the MIDI range).
+  void sendShortMessage(std::int16_t status, std::int16_t data1, std::int16_t data2);
+
+  // The note-off of the release timer: sent only while that note is sounding on
+  // that channel (a note-on above velocity 0 went out and no note-off since).
+  // A silent program thus sends nothing, however many keys are idle.
+  void noteOffIfSounding(std::int16_t channel, std::int16_t note);
+  bool isSounding(std::int16_t channel, std::int16_t note) const;
+
+ private:
+  void trackSounding(std::uint32_t packed);
+
+  MidiOutputSystem& system_;
+  std::uint32_t handle_ = 0;
+  // Notes sounding on the open output, by channel and note number.
+  std::bitset<16 * 128> sounding_;
+};
+
+}  // namespace midi

@@ -1,0 +1,119 @@
+#include "midi/MidiPorts.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <iostream>
+
+#include "midi/QuietAudioLibraries.h"
+#include "midi/ShortMessage.h"
+
+namespace midi {
+namespace {
+
+constexpr const char* kClientName = "Tastiva MIDI";
+
+// RtMidi writes warnings to std::cerr while it constructs, before an error
+// callback can be set.
+class SilencedCerr {
+ public:
+  SilencedCerr() : saved_(std::cerr.rdbuf(nullptr)) {}
+  ~SilencedCerr() { std::cerr.rdbuf(saved_); }  // also clears the stream's fail state
+
+ private:
+  std::streambuf* saved_;
+};
+
+void noteError(RtMidiError::Type type, const std::string&, void* failed) {
+  if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
+    *static_cast<bool*>(failed) = true;
+}
+
+RtMidi::Api apiOf(MidiPortSystem system) {
+  return system == MidiPortSystem::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+}
+
+// An RtMidi output client of that system, its errors reported into `failed`
+// instead of thrown; nullptr when the system is not there (no ALSA sequencer).
+std::unique_ptr<RtMidiOut> makeClient(MidiPortSystem system, bool& failed) {
+  quietAudioLibraries();
+  SilencedCerr quiet;
+  try {
+    auto client = std::make_unique<RtMidiOut>(apiOf(system), kClientName);
+    client->setErrorCallback(noteError, &failed);
+    return client;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// The port names of one system. Without a JACK server RtMidi's JACK client
+// counts 0 ports, and asking it for any name or port would crash in libjack:
+// names are asked only below the count.
+std::vector<std::string> portNames(RtMidiOut& client) {
+  SilencedCerr quiet;
+  std::vector<std::string> names;
+  try {
+    const unsigned count = client.getPortCount();
+    for (unsigned i = 0; i < count; ++i) names.push_back(client.getPortName(i));
+  } catch (...) {
+  }
+  return names;
+}
+
+class PortConnection : public MidiConnection {
+ public:
+  PortConnection(std::unique_ptr<RtMidiOut> client, std::unique_ptr<bool> failed)
+      : failed_(std::move(failed)), client_(std::move(client)) {}
+
+  bool send(std::uint32_t packed) override {
+    const ShortMessage m = unpackShortMessage(packed);
+    const std::size_t length = shortMessageLength(m.status);
+    if (length == 0) return false;
+    const unsigned char bytes[3] = {m.status, m.data1, m.data2};
+    *failed_ = false;
+    try {
+      client_->sendMessage(bytes, length);
+    } catch (...) {
+      return false;
+    }
+    return !*failed_;
+  }
+
+ private:
+  std::unique_ptr<bool> failed_;  // the client's error callback writes here
+  std::unique_ptr<RtMidiOut> client_;
+};
+
+}  // namespace
+
+std::vector<MidiPort> listMidiPorts() {
+  std::vector<MidiPort> ports;
+  for (MidiPortSystem system : {MidiPortSystem::Alsa, MidiPortSystem::Jack}) {
+    bool failed = false;
+    auto client = makeClient(system, failed);
+    if (!client) continue;
+    for (std::string& name : portNames(*client)) ports.push_back({system, std::move(name)});
+  }
+  return ports;
+}
+
+std::unique_ptr<MidiConnection> openMidiPort(const MidiPort& port) {
+  auto failed = std::make_unique<bool>(false);
+  auto client = makeClient(port.system, *failed);
+  if (!client) return nullptr;
+  const std::vector<std::string> names = portNames(*client);
+  for (unsigned i = 0; i < names.size(); ++i) {
+    if (names[i] != port.name) continue;
+    SilencedCerr quiet;
+    try {
+      client->openPort(i, "out");
+    } catch (...) {
+      return nullptr;
+    }
+    if (*failed || !client->isPortOpen()) return nullptr;
+    return std::make_unique<PortConnection>(std::move(client), std::move(failed));
+  }
+  return nullptr;
+}
+
+}  // namespace midi

@@ -1,0 +1,62 @@
+#pragma once
+// The MIDI output system of this machine, put together at run time.
+//
+// Default output (id -1), the first of these that opens:
+//   1. the capture file named by the environment variable TASTIVA_MIDI_CAPTURE;
+//   2. the port named by the setting midi/output, if that port exists;
+//   3. the built-in synthesizer (soundfont: the setting synth/soundfont,
+//      else the system's GM soundfonts).
+// Devices 0..n-1: the ports RtMidi lists, ALSA first, then JACK.
+// Settings are read from $XDG_CONFIG_HOME/Tastiva/Tastiva.conf each time the
+// default output is asked for, so changes take effect on the next open.
+// Asking whether the default output answers opens it; the next open(-1)
+// takes that connection, so finding and opening it costs one opening.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "midi/BuiltInSynth.h"
+#include "midi/MidiConnection.h"
+#include "midi/MidiOutputSystem.h"
+#include "midi/MidiPorts.h"
+
+namespace midi {
+
+class SystemMidi : public MidiOutputSystem {
+ public:
+  SystemMidi();
+  ~SystemMidi() override;
+
+  MidiResult checkDevice(std::int16_t deviceId) override;
+  int deviceCount() override;
+  MidiResult open(std::int16_t deviceId, std::uint32_t& handle) override;
+  MidiResult close(std::uint32_t handle) override;
+  MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override;
+  void errorText(MidiResult code, char* buffer, std::size_t size) override;
+
+  BuiltInSynth& builtInSynth() { return synth_; }
+  // The ports behind ids 0..n-1, as the last deviceCount() found them.
+  const std::vector<MidiPort>& ports() const { return ports_; }
+
+ private:
+  bool probeDefaultOutput();
+  std::unique_ptr<MidiConnection> openDefault();
+  std::unique_ptr<MidiConnection> openCaptureOrChosenPort();
+  const MidiPort* port(std::int16_t deviceId);
+  bool startSynth();
+
+  // Declared before the connections: those to the synth must close first.
+  BuiltInSynth synth_;
+  // What the last checkDevice(-1) found, for the next open(-1).
+  std::unique_ptr<MidiConnection> probedDefault_;
+  bool probedSynth_ = false;
+  std::vector<MidiPort> ports_;
+  bool portsListed_ = false;
+  std::map<std::uint32_t, std::unique_ptr<MidiConnection>> connections_;
+  std::uint32_t nextHandle_ = 1;
+};
+
+// The program's one MIDI system, made on first use and kept for the run.
+SystemMidi& systemMidi();
+
+}  // namespace midi

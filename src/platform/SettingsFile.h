@@ -1,0 +1,14 @@
+#pragma once
+// The program's settings file, $XDG_CONFIG_HOME/Tastiva/Tastiva.conf (what
+// QSettings("Tastiva", "Tastiva") reads). It is located afresh on each read:
+// QSettings itself fixes the folder once per process, and the MIDI services
+// and the export read their settings when they open, not at start.
+#include <QString>
+
+namespace platform {
+
+QString settingsFilePath();
+// The setting `key` ("midi/output"), empty when it is not set.
+QString storedSetting(const QString& key);
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#include "window/AboutBox.h"
+
+#include <QMessageBox>
+
+QString aboutText(const AboutFacts& facts) {
+  const QString soundfont =
+      facts.soundfont.isEmpty() ? QStringLiteral("none (the built-in synthesizer is not playing)") : facts.soundfont;
+  return QStringLiteral("<p><b>Tastiva %1</b><br>A desktop electronic instrument.</p>"
+                        "<p>Licence: all rights reserved; no licence to copy, change or distribute it has "
+                        "been chosen yet.</p>"
+                        "<p>Soundfont: %2<br>Songs: %3<br>Settings: %4</p>")
+      .arg(QStringLiteral(TASTIVA_VERSION), soundfont.toHtmlEscaped(), facts.songsFolder.toHtmlEscaped(),
+           facts.settingsFile.toHtmlEscaped());
+}
+
+void showAboutBox(QWidget* parent, const AboutFacts& facts) {
+  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Tastiva"), aboutText(facts),
+                              QMessageBox::Ok, parent);
+  box->setObjectName("aboutBox");
+  box->setTextFormat(Qt::RichText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();  // no nested event loop: the instrument keeps playing
+}

@@ -1,0 +1,284 @@
+#include "window/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QUrl>
+#include <QWindow>
+
+#include "instrument/Instrument.h"
+#include "keyboard/KeyboardWidget.h"
+#include "platform/SettingsFile.h"
+#include "window/AboutBox.h"
+#include "window/ButtonPlaces.h"
+#include "window/MuteZone.h"
+#include "window/PictureButton.h"
+#include "window/SongNamePanel.h"
+#include "window/SoundPanel.h"
+#include "common/Twips.h"
+#include "window/WindowFonts.h"
+#include "window/WindowLabel.h"
+#include "window/WindowMenu.h"
+#include "window/WindowText.h"
+#include "window/pictures/Pictures.h"
+
+namespace {
+
+using instrument::Button;
+using pictures::ButtonFace;
+
+const QColor kCaptionColour(107, 115, 116);
+const QColor kYellow(255, 255, 0);
+const QColor kCyan(0, 255, 255);
+const QColor kGreen(0, 255, 0);
+const QColor kOrange(255, 128, 0);
+
+constexpr Button kAllButtons[] = {Button::Close,    Button::Record,   Button::Play, Button::Save, Button::Open,
+                                  Button::KeyNames, Button::AutoMute, Button::Stop, Button::Lock, Button::Random};
+
+}  // namespace
+
+MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      instrument_(instrument),
+      services_(std::move(services)),
+      clockFormat_(windowtext::clockFormat()) {
+  setFixedSize(pictures::kWindowSize);
+  setWindowIcon(pictures::windowIcon());
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+
+  addDisplay();
+  soundPanel_ = new SoundPanel(instrument_, this);
+  addButtons();
+  songNamePanel_ = new SongNamePanel(this);
+  connect(songNamePanel_, &SongNamePanel::accepted, this, &MainWindow::songNameConfirmed);
+  addKeyboards();
+  addMuteZones();
+  menu_ = new WindowMenu(*this, {[this] { showAbout(); }});
+  instrument_.setObserver(this);
+}
+
+MainWindow::~MainWindow() {
+  instrument_.setObserver(nullptr);
+  // The keyboard views observe the instrument's keyboards, which may go
+  // before QWidget deletes its children: the views go first.
+  delete lowerView_;
+  delete upperView_;
+}
+
+QLabel& MainWindow::songNameLabel() { return *songNameLabel_; }
+QLabel& MainWindow::performerLabel() { return *performerLabel_; }
+QLabel& MainWindow::clockLabel() { return *clockLabel_; }
+
+// ---- Building ----
+
+void MainWindow::addDisplay() {
+  const QFont serif = windowfonts::chineseSerifFont(10.5, false);
+  const QFont serifBold = windowfonts::chineseSerifFont(10.5, true);
+
+  new WindowLabel("Tastiva", this, twips::rect(3240, 600, 1695, 375), kOrange,
+                  windowfonts::chineseSerifFont(18, true));
+  donationLink_ = new WindowLabel(QStringLiteral("捐助 Tastiva"), this, twips::rect(5280, 720, 2295, 465),
+                                  donationLinkColour_, serifBold);
+  donationLink_->setToolTip(QStringLiteral("Tastiva捐助网站"));
+  donationLink_->setCursor(Qt::PointingHandCursor);
+  connect(donationLink_, &WindowLabel::hovered, this, &MainWindow::hoverDonationLink);
+  connect(donationLink_, &WindowLabel::clicked, this, &MainWindow::openDonationLink);
+
+  auto* songNameCaption =
+      new WindowLabel(QStringLiteral("音乐名:"), this, twips::rect(3120, 1140, 795, 210), kYellow, serifBold);
+  songNameCaption->adjustSize();
+  songNameLabel_ = new WindowLabel(instrument_.songNames().songName, this, twips::rect(4080, 1140, 3135, 255),
+                                   kGreen, serif);
+  auto* performerCaption =
+      new WindowLabel(QStringLiteral("演奏者:"), this, twips::rect(3120, 1440, 795, 210), kYellow, serifBold);
+  performerCaption->adjustSize();
+  performerLabel_ = new WindowLabel(instrument_.songNames().performer, this, twips::rect(4080, 1440, 2175, 255),
+                                    kGreen, serif);
+  clockLabel_ = new WindowLabel(QString(), this, twips::rect(6360, 1410, 1215, 255), kOrange,
+                                windowfonts::chineseSerifFont(12, true));
+}
+
+void MainWindow::addButtons() {
+  static_assert(std::size(kButtonPlaces) == instrument::kButtonCount);
+  const QFont captionFont = windowfonts::defaultFont();
+  for (Button which : kAllButtons) {
+    const ButtonPlace& place = kButtonPlaces[instrument::indexOf(which)];
+    auto* button = new PictureButton(this);
+    button->setGeometry(twips::rect(place.left, place.top, place.width, place.height));
+    if (place.tooltip) button->setToolTip(QString::fromUtf8(place.tooltip));
+    connect(button, &PictureButton::clicked, this, [this, which] { instrument_.clickButton(which); });
+    buttons_[instrument::indexOf(which)] = button;
+    auto* caption = new WindowLabel(QString::fromUtf8(place.caption), this,
+                                    twips::rect(place.captionLeft, place.captionTop, place.captionWidth, 255),
+                                    kCaptionColour, captionFont);
+    caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    buttonChanged(which);
+  }
+}
+
+void MainWindow::addKeyboards() {
+  upperView_ = new keyboard::KeyboardWidget(instrument_.upperKeyboard(), this);
+  upperView_->setGeometry(twips::rect(720, 2720, 10380, 1095));
+  lowerView_ = new keyboard::KeyboardWidget(instrument_.lowerKeyboard(), this);
+  lowerView_->setGeometry(twips::rect(720, 3840, 10380, 1095));
+}
+
+void MainWindow::addMuteZones() {
+  const QString muteTip = QStringLiteral("鼠标在此移动消音");
+  upperMuteZone_ = new MuteZone(this);
+  upperMuteZone_->setGeometry(twips::rect(11160, 2640, 495, 1095));
+  upperMuteZone_->setToolTip(muteTip);
+  connect(upperMuteZone_, &MuteZone::hovered, this, [this] { instrument_.upperKeyboard().allNotesOff(); });
+  lowerMuteZone_ = new MuteZone(this);
+  lowerMuteZone_->setGeometry(twips::rect(11160, 3840, 495, 975));
+  lowerMuteZone_->setToolTip(muteTip);
+  connect(lowerMuteZone_, &MuteZone::hovered, this, [this] { instrument_.lowerKeyboard().allNotesOff(); });
+}
+
+// ---- Showing, painting, closing ----
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  if (QScreen* screen = this->screen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+  setWindowTitle("Tastiva");
+  instrument_.windowShown();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  instrument_.shutDown();
+  event->accept();
+  // The program ends with its window; nothing else is saved.
+  QCoreApplication::quit();
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) { menu_->popUp(event->globalPos()); }
+
+void MainWindow::showAbout() {
+  AboutFacts facts;
+  if (services_.soundfontInUse) facts.soundfont = services_.soundfontInUse();
+  facts.songsFolder = instrument_.musicFolder();
+  facts.settingsFile = platform::settingsFilePath();
+  showAboutBox(this, facts);
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  // The background takes tens of milliseconds to draw: it is drawn once per
+  // pixel ratio and copied from then on.
+  const qreal ratio = devicePixelRatioF();
+  if (background_.isNull() || background_.devicePixelRatio() != ratio)
+    background_ = pictures::backgroundPixmap(ratio);
+  QPainter painter(this);
+  painter.setClipRegion(event->region());
+  painter.drawPixmap(0, 0, background_);
+}
+
+void MainWindow::focusCloseButton() {
+  // The focus request fails quietly while the button is disabled or the
+  // window is not shown yet.
+  PictureButton& close = button(Button::Close);
+  if (!shown_ || !close.isEnabled()) return;
+  close.setFocus(Qt::OtherFocusReason);
+}
+
+// ---- What the instrument tells ----
+
+void MainWindow::buttonChanged(Button which) {
+  PictureButton& shown = button(which);
+  shown.setEnabled(instrument_.isButtonEnabled(which));
+  shown.setFace(instrument_.isButtonLit(which) ? ButtonFace::Lit : ButtonFace::Normal);
+}
+
+void MainWindow::panelChanged() { soundPanel_->showValues(); }
+
+void MainWindow::panelChoiceMade() { focusCloseButton(); }
+
+void MainWindow::songNamesChanged() {
+  songNameLabel_->setText(instrument_.songNames().songName);
+  performerLabel_->setText(instrument_.songNames().performer);
+}
+
+void MainWindow::songNamePromptChanged() {
+  if (!instrument_.isAskingSongName()) {
+    songNamePanel_->hide();
+    return;
+  }
+  songNamePanel_->show();
+  songNamePanel_->raise();
+  songNamePanel_->songNameBox().setFocus();
+}
+
+void MainWindow::songNameConfirmed() {
+  instrument_.confirmSongName({songNamePanel_->songNameBox().text(), songNamePanel_->performerBox().text()});
+}
+
+void MainWindow::clockSecondChanged(QTime now) {
+  const QString text = QLocale::system().toString(now, clockFormat_);
+  if (clockLabel_->text() != text) clockLabel_->setText(text);
+}
+
+void MainWindow::closeRequested() { close(); }
+
+// ---- Window drag and the donation link ----
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+  backgroundPressed(QPointF(twips::fromPixels(event->position().x()), twips::fromPixels(event->position().y())));
+  // Where the window system places windows itself (Wayland), it drags them too.
+  if (QGuiApplication::platformName() == QLatin1String("wayland") && windowHandle())
+    windowHandle()->startSystemMove();
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+  backgroundMoved(QPointF(twips::fromPixels(event->position().x()), twips::fromPixels(event->position().y())));
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent*) { backgroundReleased(); }
+
+void MainWindow::backgroundPressed(QPointF position) { dragGrabPoint_ = position; }
+
+void MainWindow::backgroundReleased() { dragGrabPoint_ = QPointF(0, 0); }
+
+void MainWindow::backgroundMoved(QPointF position) {
+  ++dragMovesSkipped_;
+  if (dragMovesSkipped_ < 3) return;
+  dragMovesSkipped_ = 0;
+  if (donationLinkColour_ != kYellow) {
+    donationLinkColour_ = kYellow;
+    donationLink_->setTextColour(donationLinkColour_);
+  }
+  // A press on the window's left or top edge (a zero coordinate) does not drag.
+  if (dragGrabPoint_.x() != 0 && dragGrabPoint_.y() != 0) {
+    const QPointF topLeft(twips::fromPixels(x()) + position.x() - dragGrabPoint_.x(),
+                          twips::fromPixels(y()) + position.y() - dragGrabPoint_.y());
+    move(qRound(twips::toPixels(topLeft.x())), qRound(twips::toPixels(topLeft.y())));
+  }
+}
+
+void MainWindow::hoverDonationLink() {
+  if (donationLinkColour_ == kCyan) return;
+  donationLinkColour_ = kCyan;
+  donationLink_->setTextColour(donationLinkColour_);
+}
+
+void MainWindow::openDonationLink() {
+  // Only web addresses are handed to the desktop; the address comes from a
+  // setting and must not be able to launch anything else.
+  const QUrl url(services_.donationAddress, QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty()) return;
+  const QString scheme = url.scheme().toLower();
+  if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return;
+  if (services_.openUrl) services_.openUrl(url.toString());
+}

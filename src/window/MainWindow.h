@@ -1,0 +1,119 @@
+#pragma once
+// The program's one window, a view of the instrument: the two keyboards, the
+// picture buttons, the sound panel, the display with the song's names and
+// the clock, the donation link and the mute zones. It lays the controls out
+// on its metal background, hands their input to the instrument and redraws
+// them when the instrument says what changed. The window itself is moved by
+// dragging its background.
+#include <QColor>
+#include <QPixmap>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "instrument/Controls.h"
+#include "instrument/InstrumentObserver.h"
+
+namespace instrument {
+class Instrument;
+}
+namespace keyboard {
+class KeyboardWidget;
+}
+class QLabel;
+class MuteZone;
+class PictureButton;
+class SongNamePanel;
+class SoundPanel;
+class WindowLabel;
+class WindowMenu;
+
+// What the window takes from outside beside the instrument: the donation
+// link's address, the desktop's URL handler and the soundfont that plays.
+struct MainWindowServices {
+  QString donationAddress;
+  std::function<void(const QString& url)> openUrl;
+  std::function<QString()> soundfontInUse;  // empty when none plays
+};
+
+class MainWindow : public QWidget, private instrument::InstrumentObserver {
+  Q_OBJECT
+ public:
+  MainWindow(instrument::Instrument& instrument, MainWindowServices services, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  instrument::Instrument& instrument() { return instrument_; }
+
+  PictureButton& button(instrument::Button button) { return *buttons_[instrument::indexOf(button)]; }
+  SoundPanel& soundPanel() { return *soundPanel_; }
+  SongNamePanel& songNamePanel() { return *songNamePanel_; }
+  QLabel& songNameLabel();
+  QLabel& performerLabel();
+  QLabel& clockLabel();
+  MuteZone& lowerMuteZone() { return *lowerMuteZone_; }
+  MuteZone& upperMuteZone() { return *upperMuteZone_; }
+  WindowMenu& menu() { return *menu_; }
+
+  // Window drag by the background; positions in twips, window coordinates.
+  void backgroundPressed(QPointF position);
+  void backgroundMoved(QPointF position);
+  void backgroundReleased();
+
+  // The donation link: cyan while hovered, yellow again after background moves.
+  void hoverDonationLink();
+  void openDonationLink();
+  QColor donationLinkColour() const { return donationLinkColour_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void showEvent(QShowEvent*) override;
+  void closeEvent(QCloseEvent*) override;
+  // A right click outside the keyboards, which keep theirs.
+  void contextMenuEvent(QContextMenuEvent*) override;
+
+ private:
+  // What the instrument tells its view.
+  void buttonChanged(instrument::Button button) override;
+  void panelChanged() override;
+  void songNamesChanged() override;
+  void songNamePromptChanged() override;
+  void panelChoiceMade() override;
+  void clockSecondChanged(QTime now) override;
+  void closeRequested() override;
+
+  void addDisplay();
+  void addButtons();
+  void addKeyboards();
+  void addMuteZones();
+  void showAbout();
+  void focusCloseButton();
+  void songNameConfirmed();
+
+  instrument::Instrument& instrument_;
+  MainWindowServices services_;
+  std::array<PictureButton*, instrument::kButtonCount> buttons_{};
+  WindowLabel* songNameLabel_ = nullptr;
+  WindowLabel* performerLabel_ = nullptr;
+  WindowLabel* clockLabel_ = nullptr;
+  WindowLabel* donationLink_ = nullptr;
+  SoundPanel* soundPanel_ = nullptr;
+  SongNamePanel* songNamePanel_ = nullptr;
+  keyboard::KeyboardWidget* lowerView_ = nullptr;
+  keyboard::KeyboardWidget* upperView_ = nullptr;
+  MuteZone* lowerMuteZone_ = nullptr;
+  MuteZone* upperMuteZone_ = nullptr;
+  WindowMenu* menu_ = nullptr;
+
+  QPixmap background_;
+  const QString clockFormat_;
+  bool shown_ = false;
+
+  QPointF dragGrabPoint_{0, 0};
+  std::int16_t dragMovesSkipped_ = 0;  // only every 3rd move acts
+  QColor donationLinkColour_{238, 238, 72};
+};

@@ -1,0 +1,30 @@
+#include "support/InstrumentRig.h"
+
+InstrumentRig::InstrumentRig(const QString& dataFolder) {
+  dataFolder_ = dataFolder.isEmpty() ? temp_.path() + "/Tastiva/" : dataFolder;
+  instrument::InstrumentServices services;
+  services.output = &output;
+  services.timers = &clock;
+  services.keySources = &keys;
+  services.mouse = &mouse;
+  services.dataFolder = dataFolder_;
+  services.dialogs = &dialogs;
+  services.random = &random;
+  services.timeOfDay = [] { return 43200.0f; };
+  services.beep = [this] { ++beeps; };
+  services.tell = [this](const QString& sentence) { told.push_back(sentence); };
+  instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
+}
+
+InstrumentRig::~InstrumentRig() = default;
+
+void InstrumentRig::show() { instrument_->windowShown(); }
+
+WindowRig::WindowRig(const QString& donationAddress, const QString& dataFolder) : InstrumentRig(dataFolder) {
+  MainWindowServices services;
+  services.donationAddress = donationAddress;
+  services.openUrl = [this](const QString& url) { openedUrls.push_back(url); };
+  window_ = std::make_unique<MainWindow>(*instrument_, std::move(services));
+}
+
+WindowRig::~WindowRig() = default;
