@@ -17,11 +17,13 @@
 #include "export/ExportCommands.h"
 #include "instrument/Instrument.h"
 #include "midi/MidiOutput.h"
+#include "midi/OutputSupervisor.h"
 #include "midi/SystemMidi.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/FileDialogs.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
+#include "platform/SettingsFile.h"
 #include "song/TimeSeededUniformSource.h"
 #include "window/MainWindow.h"
 
@@ -104,6 +106,13 @@ void openOnceDrawn(MainWindow& window, const QString& song) {
   window.installEventFilter(new FirstFrame(window, song));
 }
 
+// One sentence for the player in a box that does not stop the instrument.
+void tellInPassing(const QString& sentence) {
+  auto* box = new QMessageBox(QMessageBox::Warning, "Tastiva", sentence, QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();  // no nested event loop: the instrument keeps playing
+}
+
 int playInstrument(const CommandLine& command, int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Tastiva");
@@ -121,11 +130,7 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
   static song::TimeSeededUniformSource random;
   services.random = &random;
   services.beep = [] { QApplication::beep(); };
-  services.tell = [](const QString& sentence) {
-    auto* box = new QMessageBox(QMessageBox::Warning, "Tastiva", sentence, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();  // no nested event loop: the instrument keeps playing
-  };
+  services.tell = tellInPassing;
   services.dataFolder =
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tastiva/";
   MainWindowServices windowServices;
@@ -135,6 +140,18 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
 
   try {
     instrument::Instrument instrument(std::move(services));
+    midi::OutputSupervisor::Services soundServices;
+    soundServices.output = &output;
+    soundServices.system = &midi::systemMidi();
+    soundServices.timers = &platform::programTimers();
+    soundServices.work = &midi::threadWork();
+    soundServices.reopened = [&instrument] { instrument.outputReopened(); };
+    soundServices.tell = tellInPassing;
+    soundServices.storeSetting = platform::storeSetting;
+    midi::OutputSupervisor sound(std::move(soundServices));
+    sound.start();
+    windowServices.sound = &sound;
+    windowServices.dialogs = &platform::systemFileDialogs();
     MainWindow window(instrument, std::move(windowServices));
     window.show();
     if (command.songGiven) openOnceDrawn(window, command.song);

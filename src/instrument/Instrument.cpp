@@ -92,6 +92,11 @@ void Instrument::windowShown() {
 
 void Instrument::shutDown() { lower_->stop(); }
 
+void Instrument::outputReopened() {
+  lower_->setInstrument(lower_->instrument());
+  upper_->setInstrument(upper_->instrument());
+}
+
 QString Instrument::workingFile() const { return song::workingFilePath(dataFolder_); }
 
 void Instrument::clickButton(Button button) {

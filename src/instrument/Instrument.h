@@ -81,6 +81,9 @@ class Instrument : public song::PlaybackTarget {
   void windowShown();
   // The window closes: the computer keyboard is let go and the output closed.
   void shutDown();
+  // The shared output was opened anew: both keyboards send their bank select
+  // and program change again, so it plays the same instruments.
+  void outputReopened();
 
   PianoKeyboard& lowerKeyboard() { return *lower_; }
   PianoKeyboard& upperKeyboard() { return *upper_; }

@@ -3,6 +3,8 @@
 // playing through the system's sound server. Once it runs it stays up for
 // the life of this object; connections to it are cheap, so the default
 // output can be opened again and again without reloading anything.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,16 @@ typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 
 namespace midi {
+
+// How the engine is brought up.
+struct SynthOptions {
+  // Tried in order; the first that loads plays.
+  std::vector<std::string> soundfonts;
+  // "pulseaudio", "jack" or "alsa"; empty: each of audioDrivers() in turn.
+  std::string audioDriver;
+  // With JACK, whether the outputs are connected to the system's playback ports.
+  bool jackAutoconnect = true;
+};
 
 class BuiltInSynth {
  public:
@@ -35,8 +47,18 @@ class BuiltInSynth {
   // Brings the engine up unless it runs already: an audio driver first (a
   // missing sound server fails in milliseconds), then the first of
   // `soundfonts` that loads. False when either is missing; a later call tries again.
-  bool start(const std::vector<std::string>& soundfonts);
+  bool start(const SynthOptions& options);
+  bool start(const std::vector<std::string>& soundfonts) {
+    SynthOptions options;
+    options.soundfonts = soundfonts;
+    return start(options);
+  }
   bool running() const { return synth_ != nullptr; }
+  // Running, and its audio driver asked for sound within the last second: a
+  // sound server that went away stops asking.
+  bool answering() const;
+  // Takes the engine down; no connection to it may be left.
+  void stop();
 
   // A connection to the running engine (nullptr when it does not run).
   // Closing it silences every channel.
@@ -52,7 +74,6 @@ class BuiltInSynth {
   int starts() const { return starts_; }
 
  private:
-  void stop();
   // The audio driver's callback: the engine's output, or silence once
   // nothing has sounded for longer than the effects ring (3 s: FluidSynth's
   // default reverb has died away well before) and no message has come since.
@@ -66,6 +87,7 @@ class BuiltInSynth {
   std::string soundfont_;
   double soundfontLoadMs_ = 0;
   int starts_ = 0;
+  std::atomic<std::int64_t> lastRenderUs_{0};  // written by the audio thread
   EffectTail tail_{3 * int(kSampleRate)};  // woken by the connections, read by the audio thread
 };
 

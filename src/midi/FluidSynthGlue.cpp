@@ -54,6 +54,17 @@ std::string loadFirstSoundfont(fluid_synth_t* synth, const std::vector<std::stri
   return {};
 }
 
+bool soundfontLoads(const std::string& path) {
+  fluid_settings_t* settings = new_fluid_settings();
+  if (!settings) return false;
+  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  const bool loads = synth && !loadFirstSoundfont(synth, {path}, /*givePresets=*/false).empty();
+  if (synth) delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  return loads;
+}
+
 bool sendToSynth(fluid_synth_t* synth, std::uint32_t packed) {
   const ShortMessage m = unpackShortMessage(packed);
   if (m.status < 0x80) return false;

@@ -22,6 +22,10 @@ std::vector<std::string> programSoundfonts();
 // The path loaded, empty when none loads.
 std::string loadFirstSoundfont(fluid_synth_t* synth, const std::vector<std::string>& soundfonts, bool givePresets);
 
+// Whether `path` is a soundfont that FluidSynth loads, tried in an engine
+// of its own with no audio.
+bool soundfontLoads(const std::string& path);
+
 // Hands one short message (data2 << 16 | data1 << 8 | status) to the
 // engine. False when the engine refused it; a note-off of a note that has
 // already died away counts as done.

@@ -39,6 +39,18 @@ void MidiOutput::close() {
   sounding_.reset();
 }
 
+void MidiOutput::releaseSounding() {
+  for (std::size_t slot = 0; slot < sounding_.size(); ++slot)
+    if (sounding_.test(slot)) noteOff(std::int16_t(slot / 128), std::int16_t(slot % 128));
+}
+
+bool MidiOutput::switchTo(std::int16_t deviceId) {
+  releaseSounding();
+  return open(deviceId);
+}
+
+void MidiOutput::forget() { close(); }
+
 void MidiOutput::noteOn(std::int16_t channel, std::int16_t note, std::int16_t velocity) {
   sendShortMessage(static_cast<std::int16_t>(0x90 + channel), note, velocity);
 }

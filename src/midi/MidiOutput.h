@@ -26,6 +26,14 @@ class MidiOutput {
   // Closes what is open, then opens `deviceId`. True when something is open.
   bool open(std::int16_t deviceId);
   void close();
+  // Every note still sounding gets its note-off.
+  void releaseSounding();
+  // A change of output by choice: every note still sounding gets its
+  // note-off on the old output before it closes and the new one opens.
+  bool switchTo(std::int16_t deviceId);
+  // The output went away: it is closed, and the notes that sounded there
+  // are forgotten (no note-off is owed to an output that is gone).
+  void forget();
 
   void noteOn(std::int16_t channel, std::int16_t note, std::int16_t velocity);
   void noteOff(std::int16_t channel, std::int16_t note);

@@ -14,37 +14,61 @@ std::string captureFile() { return qEnvironmentVariable("TASTIVA_MIDI_CAPTURE").
 
 }  // namespace
 
+SynthOptions storedSynthOptions() {
+  SynthOptions options;
+  options.soundfonts = programSoundfonts();
+  const QString audio = platform::storedSetting("synth/audio");
+  if (audio == "pulseaudio" || audio == "jack" || audio == "alsa") options.audioDriver = audio.toStdString();
+  options.jackAutoconnect = platform::storedSetting("synth/jack-autoconnect") != "false";
+  return options;
+}
+
 SystemMidi::SystemMidi() = default;
 
 SystemMidi::~SystemMidi() = default;
 
-bool SystemMidi::startSynth() {
-  return synth_.start(programSoundfonts());
-}
+bool SystemMidi::startSynth() { return synth_.start(storedSynthOptions()); }
 
-std::unique_ptr<MidiConnection> SystemMidi::openCaptureOrChosenPort() {
-  if (auto capture = openCaptureOutput(captureFile())) return capture;
+SystemMidi::Opened SystemMidi::openCaptureOrChosenPort() {
+  const std::string capture = captureFile();
+  if (auto connection = openCaptureOutput(capture))
+    return {std::move(connection), OutputState::capture(capture)};
   const std::string name = platform::storedSetting("midi/output").toStdString();
-  if (name.empty()) return nullptr;
+  if (name.empty()) return {};
   // Opening by name checks that the port exists, with one client per system.
   for (MidiPortSystem system : {MidiPortSystem::Alsa, MidiPortSystem::Jack})
-    if (auto port = openMidiPort({system, name})) return port;
-  return nullptr;
+    if (auto connection = openMidiPort({system, name}))
+      return {std::move(connection), OutputState::port(name, system)};
+  return {};
 }
 
-bool SystemMidi::probeDefaultOutput() {
-  probedDefault_ = openCaptureOrChosenPort();
-  probedSynth_ = !probedDefault_ && startSynth();
-  return probedDefault_ || probedSynth_;
+SystemMidi::Opened SystemMidi::connectSynth() {
+  OutputState state;
+  state.kind = OutputState::Kind::BuiltInSynth;
+  state.audioDriver = synth_.audioDriver();
+  state.bufferMs = synth_.bufferMilliseconds();
+  return {synth_.connect(), state};
 }
 
-std::unique_ptr<MidiConnection> SystemMidi::openDefault() {
-  const bool synthChecked = std::exchange(probedSynth_, false);
-  if (probedDefault_) return std::move(probedDefault_);
-  if (synthChecked && synth_.running()) return synth_.connect();
-  if (auto connection = openCaptureOrChosenPort()) return connection;
-  if (!startSynth()) return nullptr;
-  return synth_.connect();
+bool SystemMidi::prepareDefault() {
+  Opened opened = openCaptureOrChosenPort();
+  const bool synth = !opened.connection && startSynth();
+  const std::lock_guard lock(probedMutex_);
+  probed_ = std::move(opened);
+  probedSynth_ = synth;
+  return probed_.connection || probedSynth_;
+}
+
+SystemMidi::Opened SystemMidi::openDefault() {
+  {
+    const std::lock_guard lock(probedMutex_);
+    const bool synthPrepared = std::exchange(probedSynth_, false);
+    if (probed_.connection) return std::exchange(probed_, {});
+    if (synthPrepared && synth_.running()) return connectSynth();
+  }
+  if (Opened opened = openCaptureOrChosenPort(); opened.connection) return opened;
+  if (!startSynth()) return {};
+  return connectSynth();
 }
 
 const MidiPort* SystemMidi::port(std::int16_t deviceId) {
@@ -54,7 +78,7 @@ const MidiPort* SystemMidi::port(std::int16_t deviceId) {
 }
 
 MidiResult SystemMidi::checkDevice(std::int16_t deviceId) {
-  if (deviceId == -1) return probeDefaultOutput() ? kMidiOk : kMidiNotAnswering;
+  if (deviceId == -1) return prepareDefault() ? kMidiOk : kMidiNotAnswering;
   return port(deviceId) ? kMidiOk : kMidiBadDeviceId;
 }
 
@@ -65,18 +89,18 @@ int SystemMidi::deviceCount() {
 }
 
 MidiResult SystemMidi::open(std::int16_t deviceId, std::uint32_t& handle) {
-  std::unique_ptr<MidiConnection> connection;
+  Opened opened;
   if (deviceId == -1) {
-    connection = openDefault();
+    opened = openDefault();
   } else {
     const MidiPort* chosen = port(deviceId);
     if (!chosen) return kMidiBadDeviceId;
-    connection = openMidiPort(*chosen);
+    opened = {openMidiPort(*chosen), OutputState::port(chosen->name, chosen->system)};
   }
-  if (!connection) return kMidiNotAnswering;
+  if (!opened.connection) return kMidiNotAnswering;
   if (nextHandle_ == 0) ++nextHandle_;
   handle = nextHandle_++;
-  connections_[handle] = std::move(connection);
+  connections_[handle] = std::move(opened);
   return kMidiOk;
 }
 
@@ -87,7 +111,29 @@ MidiResult SystemMidi::close(std::uint32_t handle) {
 MidiResult SystemMidi::sendShortMessage(std::uint32_t handle, std::uint32_t packed) {
   const auto found = connections_.find(handle);
   if (found == connections_.end()) return kMidiInvalidHandle;
-  return found->second->send(packed) ? kMidiOk : kMidiSendFailed;
+  return found->second.connection->send(packed) ? kMidiOk : kMidiSendFailed;
+}
+
+OutputSurvey SystemMidi::survey() {
+  OutputSurvey survey;
+  survey.ports = listMidiPorts();
+  survey.synthAnswering = synth_.answering();
+  survey.chosenPort = platform::storedSetting("midi/output").toStdString();
+  survey.capturePath = captureFile();
+  return survey;
+}
+
+void SystemMidi::stopSynth() {
+  {
+    const std::lock_guard lock(probedMutex_);
+    probedSynth_ = false;
+  }
+  synth_.stop();
+}
+
+OutputState SystemMidi::stateOf(std::uint32_t handle) const {
+  const auto found = connections_.find(handle);
+  return found == connections_.end() ? OutputState{} : found->second.state;
 }
 
 void SystemMidi::errorText(MidiResult code, char* buffer, std::size_t size) {

@@ -11,18 +11,24 @@
 // default output is asked for, so changes take effect on the next open.
 // Asking whether the default output answers opens it; the next open(-1)
 // takes that connection, so finding and opening it costs one opening.
+//
+// Sending, opening and closing belong to the GUI thread. The recovery calls
+// (survey, prepareDefault, stopSynth) may run on another thread meanwhile:
+// they share only what a mutex guards, and never hold it while they wait.
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "midi/BuiltInSynth.h"
 #include "midi/MidiConnection.h"
 #include "midi/MidiOutputSystem.h"
 #include "midi/MidiPorts.h"
+#include "midi/RecoverableOutputs.h"
 
 namespace midi {
 
-class SystemMidi : public MidiOutputSystem {
+class SystemMidi : public MidiOutputSystem, public RecoverableOutputs {
  public:
   SystemMidi();
   ~SystemMidi() override;
@@ -34,25 +40,35 @@ class SystemMidi : public MidiOutputSystem {
   MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override;
   void errorText(MidiResult code, char* buffer, std::size_t size) override;
 
+  OutputSurvey survey() override;
+  bool prepareDefault() override;
+  void stopSynth() override;
+  OutputState stateOf(std::uint32_t handle) const override;
+
   BuiltInSynth& builtInSynth() { return synth_; }
   // The ports behind ids 0..n-1, as the last deviceCount() found them.
   const std::vector<MidiPort>& ports() const { return ports_; }
 
  private:
-  bool probeDefaultOutput();
-  std::unique_ptr<MidiConnection> openDefault();
-  std::unique_ptr<MidiConnection> openCaptureOrChosenPort();
+  struct Opened {
+    std::unique_ptr<MidiConnection> connection;
+    OutputState state;
+  };
+  Opened openDefault();
+  Opened openCaptureOrChosenPort();
+  Opened connectSynth();
   const MidiPort* port(std::int16_t deviceId);
   bool startSynth();
 
   // Declared before the connections: those to the synth must close first.
   BuiltInSynth synth_;
-  // What the last checkDevice(-1) found, for the next open(-1).
-  std::unique_ptr<MidiConnection> probedDefault_;
+  // What the last prepareDefault() opened, for the next open(-1).
+  mutable std::mutex probedMutex_;
+  Opened probed_;
   bool probedSynth_ = false;
   std::vector<MidiPort> ports_;
   bool portsListed_ = false;
-  std::map<std::uint32_t, std::unique_ptr<MidiConnection>> connections_;
+  std::map<std::uint32_t, Opened> connections_;
   std::uint32_t nextHandle_ = 1;
 };
 

@@ -13,4 +13,13 @@ QString storedSetting(const QString& key) {
   return QSettings(settingsFilePath(), QSettings::IniFormat).value(key).toString();
 }
 
+void storeSetting(const QString& key, const QString& value) {
+  QSettings settings(settingsFilePath(), QSettings::IniFormat);
+  if (value.isEmpty())
+    settings.remove(key);
+  else
+    settings.setValue(key, value);
+  settings.sync();
+}
+
 }  // namespace platform

@@ -10,5 +10,7 @@ namespace platform {
 QString settingsFilePath();
 // The setting `key` ("midi/output"), empty when it is not set.
 QString storedSetting(const QString& key);
+// Writes `value` under `key` at once; an empty value removes the setting.
+void storeSetting(const QString& key, const QString& value);
 
 }  // namespace platform

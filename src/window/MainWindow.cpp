@@ -21,6 +21,7 @@
 #include "window/MuteZone.h"
 #include "window/PictureButton.h"
 #include "window/SongNamePanel.h"
+#include "window/SoundSettingsDialog.h"
 #include "window/SoundPanel.h"
 #include "common/Twips.h"
 #include "window/WindowFonts.h"
@@ -62,7 +63,10 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   connect(songNamePanel_, &SongNamePanel::accepted, this, &MainWindow::songNameConfirmed);
   addKeyboards();
   addMuteZones();
-  menu_ = new WindowMenu(*this, {[this] { showAbout(); }});
+  WindowMenu::Actions menuActions;
+  if (services_.sound && services_.dialogs) menuActions.showSoundSettings = [this] { showSoundSettings(); };
+  menuActions.showAbout = [this] { showAbout(); };
+  menu_ = new WindowMenu(*this, std::move(menuActions));
   instrument_.setObserver(this);
 }
 
@@ -166,6 +170,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) { menu_->popUp(event->globalPos()); }
+
+void MainWindow::showSoundSettings() {
+  if (!soundSettings_) soundSettings_ = new SoundSettingsDialog(*services_.sound, *services_.dialogs, this);
+  soundSettings_->refresh();
+  soundSettings_->show();
+  soundSettings_->raise();
+  soundSettings_->activateWindow();
+}
 
 void MainWindow::showAbout() {
   AboutFacts facts;

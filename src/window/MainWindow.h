@@ -22,6 +22,13 @@ class Instrument;
 namespace keyboard {
 class KeyboardWidget;
 }
+namespace midi {
+class OutputSupervisor;
+}
+namespace platform {
+class FileDialogs;
+}
+class SoundSettingsDialog;
 class QLabel;
 class MuteZone;
 class PictureButton;
@@ -36,6 +43,9 @@ struct MainWindowServices {
   QString donationAddress;
   std::function<void(const QString& url)> openUrl;
   std::function<QString()> soundfontInUse;  // empty when none plays
+  // Where the sound goes, for the sound settings (none: no such entry).
+  midi::OutputSupervisor* sound = nullptr;
+  platform::FileDialogs* dialogs = nullptr;
 };
 
 class MainWindow : public QWidget, private instrument::InstrumentObserver {
@@ -55,6 +65,9 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   MuteZone& lowerMuteZone() { return *lowerMuteZone_; }
   MuteZone& upperMuteZone() { return *upperMuteZone_; }
   WindowMenu& menu() { return *menu_; }
+  // Made on first use; nullptr before.
+  SoundSettingsDialog* soundSettings() { return soundSettings_; }
+  void showSoundSettings();
 
   // Window drag by the background; positions in twips, window coordinates.
   void backgroundPressed(QPointF position);
@@ -108,6 +121,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   MuteZone* lowerMuteZone_ = nullptr;
   MuteZone* upperMuteZone_ = nullptr;
   WindowMenu* menu_ = nullptr;
+  SoundSettingsDialog* soundSettings_ = nullptr;
 
   QPixmap background_;
   const QString clockFormat_;

@@ -7,11 +7,19 @@
 WindowMenu::WindowMenu(QWidget& window, Actions actions)
     : QObject(&window), window_(window), actions_(std::move(actions)), menu_(new QMenu(&window)) {
   menu_->setObjectName("windowMenu");
+  addSoundSettingsEntry();
   addAboutEntry();
   addKeys();
 }
 
 void WindowMenu::popUp(QPoint globalPosition) { menu_->popup(globalPosition); }
+
+void WindowMenu::addSoundSettingsEntry() {
+  if (!actions_.showSoundSettings) return;
+  QAction* settings = menu_->addAction(QStringLiteral("Sound settings…"));
+  settings->setObjectName("soundSettingsEntry");
+  connect(settings, &QAction::triggered, this, [this] { actions_.showSoundSettings(); });
+}
 
 void WindowMenu::addAboutEntry() {
   QAction* about = menu_->addAction(QStringLiteral("About Tastiva"));

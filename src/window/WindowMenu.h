@@ -15,6 +15,7 @@ class WindowMenu : public QObject {
  public:
   // What the entries need from outside.
   struct Actions {
+    std::function<void()> showSoundSettings;  // no entry without it
     std::function<void()> showAbout;
   };
 
@@ -25,6 +26,7 @@ class WindowMenu : public QObject {
   void popUp(QPoint globalPosition);
 
  private:
+  void addSoundSettingsEntry();
   void addAboutEntry();
   void addKeys();
 

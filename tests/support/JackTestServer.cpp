@@ -19,6 +19,12 @@ TestChildProcess::TestChildProcess(const QString& program, const QStringList& ar
 
 TestChildProcess::~TestChildProcess() { stop(); }
 
+void TestChildProcess::kill() {
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.kill();
+  process_.waitForFinished(5000);
+}
+
 bool TestChildProcess::running() {
   // The state changes only when Qt looks at the child: look now.
   if (process_.state() == QProcess::Running) process_.waitForFinished(0);
@@ -122,6 +128,12 @@ JackTestServer::~JackTestServer() {
   if (jackd_) jackd_->stop();
   if (lock_ >= 0) ::close(lock_);
 }
+
+void JackTestServer::kill() {
+  if (jackd_) jackd_->kill();
+  ready_ = false;
+}
+
 std::map<QString, std::vector<QString>> JackTestServer::connections() {
   std::map<QString, std::vector<QString>> result;
   QString current;

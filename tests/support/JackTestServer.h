@@ -31,6 +31,8 @@ class TestChildProcess {
   QString output();
   QString errors();
   void stop();
+  // SIGKILL, and waits until it is gone.
+  void kill();
 
  private:
   QProcess process_;
@@ -46,6 +48,8 @@ class JackTestServer {
   JackTestServer();  // starts jackd and waits until it answers (or fails)
   ~JackTestServer();
   bool running() const { return ready_; }
+  // Kills jackd at once, as a crash would; the server is gone afterwards.
+  void kill();
   const QString& name() const { return name_; }
   QString log() { return log_ + (jackd_ ? jackd_->errors() + jackd_->output() : QString()); }
 

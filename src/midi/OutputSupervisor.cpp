@@ -1,0 +1,231 @@
+#include "midi/OutputSupervisor.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "midi/FluidSynthGlue.h"
+#include "midi/MidiOutput.h"
+#include "platform/Timer.h"
+
+namespace midi {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("OutputSupervisor", text); }
+
+class ThreadWork : public BackgroundWork {
+ public:
+  void run(std::function<void()> job, std::function<void()> done) override {
+    {
+      const std::lock_guard lock(mutex_);
+      ++running_;
+    }
+    std::thread([this, job = std::move(job), done = std::move(done)] {
+      job();
+      if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, done, Qt::QueuedConnection);
+      const std::lock_guard lock(mutex_);
+      --running_;
+      idle_.notify_all();
+    }).detach();
+  }
+  void waitIdle(int milliseconds) override {
+    std::unique_lock lock(mutex_);
+    idle_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return running_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  int running_ = 0;
+};
+
+QString audioSystemName(const std::string& driver) {
+  if (driver == "pulseaudio") return QStringLiteral("PulseAudio");
+  if (driver == "jack") return QStringLiteral("JACK");
+  if (driver == "alsa") return QStringLiteral("ALSA");
+  return QString::fromStdString(driver);
+}
+
+bool hasPort(const std::vector<MidiPort>& ports, const std::string& name) {
+  return std::any_of(ports.begin(), ports.end(), [&](const MidiPort& p) { return p.name == name; });
+}
+
+}  // namespace
+
+BackgroundWork& threadWork() {
+  // Never destroyed: a job that a sound server keeps waiting may outlive main().
+  static ThreadWork* work = new ThreadWork;
+  return *work;
+}
+
+OutputSupervisor::OutputSupervisor(Services services) : services_(std::move(services)) {}
+
+OutputSupervisor::~OutputSupervisor() {
+  *alive_ = false;
+  // A job still opening an output touches the system's outputs, which go
+  // when the program ends: it gets a moment to finish.
+  services_.work->waitIdle(kJobLimitMs);
+}
+
+void OutputSupervisor::start() {
+  timer_ = services_.timers->createTimer(kSurveyIntervalMs);
+  timer_->setTickHandler([this] { survey(); });
+  timer_->setEnabled(true);
+  survey();
+}
+
+void OutputSupervisor::runJob(std::function<void()> job, std::function<void()> done) {
+  busy_ = true;
+  jobStartedUs_ = services_.timers->nowMicroseconds();
+  std::weak_ptr<bool> alive = alive_;
+  services_.work->run(std::move(job), [this, alive, done = std::move(done)] {
+    if (alive.expired() || !*alive.lock()) return;
+    busy_ = false;
+    done();
+    if (!busy_ && pending_) std::exchange(pending_, {})();
+  });
+  changed();
+}
+
+void OutputSupervisor::whenIdle(std::function<void()> action) {
+  if (busy_)
+    pending_ = std::move(action);
+  else
+    action();
+}
+
+void OutputSupervisor::restartSynthIfPlaying() {
+  if (services_.system->stateOf(services_.output->handle()).kind != OutputState::Kind::BuiltInSynth) return;
+  services_.output->releaseSounding();
+  services_.output->close();
+  reopen(true);
+}
+
+void OutputSupervisor::changed() {
+  if (changed_) changed_();
+}
+
+void OutputSupervisor::survey() {
+  if (busy_) {
+    changed();  // the line may now say that the sound server does not answer
+    return;
+  }
+  auto result = std::make_shared<OutputSurvey>();
+  RecoverableOutputs* system = services_.system;
+  runJob([system, result] { *result = system->survey(); }, [this, result] { surveyed(std::move(*result)); });
+}
+
+void OutputSupervisor::surveyed(OutputSurvey survey) {
+  survey_ = std::move(survey);
+  const OutputState state = services_.system->stateOf(services_.output->handle());
+  const bool retryDue = services_.timers->nowMicroseconds() - lastAttemptUs_ >= kRetryIntervalMs * 1000;
+  switch (state.kind) {
+    case OutputState::Kind::Capture: break;
+    case OutputState::Kind::Port:
+      if (!hasPort(survey_.ports, state.name)) {
+        services_.output->forget();
+        lost_ = true;
+        reopen(false);
+      }
+      break;
+    case OutputState::Kind::BuiltInSynth:
+      if (!survey_.synthAnswering) {
+        services_.output->forget();
+        lost_ = true;
+        reopen(true);
+      } else if (!survey_.chosenPort.empty() && hasPort(survey_.ports, survey_.chosenPort)) {
+        reopen(false);  // back to the chosen port
+      }
+      break;
+    case OutputState::Kind::None:
+      // A synthesizer left running without its sound server is brought up anew.
+      if (retryDue) reopen(!survey_.synthAnswering);
+      break;
+  }
+  changed();
+}
+
+void OutputSupervisor::reopen(bool restartSynth) {
+  lastAttemptUs_ = services_.timers->nowMicroseconds();
+  auto answered = std::make_shared<bool>(false);
+  RecoverableOutputs* system = services_.system;
+  runJob(
+      [system, restartSynth, answered] {
+        if (restartSynth) system->stopSynth();
+        *answered = system->prepareDefault();
+      },
+      [this, answered] { opened(*answered); });
+}
+
+void OutputSupervisor::opened(bool answered) {
+  if (answered && services_.output->switchTo(-1) && services_.reopened) services_.reopened();
+  if (lost_ && services_.output->handle() != 0) {
+    lost_ = false;
+    if (services_.tell) services_.tell(tr("The sound went away; Tastiva now plays through: %1.").arg(nowPlayingThrough()));
+  }
+  changed();
+}
+
+QString OutputSupervisor::nowPlayingThrough() const {
+  const OutputState state = services_.system->stateOf(services_.output->handle());
+  switch (state.kind) {
+    case OutputState::Kind::Capture: return tr("Capture file: %1").arg(QString::fromStdString(state.name));
+    case OutputState::Kind::Port:
+      return tr("MIDI port %1 (%2)")
+          .arg(QString::fromStdString(state.name), state.system == MidiPortSystem::Alsa ? QStringLiteral("ALSA")
+                                                                                         : QStringLiteral("JACK"));
+    case OutputState::Kind::BuiltInSynth:
+      return tr("Built-in synthesizer, %1, %2 ms buffer")
+          .arg(audioSystemName(state.audioDriver), QString::number(state.bufferMs, 'f', 1));
+    case OutputState::Kind::None: break;
+  }
+  if (busy_ && services_.timers->nowMicroseconds() - jobStartedUs_ > kJobLimitMs * 1000)
+    return tr("Silent: the sound server does not answer (waiting)");
+  return tr("Silent: no output answers (retrying)");
+}
+
+void OutputSupervisor::chooseBuiltInSynth() { choosePort({}); }
+
+void OutputSupervisor::choosePort(const std::string& name) {
+  if (services_.storeSetting) services_.storeSetting(QStringLiteral("midi/output"), QString::fromStdString(name));
+  survey_.chosenPort = name;
+  changed();
+  if (!survey_.capturePath.empty()) return;  // the capture file wins over every choice
+  whenIdle([this] { reopen(false); });
+}
+
+void OutputSupervisor::chooseSoundfont(const QString& path, std::function<void(const QString&)> done) {
+  whenIdle([this, path, done = std::move(done)] {
+    auto loads = std::make_shared<bool>(false);
+    const std::string file = path.toStdString();
+    runJob([file, loads] { *loads = soundfontLoads(file); },
+           [this, path, loads, done] {
+             if (!*loads) {
+               done(tr("%1 is not a soundfont that loads; the one in use stays.").arg(path));
+               return changed();
+             }
+             if (services_.storeSetting) services_.storeSetting(QStringLiteral("synth/soundfont"), path);
+             done({});
+             // The synthesizer comes up again with the new soundfont.
+             restartSynthIfPlaying();
+           });
+  });
+}
+
+void OutputSupervisor::chooseAudioSystem(const QString& name) {
+  if (services_.storeSetting) services_.storeSetting(QStringLiteral("synth/audio"), name == "auto" ? QString() : name);
+  whenIdle([this] { restartSynthIfPlaying(); });
+}
+
+void OutputSupervisor::chooseJackAutoconnect(bool connect) {
+  if (services_.storeSetting)
+    services_.storeSetting(QStringLiteral("synth/jack-autoconnect"), connect ? QString() : QStringLiteral("false"));
+  whenIdle([this] { restartSynthIfPlaying(); });
+}
+
+}  // namespace midi

@@ -1,0 +1,123 @@
+#pragma once
+// Keeps the program's one MIDI output sounding, and changes it when the
+// player chooses another. Once a second it has the system looked at off the
+// GUI thread (the ports there are, whether the built-in synthesizer's sound
+// server still asks for sound), and from that:
+//   - a port that went away: the output falls back by the device-choice
+//     order (the built-in synthesizer, else silence);
+//   - the chosen port back again: the output returns to it;
+//   - a synthesizer whose sound server went away: it is taken down and
+//     brought up again, every 2 s until it answers;
+//   - silence: the default output is tried again every 2 s.
+// Every opening and closing that can block runs off the GUI thread, one at
+// a time; the keyboards keep playing (into silence) meanwhile. After each
+// new output the keyboards' program changes are sent again.
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "midi/RecoverableOutputs.h"
+
+namespace platform {
+class Timer;
+class TimerFactory;
+}  // namespace platform
+
+namespace midi {
+
+class MidiOutput;
+
+// Runs work away from the GUI thread and hands its end back to it.
+class BackgroundWork {
+ public:
+  virtual ~BackgroundWork() = default;
+  // `job` runs on another thread; `done` afterwards on the GUI thread.
+  virtual void run(std::function<void()> job, std::function<void()> done) = 0;
+  // Waits at most that long for the jobs still running.
+  virtual void waitIdle(int milliseconds) = 0;
+};
+
+// One thread for each job; `done` is queued to the GUI thread's event loop.
+BackgroundWork& threadWork();
+
+class OutputSupervisor {
+ public:
+  static constexpr int kSurveyIntervalMs = 1000;
+  static constexpr int kRetryIntervalMs = 2000;
+  // A job that takes longer is reported as a sound server that does not answer.
+  static constexpr int kJobLimitMs = 3000;
+
+  struct Services {
+    MidiOutput* output = nullptr;
+    RecoverableOutputs* system = nullptr;
+    platform::TimerFactory* timers = nullptr;
+    BackgroundWork* work = nullptr;
+    // The output changed: the keyboards send their program changes again.
+    std::function<void()> reopened;
+    // Tells the player, in one sentence, that the sound went elsewhere.
+    std::function<void(const QString& sentence)> tell;
+    // Writes a setting of Tastiva.conf; an empty value removes it.
+    std::function<void(const QString& key, const QString& value)> storeSetting;
+  };
+
+  explicit OutputSupervisor(Services services);
+  ~OutputSupervisor();
+  OutputSupervisor(const OutputSupervisor&) = delete;
+  OutputSupervisor& operator=(const OutputSupervisor&) = delete;
+
+  // Starts the looks, after the keyboards have opened the output.
+  void start();
+
+  // ---- For the sound settings ----
+  // The ports the last look found.
+  const std::vector<MidiPort>& ports() const { return survey_.ports; }
+  // The chosen port (empty: the built-in synthesizer), and the capture file that overrides everything.
+  const std::string& chosenPort() const { return survey_.chosenPort; }
+  const std::string& capturePath() const { return survey_.capturePath; }
+  // One line: what sounds, and how.
+  QString nowPlayingThrough() const;
+  void chooseBuiltInSynth();
+  void choosePort(const std::string& name);
+  // A soundfont that does not load is refused: `done` gets one sentence,
+  // and the old soundfont stays. Empty: it loaded and now plays.
+  void chooseSoundfont(const QString& path, std::function<void(const QString& problem)> done);
+  // "auto", "pulseaudio", "jack" or "alsa"; the synthesizer is brought up again with it.
+  void chooseAudioSystem(const QString& name);
+  void chooseJackAutoconnect(bool connect);
+
+  // Called on every change of the ports or of the line.
+  void setChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
+
+  // For tests: a look now instead of at the next second.
+  void lookNow() { survey(); }
+  bool busy() const { return busy_; }
+
+ private:
+  void survey();
+  void surveyed(OutputSurvey survey);
+  void reopen(bool restartSynth);
+  void opened(bool answered);
+  void runJob(std::function<void()> job, std::function<void()> done);
+  // Runs `action` now, or once the job that runs has ended; a later action
+  // replaces one still waiting (the last choice wins).
+  void whenIdle(std::function<void()> action);
+  void restartSynthIfPlaying();
+  void changed();
+
+  Services services_;
+  std::unique_ptr<platform::Timer> timer_;
+  OutputSurvey survey_;
+  bool busy_ = false;
+  std::int64_t jobStartedUs_ = 0;
+  std::int64_t lastAttemptUs_ = -1'000'000'000;
+  bool lost_ = false;  // the last output went away: the next one is told
+  std::function<void()> pending_;
+  std::function<void()> changed_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace midi

@@ -1,0 +1,155 @@
+#include "window/SoundSettingsDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "midi/FluidSynthGlue.h"
+#include "midi/OutputSupervisor.h"
+#include "platform/FileDialogs.h"
+#include "platform/SettingsFile.h"
+
+namespace {
+
+// The output list's entries carry the port name; the built-in synthesizer none.
+constexpr int kPortRole = Qt::UserRole;
+
+QString systemName(midi::MidiPortSystem system) {
+  return system == midi::MidiPortSystem::Alsa ? QStringLiteral("ALSA") : QStringLiteral("JACK");
+}
+
+}  // namespace
+
+SoundSettingsDialog::SoundSettingsDialog(midi::OutputSupervisor& sound, platform::FileDialogs& dialogs,
+                                         QWidget* parent)
+    : QDialog(parent), sound_(sound), dialogs_(dialogs) {
+  setObjectName("soundSettings");
+  setWindowTitle(tr("Sound settings"));
+  setModal(false);
+
+  outputs_ = new QComboBox(this);
+  outputs_->setObjectName("outputList");
+  outputs_->setMinimumContentsLength(32);
+  connect(outputs_, &QComboBox::activated, this, &SoundSettingsDialog::outputChosen);
+  capture_ = new QLabel(this);
+  capture_->setObjectName("captureLine");
+
+  soundfont_ = new QLabel(this);
+  soundfont_->setObjectName("soundfontLabel");
+  soundfont_->setWordWrap(true);
+  soundfontButton_ = new QPushButton(tr("Choose…"), this);
+  soundfontButton_->setObjectName("soundfontButton");
+  connect(soundfontButton_, &QPushButton::clicked, this, &SoundSettingsDialog::chooseSoundfont);
+  audioSystems_ = new QComboBox(this);
+  audioSystems_->setObjectName("audioSystemList");
+  audioSystems_->addItem(tr("Automatic"), QStringLiteral("auto"));
+  audioSystems_->addItem(QStringLiteral("PulseAudio"), QStringLiteral("pulseaudio"));
+  audioSystems_->addItem(QStringLiteral("JACK"), QStringLiteral("jack"));
+  audioSystems_->addItem(QStringLiteral("ALSA"), QStringLiteral("alsa"));
+  connect(audioSystems_, &QComboBox::activated, this,
+          [this](int index) { sound_.chooseAudioSystem(audioSystems_->itemData(index).toString()); });
+  jackAutoconnect_ = new QCheckBox(tr("With JACK, connect to the playback ports"), this);
+  jackAutoconnect_->setObjectName("jackAutoconnectBox");
+  connect(jackAutoconnect_, &QCheckBox::toggled, this, [this](bool on) { sound_.chooseJackAutoconnect(on); });
+
+  nowPlaying_ = new QLabel(this);
+  nowPlaying_->setObjectName("nowPlaying");
+  problem_ = new QLabel(this);
+  problem_->setObjectName("problem");
+  problem_->setWordWrap(true);
+  problem_->setStyleSheet("color: rgb(170,0,0);");
+
+  auto* soundfontRow = new QHBoxLayout;
+  soundfontRow->addWidget(soundfont_, 1);
+  soundfontRow->addWidget(soundfontButton_);
+  auto* synthBox = new QGroupBox(tr("Built-in synthesizer"), this);
+  auto* synthForm = new QFormLayout(synthBox);
+  synthForm->addRow(tr("Soundfont:"), soundfontRow);
+  synthForm->addRow(tr("Audio system:"), audioSystems_);
+  synthForm->addRow(jackAutoconnect_);
+
+  auto* form = new QFormLayout;
+  form->addRow(tr("Output:"), outputs_);
+  form->addRow(capture_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(synthBox);
+  auto* nowForm = new QFormLayout;
+  nowForm->addRow(tr("Now playing through:"), nowPlaying_);
+  layout->addLayout(nowForm);
+  layout->addWidget(problem_);
+  layout->addWidget(buttons);
+
+  sound_.setChangeListener([this] { refresh(); });
+  refresh();
+}
+
+SoundSettingsDialog::~SoundSettingsDialog() { sound_.setChangeListener({}); }
+
+void SoundSettingsDialog::refresh() {
+  const std::string& chosen = sound_.chosenPort();
+  // The entries as they should be: (text, port name).
+  std::vector<std::pair<QString, QString>> entries{{tr("Built-in synthesizer"), QString()}};
+  bool chosenListed = chosen.empty();
+  for (const midi::MidiPort& port : sound_.ports()) {
+    const QString name = QString::fromStdString(port.name);
+    entries.emplace_back(QStringLiteral("%1 (%2)").arg(name, systemName(port.system)), name);
+    chosenListed = chosenListed || port.name == chosen;
+  }
+  if (!chosenListed)
+    entries.emplace_back(tr("%1 (not present)").arg(QString::fromStdString(chosen)), QString::fromStdString(chosen));
+  // Rebuilt only when it changed, so an open list stays open.
+  bool same = outputs_->count() == int(entries.size());
+  for (int i = 0; same && i < outputs_->count(); ++i)
+    same = outputs_->itemText(i) == entries[std::size_t(i)].first &&
+           outputs_->itemData(i, kPortRole).toString() == entries[std::size_t(i)].second;
+  if (!same) {
+    outputs_->clear();
+    for (const auto& [text, port] : entries) outputs_->addItem(text, port);
+  }
+  outputs_->setCurrentIndex(std::max(0, outputs_->findData(QString::fromStdString(chosen), kPortRole)));
+
+  const QString soundfont = platform::storedSetting("synth/soundfont");
+  soundfont_->setText(soundfont.isEmpty() ? tr("the system's General MIDI soundfont") : soundfont);
+  const QString audio = platform::storedSetting("synth/audio");
+  audioSystems_->setCurrentIndex(std::max(0, audioSystems_->findData(audio)));
+  const QSignalBlocker quiet(jackAutoconnect_);
+  jackAutoconnect_->setChecked(platform::storedSetting("synth/jack-autoconnect") != "false");
+
+  const bool captured = !sound_.capturePath().empty();
+  capture_->setVisible(captured);
+  capture_->setText(tr("Capture file: %1").arg(QString::fromStdString(sound_.capturePath())));
+  for (QWidget* control : std::initializer_list<QWidget*>{outputs_, soundfontButton_, audioSystems_, jackAutoconnect_})
+    control->setEnabled(!captured);
+  nowPlaying_->setText(sound_.nowPlayingThrough());
+}
+
+void SoundSettingsDialog::outputChosen(int index) {
+  problem_->clear();
+  const QString port = outputs_->itemData(index, kPortRole).toString();
+  if (port.isEmpty())
+    sound_.chooseBuiltInSynth();
+  else
+    sound_.choosePort(port.toStdString());
+}
+
+void SoundSettingsDialog::chooseSoundfont() {
+  problem_->clear();
+  dialogs_.askOpenName(QStringLiteral("/usr/share/sounds/sf2"), QString(), tr("Soundfonts (*.sf2 *.sf3)"),
+                       [this](std::optional<QString> path) {
+                         if (!path) return;
+                         sound_.chooseSoundfont(*path, [this](const QString& problem) {
+                           problem_->setText(problem);
+                           refresh();
+                         });
+                       });
+}

@@ -1,0 +1,178 @@
+// The output supervisor on virtual time, against outputs whose ports come
+// and go and whose synthesizer's sound server goes away: where the sound
+// falls back to, when it returns, what the keyboards send again, which
+// notes get their note-offs, and what the "now playing" line says.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <deque>
+#include <map>
+
+#include "midi/FluidSynthGlue.h"
+#include "midi/MidiOutput.h"
+#include "midi/MidiOutputSystem.h"
+#include "midi/OutputSupervisor.h"
+#include "platform/ManualClock.h"
+#include "support/FakeOutputs.h"
+
+namespace {
+
+using Kind = midi::OutputState::Kind;
+
+class SupervisorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    outputs.ports = {"synth-box:in"};
+    outputs.chosenPort = "synth-box:in";
+    midi::OutputSupervisor::Services services;
+    services.output = &output;
+    services.system = &outputs;
+    services.timers = &clock;
+    services.work = &work;
+    services.reopened = [this] {
+      ++reopenings;
+      output.selectProgram(0, 0, 0);
+      output.selectProgram(1, 0, 12);
+    };
+    services.tell = [this](const QString& sentence) { told.push_back(sentence); };
+    services.storeSetting = [this](const QString& key, const QString& value) {
+      stored[key] = value;
+      if (key == "midi/output") outputs.chosenPort = value.toStdString();
+    };
+    supervisor = std::make_unique<midi::OutputSupervisor>(std::move(services));
+    // Start-up opens the default output as the keyboards do.
+    ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
+    supervisor->start();
+    outputs.sent.clear();
+  }
+  Kind playing() const { return outputs.stateOf(output.handle()).kind; }
+  std::vector<std::string> takeSent() { return std::exchange(outputs.sent, {}); }
+
+  FakeOutputs outputs;
+  midi::MidiOutput output{outputs};
+  platform::ManualClock clock;
+  HeldWork work;
+  std::unique_ptr<midi::OutputSupervisor> supervisor;
+  int reopenings = 0;
+  std::vector<QString> told;
+  std::map<QString, QString> stored;
+};
+
+TEST_F(SupervisorTest, AVanishedPortFallsBackToTheSynthWithinASecondAndComesBackWithinTwo) {
+  ASSERT_EQ(playing(), Kind::Port);
+  output.noteOn(0, 60, 127);
+  outputs.ports.clear();  // unplugged
+  takeSent();
+  clock.advance(1000);
+  EXPECT_EQ(playing(), Kind::BuiltInSynth);
+  EXPECT_EQ(reopenings, 1);
+  // No note-off for the note on the lost port; the programs go to the synth.
+  EXPECT_EQ(takeSent(), (std::vector<std::string>{"synth B0 00 00", "synth C0 00 00", "synth B1 00 00",
+                                                   "synth C1 0C 00"}));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].contains("Built-in synthesizer, JACK, 5.3 ms buffer")) << told[0].toStdString();
+  EXPECT_EQ(supervisor->nowPlayingThrough(), "Built-in synthesizer, JACK, 5.3 ms buffer");
+
+  output.noteOn(0, 62, 127);  // sounding on the synth when the port returns
+  outputs.ports = {"synth-box:in"};
+  takeSent();
+  clock.advance(1000);
+  EXPECT_EQ(playing(), Kind::Port);
+  EXPECT_EQ(reopenings, 2);
+  EXPECT_EQ(takeSent(), (std::vector<std::string>{"synth 80 3E 00", "port:synth-box:in B0 00 00",
+                                                   "port:synth-box:in C0 00 00", "port:synth-box:in B1 00 00",
+                                                   "port:synth-box:in C1 0C 00"}));
+  EXPECT_EQ(supervisor->nowPlayingThrough(), "MIDI port synth-box:in (JACK)");
+  EXPECT_EQ(told.size(), 1u) << "a return to the chosen port is no surprise";
+}
+
+TEST_F(SupervisorTest, ASoundServerThatGoesAwayIsRetriedEveryTwoSecondsUntilItIsBack) {
+  outputs.chosenPort.clear();
+  supervisor->chooseBuiltInSynth();
+  ASSERT_EQ(playing(), Kind::BuiltInSynth);
+  EXPECT_EQ(stored["midi/output"], "");
+  const int before = reopenings;
+
+  outputs.synthAnswering = false;  // the server was killed
+  outputs.synthCanStart = false;
+  clock.advance(1000);
+  EXPECT_EQ(playing(), Kind::None);
+  EXPECT_EQ(outputs.synthStops, 1);
+  EXPECT_EQ(supervisor->nowPlayingThrough(), "Silent: no output answers (retrying)");
+  takeSent();
+  output.noteOn(0, 60, 127);  // the keyboards play on into silence
+  EXPECT_TRUE(takeSent().empty());
+
+  clock.advance(1000);
+  EXPECT_EQ(outputs.synthStops, 1) << "not before 2 s";
+  outputs.synthCanStart = true;  // the server is back
+  clock.advance(1000);
+  EXPECT_EQ(playing(), Kind::BuiltInSynth);
+  EXPECT_EQ(reopenings, before + 1);
+  EXPECT_EQ(takeSent().size(), 4u) << "both keyboards' program changes again";
+  ASSERT_FALSE(told.empty());
+}
+
+TEST_F(SupervisorTest, AChoiceSwitchesAtOnceAndEndsWhatSoundsOnTheOldOutput) {
+  output.noteOn(0, 60, 127);
+  takeSent();
+  supervisor->chooseBuiltInSynth();
+  EXPECT_EQ(playing(), Kind::BuiltInSynth);
+  EXPECT_EQ(stored["midi/output"], "");
+  const auto sent = takeSent();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), "port:synth-box:in 80 3C 00");
+  EXPECT_TRUE(told.empty());
+}
+
+TEST_F(SupervisorTest, AWedgedServerKeepsTheWindowFreeAndTheLineSaysSo) {
+  work.holding = true;
+  outputs.ports.clear();
+  clock.advance(1000);  // the look runs; its result waits
+  EXPECT_TRUE(supervisor->busy());
+  work.finishFirst();   // the look is back, the reopening waits
+  EXPECT_TRUE(supervisor->busy());
+  EXPECT_EQ(playing(), Kind::None);
+  clock.advance(2000);
+  EXPECT_EQ(supervisor->nowPlayingThrough(), "Silent: no output answers (retrying)");
+  clock.advance(1500);
+  EXPECT_EQ(supervisor->nowPlayingThrough(), "Silent: the sound server does not answer (waiting)");
+  supervisor->chooseBuiltInSynth();  // waits for the job, then the last choice wins
+  work.finishAll();
+  EXPECT_FALSE(supervisor->busy());
+  EXPECT_EQ(playing(), Kind::BuiltInSynth);
+}
+
+TEST_F(SupervisorTest, TheCaptureFileWinsOverEveryChoice) {
+  outputs.capturePath = "/tmp/capture.txt";
+  ASSERT_TRUE(output.open(-1));
+  clock.advance(1000);
+  supervisor->choosePort("synth-box:in");
+  supervisor->chooseBuiltInSynth();
+  EXPECT_EQ(playing(), Kind::Capture);
+  EXPECT_EQ(supervisor->nowPlayingThrough(), "Capture file: /tmp/capture.txt");
+}
+
+TEST(SoundfontChoice, WhatIsNotASoundfontThatLoadsIsRefused) {
+  QTemporaryDir folder;
+  const QString fifo = folder.path() + "/fifo.sf2";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const QString text = folder.path() + "/notes.sf2";
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(100000, 'x'));
+  file.close();
+  const QString unreadable = folder.path() + "/secret.sf2";
+  QFile::copy(text, unreadable);
+  QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+  for (const QString& path : {folder.path(), fifo, text, unreadable, folder.path() + "/missing.sf2"})
+    EXPECT_FALSE(midi::soundfontLoads(path.toStdString())) << path.toStdString();
+  for (const std::string& path : midi::systemSoundfonts()) {
+    if (!QFile::exists(QString::fromStdString(path))) continue;
+    EXPECT_TRUE(midi::soundfontLoads(path)) << path;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#pragma once
+// The system's outputs for tests of the output supervisor and the sound
+// settings: ports and a synthesizer that tests switch on and off, every
+// message kept with what it went to; and background work that waits until
+// the test lets it run, as a slow sound server would.
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "midi/MidiOutputSystem.h"
+#include "midi/OutputSupervisor.h"
+#include "midi/RecoverableOutputs.h"
+
+// Ports and a synthesizer that tests switch on and off; every message is
+// kept with what it went to.
+class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutputs {
+ public:
+  std::vector<std::string> ports;
+  std::string chosenPort;
+  std::string capturePath;
+  bool synthRunning = false;
+  bool synthAnswering = true;  // its sound server asks for sound
+  bool synthCanStart = true;   // a sound server is there to start it on
+  int synthStops = 0;
+  std::vector<std::string> sent;  // "synth 90 3C 7F", "port:NAME 80 3C 00"
+
+  midi::MidiResult checkDevice(std::int16_t) override { return prepareDefault() ? midi::kMidiOk : 3; }
+  int deviceCount() override { return 0; }
+  midi::MidiResult open(std::int16_t, std::uint32_t& handle) override {
+    if (!prepared_) prepareDefault();
+    if (!prepared_) return midi::kMidiNotAnswering;
+    handle = nextHandle_++;
+    open_[handle] = *std::exchange(prepared_, std::nullopt);
+    return midi::kMidiOk;
+  }
+  midi::MidiResult close(std::uint32_t handle) override { return open_.erase(handle) ? 0 : 5; }
+  midi::MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override {
+    const auto found = open_.find(handle);
+    if (found == open_.end()) return midi::kMidiInvalidHandle;
+    const midi::OutputState& to = found->second;
+    const bool toPort = to.kind == midi::OutputState::Kind::Port;
+    if (toPort && std::find(ports.begin(), ports.end(), to.name) == ports.end()) return midi::kMidiSendFailed;
+    char bytes[16];
+    std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
+    sent.push_back((toPort ? "port:" + to.name : std::string("synth")) + " " + bytes);
+    return midi::kMidiOk;
+  }
+  void errorText(midi::MidiResult, char* buffer, std::size_t size) override {
+    if (size) buffer[0] = 0;
+  }
+
+  midi::OutputSurvey survey() override {
+    midi::OutputSurvey s;
+    for (const std::string& name : ports) s.ports.push_back({midi::MidiPortSystem::Jack, name});
+    s.synthAnswering = synthRunning && synthAnswering;
+    s.chosenPort = chosenPort;
+    s.capturePath = capturePath;
+    return s;
+  }
+  bool prepareDefault() override {
+    prepared_.reset();
+    if (!capturePath.empty()) {
+      prepared_ = midi::OutputState::capture(capturePath);
+    } else if (!chosenPort.empty() && std::find(ports.begin(), ports.end(), chosenPort) != ports.end()) {
+      prepared_ = midi::OutputState::port(chosenPort, midi::MidiPortSystem::Jack);
+    } else if (synthRunning || (synthCanStart && (synthRunning = true))) {
+      midi::OutputState synth;
+      synth.kind = midi::OutputState::Kind::BuiltInSynth;
+      synth.audioDriver = "jack";
+      synth.bufferMs = 5.333;
+      prepared_ = synth;
+    }
+    return prepared_.has_value();
+  }
+  void stopSynth() override {
+    synthRunning = false;
+    synthAnswering = true;  // a new engine starts answering
+    ++synthStops;
+  }
+  midi::OutputState stateOf(std::uint32_t handle) const override {
+    const auto found = open_.find(handle);
+    return found == open_.end() ? midi::OutputState{} : found->second;
+  }
+
+ private:
+  std::optional<midi::OutputState> prepared_;
+  std::map<std::uint32_t, midi::OutputState> open_;
+  std::uint32_t nextHandle_ = 1;
+};
+
+// Jobs wait until the test lets them run, as a slow sound server would.
+class HeldWork : public midi::BackgroundWork {
+ public:
+  bool holding = false;
+  std::deque<std::pair<std::function<void()>, std::function<void()>>> waiting;
+  void run(std::function<void()> job, std::function<void()> done) override {
+    waiting.emplace_back(std::move(job), std::move(done));
+    if (!holding) finishAll();
+  }
+  void finishFirst() {
+    auto [job, done] = std::move(waiting.front());
+    waiting.pop_front();
+    job();
+    done();
+  }
+  void finishAll() {
+    while (!waiting.empty()) finishFirst();
+  }
+  void waitIdle(int) override {}
+};

@@ -1,0 +1,142 @@
+// The sound settings dialog, driven as a player drives it, over outputs whose
+// ports come and go: the entries it lists, a choice that applies at once and
+// is saved, the line that says what sounds, a refused soundfont, and the
+// capture file that allows no change. Reached from the window's menu.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "midi/MidiOutput.h"
+#include "platform/ManualClock.h"
+#include "support/FakeOutputs.h"
+#include "support/InstrumentRig.h"
+#include "window/SoundSettingsDialog.h"
+#include "window/WindowMenu.h"
+
+namespace {
+
+class SoundSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    outputs.ports = {"synth-box:in"};
+    midi::OutputSupervisor::Services services;
+    services.output = &output;
+    services.system = &outputs;
+    services.timers = &clock;
+    services.work = &work;
+    services.storeSetting = [this](const QString& key, const QString& value) {
+      stored[key] = value;
+      if (key == "midi/output") outputs.chosenPort = value.toStdString();
+    };
+    supervisor = std::make_unique<midi::OutputSupervisor>(std::move(services));
+    ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
+    supervisor->start();
+    dialog = std::make_unique<SoundSettingsDialog>(*supervisor, dialogs, nullptr);
+  }
+  QStringList entries() {
+    QStringList texts;
+    for (int i = 0; i < dialog->outputList().count(); ++i) texts << dialog->outputList().itemText(i);
+    return texts;
+  }
+  void choose(int entry) {
+    dialog->outputList().setCurrentIndex(entry);
+    emit dialog->outputList().activated(entry);
+  }
+
+  FakeOutputs outputs;
+  midi::MidiOutput output{outputs};
+  platform::ManualClock clock;
+  HeldWork work;
+  FakeFileDialogs dialogs;
+  std::map<QString, QString> stored;
+  std::unique_ptr<midi::OutputSupervisor> supervisor;
+  std::unique_ptr<SoundSettingsDialog> dialog;
+};
+
+TEST_F(SoundSettingsTest, ListsTheOutputsAsTheyComeAndGoAndAppliesAChoiceAtOnce) {
+  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", "synth-box:in (JACK)"}));
+  EXPECT_EQ(dialog->outputList().currentIndex(), 0);
+  EXPECT_EQ(dialog->nowPlayingLabel().text(), "Built-in synthesizer, JACK, 5.3 ms buffer");
+
+  choose(1);
+  EXPECT_EQ(stored["midi/output"], "synth-box:in");
+  EXPECT_EQ(dialog->nowPlayingLabel().text(), "MIDI port synth-box:in (JACK)");
+  output.noteOn(0, 60, 127);
+  EXPECT_EQ(outputs.sent.back(), "port:synth-box:in 90 3C 7F");
+
+  outputs.ports.push_back("second:in");
+  clock.advance(1000);
+  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", "synth-box:in (JACK)", "second:in (JACK)"}));
+  EXPECT_EQ(dialog->outputList().currentIndex(), 1);
+
+  outputs.ports = {"second:in"};  // the chosen port went away
+  clock.advance(1000);
+  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", "second:in (JACK)", "synth-box:in (not present)"}));
+  EXPECT_EQ(dialog->outputList().currentIndex(), 2);
+  EXPECT_EQ(dialog->nowPlayingLabel().text(), "Built-in synthesizer, JACK, 5.3 ms buffer");
+
+  choose(0);
+  EXPECT_EQ(stored["midi/output"], "");
+  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", "second:in (JACK)"}));
+}
+
+TEST_F(SoundSettingsTest, ASoundfontThatDoesNotLoadIsRefusedInOneSentence) {
+  QTemporaryDir folder;
+  const QString notASoundfont = folder.path() + "/notes.sf2";
+  QFile file(notASoundfont);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a soundfont");
+  file.close();
+  dialogs.answer = notASoundfont;
+  dialog->soundfontButton().click();
+  EXPECT_EQ(dialogs.filter, "Soundfonts (*.sf2 *.sf3)");
+  const QString problem = dialog->problemLabel().text();
+  EXPECT_TRUE(problem.contains("notes.sf2")) << problem.toStdString();
+  EXPECT_TRUE(problem.endsWith('.'));
+  EXPECT_EQ(stored.count("synth/soundfont"), 0u);
+  EXPECT_EQ(outputs.synthStops, 0) << "the synthesizer plays on";
+}
+
+TEST_F(SoundSettingsTest, TheCaptureFileAllowsNoChange) {
+  outputs.capturePath = "/tmp/tastiva-capture.txt";
+  clock.advance(1000);
+  dialog->refresh();
+  EXPECT_FALSE(dialog->outputList().isEnabled());
+  EXPECT_FALSE(dialog->soundfontButton().isEnabled());
+  EXPECT_FALSE(dialog->audioSystemList().isEnabled());
+  EXPECT_FALSE(dialog->jackAutoconnectBox().isEnabled());
+  EXPECT_TRUE(dialog->findChild<QLabel*>("captureLine")->text().contains("/tmp/tastiva-capture.txt"));
+}
+
+TEST(SoundSettingsEntry, TheWindowMenuOpensTheDialog) {
+  FakeOutputs outputs;
+  midi::MidiOutput output{outputs};
+  platform::ManualClock clock;
+  HeldWork work;
+  FakeFileDialogs dialogs;
+  midi::OutputSupervisor::Services services;
+  services.output = &output;
+  services.system = &outputs;
+  services.timers = &clock;
+  services.work = &work;
+  midi::OutputSupervisor supervisor(std::move(services));
+  InstrumentRig rig;
+  MainWindowServices windowServices;
+  windowServices.sound = &supervisor;
+  windowServices.dialogs = &dialogs;
+  MainWindow window(rig.instrument(), std::move(windowServices));
+  window.show();
+  auto* entry = window.findChild<QAction*>("soundSettingsEntry");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(window.menu().menu().actions().front(), entry) << "the first entry";
+  entry->trigger();
+  ASSERT_NE(window.soundSettings(), nullptr);
+  EXPECT_TRUE(window.soundSettings()->isVisible());
+  EXPECT_FALSE(window.soundSettings()->isModal());
+}
+
+}  // namespace
