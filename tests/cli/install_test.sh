@@ -10,18 +10,7 @@ trap 'rm -rf "$dest"' EXIT
 prefix=/usr
 root=$dest$prefix
 
-passed=0 failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $what"
-  fi
-}
+. "$(dirname "$0")/../lib/checks.sh"
 
 # DESTDIR keeps the install in the scratch folder, whatever the prefix.
 if ! log=$(DESTDIR=$dest cmake --install "$build" --prefix "$prefix" 2>&1); then
@@ -50,5 +39,4 @@ else
   check "the MIME type names *.kzl" grep -q 'glob pattern="\*\.kzl"' "$root/share/mime/packages/tastiva-song.xml"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done
