@@ -23,16 +23,30 @@ desktop_entry=usr/share/applications/$id.desktop
 metainfo=usr/share/metainfo/$id.metainfo.xml
 manual=usr/share/man/man1/tastiva.1.gz
 installed() { dpkg-query -W -f='${Status}' tastiva 2>/dev/null | grep -q 'ok installed'; }
+# dpkg with nothing left undone and no other dpkg at work. Stopped, apt-get
+# leaves dpkg cut short (it runs on a terminal of apt-get's); the next
+# apt-get would refuse to work until this is done.
+dpkg_at_rest() {
+  for _ in $(seq 300); do dpkg --configure -a >/dev/null 2>&1 && return 0; sleep 1; done
+  return 1
+}
+# Whatever happened, the machine is left without the package and dpkg at rest.
 package_cleanup() {
+  trap '' TERM INT HUP  # a timeout's signal must not cut dpkg short a second time
   e2e_cleanup
-  if installed; then apt-get purge -y -q tastiva >/dev/null 2>&1 || true; fi
+  dpkg_at_rest || true
+  local state
+  state=$(dpkg-query -W -f='${db:Status-Status}' tastiva 2>/dev/null || true)
+  if [ -n "$state" ] && [ "$state" != not-installed ]; then apt_get purge tastiva >/dev/null || true; fi
 }
 trap package_cleanup EXIT
 
 # Quiet while it works; the whole output when it fails.
+# Another apt-get or dpkg at work is waited for.
 apt_get() {
-  DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@" >"$work/apt.txt" 2>&1 && return 0
-  cat "$work/apt.txt"
+  local log
+  log=$(DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=300 "$@" 2>&1) && return 0
+  echo "$log"
   return 1
 }
 # Nothing that a checker prints counts as passing.
@@ -95,6 +109,7 @@ check "man -l renders it without a warning" \
   says_nothing bash -c "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '$unpacked/$manual' >/dev/null"
 
 # ---- installed with apt-get ----
+dpkg_at_rest || fail "dpkg --configure -a"
 apt_get install "$deb" || fail "apt-get install $deb"
 dpkg-query -L tastiva | grep -v '^/\.$' >"$work/files.txt"
 check "every file the package lists is in place" bash -c \
