@@ -119,16 +119,20 @@ read -r -a exec_line <<<"$(sed -n 's/^Exec=//p' "/$desktop_entry")"
 program=$(command -v "${exec_line[0]}" || true)
 check "the desktop entry's Exec line ($(sed -n 's/^Exec=//p' "/$desktop_entry")) starts /usr/bin/tastiva" \
   [ "$program" = /usr/bin/tastiva ]
-help=$(tastiva --help 2>&1) || true
+help=$work/help.txt
+tastiva --help >"$help" 2>&1 || true
 check "tastiva --help tells every use" \
-  bash -c "grep -q '^Usage: tastiva ' <<<'$help' && grep -q -- '--export-midi SONG OUT.mid' <<<'$help' &&
-           grep -q -- '--render-wav SONG OUT.wav' <<<'$help'"
-check "the manual page tells every option --help names, and the exit codes" bash -c "
-  page=\$(MANWIDTH=200 man -P cat tastiva 2>/dev/null)
-  for option in \$(grep -oE -- '--[a-z][a-z-]+' <<<'$help' | sort -u); do
-    grep -q -- \"\$option\" <<<\"\$page\" || { echo \"  not in the manual page: \$option\"; exit 1; }
+  bash -c "grep -q '^Usage: tastiva ' '$help' && grep -q -- '--export-midi SONG OUT.mid' '$help' &&
+           grep -q -- '--render-wav SONG OUT.wav' '$help'"
+manual_tells_every_option() {
+  local page option
+  page=$(MANWIDTH=200 man -P cat tastiva 2>/dev/null)
+  for option in $(grep -oE -- '--[a-z][a-z-]+' "$help" | sort -u); do
+    grep -q -- "$option" <<<"$page" || { echo "  not in the manual page: $option"; return 1; }
   done
-  grep -q '^EXIT STATUS' <<<\"\$page\""
+  grep -q '^EXIT STATUS' <<<"$page"
+}
+check "the manual page tells every option --help names, and the exit codes" manual_tells_every_option
 start_tastiva "$work/capture.txt"  # fails the test unless the window and the start-up messages come
 check "the installed program shows its window and sends its start-up messages ($(count "C0 00 00") program changes)" \
   [ "$(count "C0 00 00")" -ge 2 ]
@@ -184,12 +188,14 @@ rm "$older/$metainfo"
 sed -i "\|$metainfo|d" "$older/DEBIAN/md5sums"
 dpkg-deb --root-owner-group -b "$older" "$work/tastiva_0.0.1_amd64.deb" >/dev/null
 apt_get install "$work/tastiva_0.0.1_amd64.deb" || fail "apt-get install of the older version"
+check "the older version's desktop entry, tastiva.desktop, opens songs" desktop_databases_name tastiva.desktop
 check "apt-get upgrades the older version" apt_get install "$deb"
 check "... to this one" [ "$(dpkg-query -W -f='${Version}' tastiva)" = "$(dpkg-deb -f "$deb" Version)" ]
-check "... whose desktop entry replaces the old one in the desktop's databases" bash -c "
-  [ ! -e /usr/share/applications/tastiva.desktop ] && [ -f '/$desktop_entry' ] && [ -f '/$metainfo' ] &&
-  ! grep -q '[=;]tastiva\.desktop' /usr/share/applications/mimeinfo.cache" &&
-  desktop_databases_name "$id.desktop"
+entry_replaced() {
+  [ ! -e /usr/share/applications/tastiva.desktop ] && [ -f "/$desktop_entry" ] && [ -f "/$metainfo" ] &&
+    ! grep -q '[=;]tastiva\.desktop' /usr/share/applications/mimeinfo.cache && desktop_databases_name "$id.desktop"
+}
+check "... whose desktop entry replaces the old one in the desktop's databases" entry_replaced
 check "... and runs" bash -c "tastiva --help | grep -q '^Usage: tastiva '"
 apt_get purge tastiva || fail "apt-get purge after the upgrade"
 check "after the upgrade, purge leaves no file of the package either" nothing_left "$work/files.txt"
