@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch DESTDIR: the program, its desktop entry
-# (checked with desktop-file-validate), the icon in every size, and the MIME
-# type that sends a double-clicked .kzl song to the program.
+# (checked with desktop-file-validate), the icon in every size, the MIME type
+# that sends a double-clicked .kzl song to the program, the AppStream metadata
+# and the manual page. (scripts/run-package-test checks the last two closely.)
 #   install_test.sh BUILD_FOLDER
 set -uo pipefail
 build=$(realpath "$1")
@@ -10,18 +11,7 @@ trap 'rm -rf "$dest"' EXIT
 prefix=/usr
 root=$dest$prefix
 
-passed=0 failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $what"
-  fi
-}
+. "$(dirname "$0")/../lib/checks.sh"
 
 # DESTDIR keeps the install in the scratch folder, whatever the prefix.
 if ! log=$(DESTDIR=$dest cmake --install "$build" --prefix "$prefix" 2>&1); then
@@ -30,7 +20,7 @@ if ! log=$(DESTDIR=$dest cmake --install "$build" --prefix "$prefix" 2>&1); then
 fi
 
 check "the program is installed and runs" bash -c "[ -x '$root/bin/tastiva' ] && '$root/bin/tastiva' --help | grep -q export-midi"
-desktop=$root/share/applications/tastiva.desktop
+desktop=$root/share/applications/io.github.tastiva.Tastiva.desktop
 if command -v desktop-file-validate >/dev/null; then
   check "the desktop entry validates" desktop-file-validate "$desktop"
 fi
@@ -42,6 +32,10 @@ for size in 16 32 48 256; do
   check "a ${size} px icon" bash -c "[ \"\$(identify -format '%w %h %m' '$icon')\" = '$size $size PNG' ]"
 done
 check "a scalable icon" grep -q '<svg ' "$root/share/icons/hicolor/scalable/apps/tastiva.svg"
+check "the AppStream metadata names the desktop entry" \
+  grep -q '<launchable type="desktop-id">io.github.tastiva.Tastiva.desktop</launchable>' \
+  "$root/share/metainfo/io.github.tastiva.Tastiva.metainfo.xml"
+check "the manual page" grep -q '^\.TH TASTIVA 1 ' "$root/share/man/man1/tastiva.1"
 if command -v update-mime-database >/dev/null; then
   # What the desktop runs after installing: builds the lookup tables of the folder.
   XDG_DATA_DIRS=$root/share update-mime-database "$root/share/mime"
@@ -50,5 +44,4 @@ else
   check "the MIME type names *.kzl" grep -q 'glob pattern="\*\.kzl"' "$root/share/mime/packages/tastiva-song.xml"
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # The command line of the real program: help, mistakes, the MIDI export read
-# back with midicsv and mido, the WAV render measured with sox, and (when an X
-# server can be had) the export against what the program itself sends when it
-# opens and plays the same song.
-#   tastiva_cli_test.sh build/tastiva
+# back with midicsv and mido, the WAV render measured with sox, and (on an X
+# server) the export against what the program itself sends when it opens and
+# plays the same song.
+#   tastiva_cli_test.sh build/tastiva      (ctest runs it under xvfb-run)
 set -uo pipefail
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
-pid=""
+pid=""  # the program, while it runs on the X server
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -22,19 +22,8 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 python=python3
 python3 -c 'import mido' 2>/dev/null || python=/usr/bin/python3
 
-passed=0 failed=0
-check() {  # check "what" command...: passes when the command succeeds
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $what"
-    echo "  exit $code; stdout: $(head -c 300 out.txt); stderr: $(head -c 300 err.txt)"
-  fi
-}
+. "$here/../lib/checks.sh"
+check_failed_detail() { echo "  exit $code; stdout: $(head -c 300 out.txt); stderr: $(head -c 300 err.txt)"; }
 
 # Runs the program without a display; keeps its exit code, stdout and stderr.
 code=0
@@ -152,11 +141,11 @@ run --export-midi empty.kzl empty.mid
 check "a song without notes exports its start-up only" bash -c "[ $code -eq 0 ] && ! midicsv empty.mid | grep -q Note_"
 
 # ---- the export against the program's own playing ----
-if command -v xvfb-run >/dev/null; then
+if [ -n "${DISPLAY:-}" ]; then
   expected_lines=$(channel_events tour.mid)
   capture=$work/capture.txt
-  TASTIVA_MIDI_CAPTURE=$capture QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x500x24" "$program" tour.kzl \
-    >program.txt 2>&1 &
+  # The program itself is the child here, so its own PID ends it.
+  TASTIVA_MIDI_CAPTURE=$capture QT_QPA_PLATFORM=xcb "$program" tour.kzl >program.txt 2>&1 &
   pid=$!
   for _ in $(seq 300); do
     [ -f "$capture" ] && [ "$(wc -l <"$capture")" -ge "$expected_lines" ] && break
@@ -173,6 +162,8 @@ if command -v xvfb-run >/dev/null; then
   check "the export equals what 'tastiva tour.kzl' sends: $(cat compare.txt)" [ "$code" -eq 0 ]
   check "opening a song from the command line makes it the working file" \
     cmp -s tour.kzl "$XDG_DATA_HOME/Tastiva/~Mid.Dat"
+else
+  echo "skipped: the export against the program's own playing needs an X server (DISPLAY)"
 fi
 
 # ---- WAV render, measured with sox ----
@@ -194,5 +185,4 @@ run --render-wav empty.kzl empty.wav
 check "a song without notes renders 2.01 s of silence" bash -c "[ $code -eq 0 ] && [ \"\$(soxi -s empty.wav)\" = 88641 ] &&
   [ \"\$(sox empty.wav -n stat 2>&1 | awk '/Maximum amplitude/ {print \$3}')\" = 0.000000 ]"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done
