@@ -7,7 +7,9 @@
 #include <tuple>
 
 #include <QApplication>
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -289,6 +291,34 @@ TEST_F(KeyEvents, KeysTypedIntoADialogPlayNothing) {
   key(QEvent::KeyPress, Qt::Key_D, 40);
   rig.clock.advance(5);
   EXPECT_EQ(struck, (std::vector<int>{24, 28}));
+}
+
+// An open menu (the window's menu) is chosen from with the keys: Down moves
+// its selection instead of playing, and a key held from before still goes up.
+TEST_F(KeyEvents, KeysChooseFromAnOpenMenuAndPlayNothing) {
+  platform::ApplicationKeyState keys;
+  PianoKeyboard& k = startedOn(keys);
+  key(QEvent::KeyPress, Qt::Key_A, 38);
+  rig.clock.advance(5);
+  ASSERT_TRUE(k.isKeyDown(24));
+
+  QMenu menu(&window);
+  QAction* first = menu.addAction("first");
+  QAction* second = menu.addAction("second");
+  menu.popup(window.mapToGlobal(QPoint(5, 5)));
+  ASSERT_TRUE(waitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+  menu.setActiveAction(first);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, 116, 0, 0);
+  QApplication::sendEvent(&menu, &down);
+  rig.clock.advance(5);
+  EXPECT_EQ(menu.activeAction(), second) << "Down chose the next entry";
+  QKeyEvent letGo(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 38, 0, 0);
+  QApplication::sendEvent(&menu, &letGo);
+  rig.clock.advance(5);
+  EXPECT_EQ(struck, std::vector<int>{24}) << "Down played nothing";
+  EXPECT_TRUE(std::all_of(keys.state().begin(), keys.state().end(), [](std::uint8_t b) { return b == 0; }))
+      << "the key held from before went up";
+  menu.hide();
 }
 
 TEST_F(KeyEvents, TheProgramsSourceIsTheApplicationTable) {

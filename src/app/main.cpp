@@ -107,10 +107,13 @@ void openOnceDrawn(MainWindow& window, const QString& song) {
 }
 
 // One sentence for the player in a box that does not stop the instrument.
+// Not modal: open() on a box without a parent would block the window until
+// it is closed, and the instrument must keep playing under it.
 void tellInPassing(const QString& sentence) {
   auto* box = new QMessageBox(QMessageBox::Warning, "Tastiva", sentence, QMessageBox::Ok);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();  // no nested event loop: the instrument keeps playing
+  box->setWindowModality(Qt::NonModal);
+  box->show();
 }
 
 int playInstrument(const CommandLine& command, int argc, char** argv) {

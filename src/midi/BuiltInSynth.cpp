@@ -2,8 +2,14 @@
 
 #include <fluidsynth.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 #include "midi/FluidSynthGlue.h"
 #include "midi/QuietAudioLibraries.h"
@@ -30,6 +36,31 @@ class SynthConnection : public MidiConnection {
   fluid_synth_t* synth_;
   EffectTail& tail_;
 };
+
+// The local server's socket: PULSE_SERVER's "unix:PATH", else the user's
+// runtime folder's. A server elsewhere (tcp:) is taken as there.
+bool pulseServerTakesConnections() {
+  const char* server = std::getenv("PULSE_SERVER");
+  std::string path;
+  if (server && std::strncmp(server, "unix:", 5) == 0) {
+    path = server + 5;
+  } else if (server && *server) {
+    return true;
+  } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    path = std::string(runtime) + "/pulse/native";
+  } else {
+    return true;
+  }
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path) return true;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket < 0) return true;
+  const bool connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(socket);
+  return connected;
+}
 
 }  // namespace
 
@@ -110,9 +141,15 @@ std::unique_ptr<MidiConnection> BuiltInSynth::connect() {
 }
 
 bool BuiltInSynth::answering() const {
+  if (!running()) return false;
+  // JACK calls the engine every period while its server runs. FluidSynth's
+  // other drivers call it as their server's buffer asks, which can be
+  // seconds apart: their silence tells nothing, but a PulseAudio (or
+  // PipeWire) server that went away no longer takes connections.
+  if (audioDriver_ == "pulseaudio") return pulseServerTakesConnections();
+  if (audioDriver_ != "jack") return true;
   constexpr std::int64_t kSilentLimitUs = 1'000'000;
-  return running() &&
-         platform::monotonicMicroseconds() - lastRenderUs_.load(std::memory_order_relaxed) < kSilentLimitUs;
+  return platform::monotonicMicroseconds() - lastRenderUs_.load(std::memory_order_relaxed) < kSilentLimitUs;
 }
 
 double BuiltInSynth::bufferMilliseconds() const {

@@ -54,8 +54,8 @@ class BuiltInSynth {
     return start(options);
   }
   bool running() const { return synth_ != nullptr; }
-  // Running, and its audio driver asked for sound within the last second: a
-  // sound server that went away stops asking.
+  // Running, and (with JACK) its audio driver asked for sound within the
+  // last second: a JACK server that went away stops asking.
   bool answering() const;
   // Takes the engine down; no connection to it may be left.
   void stop();

@@ -123,7 +123,9 @@ void OutputSupervisor::survey() {
 void OutputSupervisor::surveyed(OutputSurvey survey) {
   survey_ = std::move(survey);
   const OutputState state = services_.system->stateOf(services_.output->handle());
-  const bool retryDue = services_.timers->nowMicroseconds() - lastAttemptUs_ >= kRetryIntervalMs * 1000;
+  // Due on every second look: the looks' own jitter must not make it the third.
+  const bool retryDue =
+      services_.timers->nowMicroseconds() - lastAttemptUs_ >= (kRetryIntervalMs - kSurveyIntervalMs / 2) * 1000;
   switch (state.kind) {
     case OutputState::Kind::Capture: break;
     case OutputState::Kind::Port:

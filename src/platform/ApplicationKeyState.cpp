@@ -160,6 +160,12 @@ bool ApplicationKeyState::eventFilter(QObject* watched, QEvent* event) {
 bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
   const int code = scanCodeForKeyEvent(event);
   if (code == kUnknownScanCode || isDialog(QGuiApplication::focusWindow())) return false;
+  // An open menu takes the keys to choose its entries: they play nothing,
+  // and a key let go meanwhile still goes up.
+  if (QApplication::activePopupWidget()) {
+    if (event.type() == QEvent::KeyRelease && !event.isAutoRepeat()) setKey(code, event);
+    return false;
+  }
   // A key event passes the filter once for the window and again for each
   // widget it is offered to; setting the state is the same every time.
   if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat()) setKey(code, event);

@@ -19,5 +19,7 @@ void showAboutBox(QWidget* parent, const AboutFacts& facts) {
   box->setObjectName("aboutBox");
   box->setTextFormat(Qt::RichText);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();  // no nested event loop: the instrument keeps playing
+  // Neither modal nor waited for: the instrument keeps playing under it.
+  box->setWindowModality(Qt::NonModal);
+  box->show();
 }

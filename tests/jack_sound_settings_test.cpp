@@ -1,0 +1,181 @@
+// The sound settings and the output's recovery against a real JACK server
+// and a real peer: choosing jack_midi_dump's port in the dialog sends it the
+// keyboards' program changes and then the notes; when the peer quits, the
+// sound falls back to the built-in synthesizer within a second, and when it
+// starts again the sound returns to it within two. A peer that comes and
+// goes many times a second leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "midi/MidiOutput.h"
+#include "midi/OutputSupervisor.h"
+#include "midi/SystemMidi.h"
+#include "platform/QtTimerFactory.h"
+#include "platform/SettingsFile.h"
+#include "support/InstrumentRig.h"
+#include "support/JackTestServer.h"
+#include "support/ScopedEnvironment.h"
+#include "window/SoundSettingsDialog.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = midi::OutputState::Kind;
+
+const QString kDumpPort = "tastiva-dump:input";
+
+// Runs the event loop (the supervisor's timer and the ends of its jobs)
+// until `done` holds; the milliseconds it took, or -1 on timeout.
+qint64 runUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  QElapsedTimer took;
+  took.start();
+  while (!done()) {
+    if (took.elapsed() > timeout.count()) return -1;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return took.elapsed();
+}
+
+class SoundSettingsThroughJack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed (scripts/install-deps)";
+    server = std::make_unique<JackTestServer>();
+    ASSERT_TRUE(server->running()) << "jackd did not come up:\n" << server->log().toStdString();
+    startDump();
+    system = std::make_unique<midi::SystemMidi>();
+    output = std::make_unique<midi::MidiOutput>(*system);
+    ASSERT_TRUE(output->open(output->findDevice().value_or(0)));
+    ASSERT_EQ(system->stateOf(output->handle()).kind, Kind::BuiltInSynth);
+    midi::OutputSupervisor::Services services;
+    services.output = output.get();
+    services.system = system.get();
+    services.timers = &platform::programTimers();
+    services.work = &midi::threadWork();
+    services.reopened = [this] {  // what the keyboards send after each new output
+      output->selectProgram(0, 0, 0);
+      output->selectProgram(1, 0, 12);
+    };
+    services.storeSetting = platform::storeSetting;
+    supervisor = std::make_unique<midi::OutputSupervisor>(std::move(services));
+    supervisor->start();
+  }
+  void TearDown() override {
+    dialog.reset();
+    supervisor.reset();
+    if (output) output->close();
+    output.reset();
+    system.reset();
+    dump.reset();
+    server.reset();
+  }
+
+  void startDump() {
+    dump = std::make_unique<TestChildProcess>("jack_midi_dump", QStringList{"tastiva-dump"});
+    ASSERT_TRUE(dump->started());
+    ASSERT_TRUE(waitFor([&] { return hasPort(kDumpPort); }, 15s)) << "jack_midi_dump's port did not appear";
+  }
+  bool hasPort(const QString& name) {
+    const auto ports = server->ports();
+    return std::find(ports.begin(), ports.end(), name) != ports.end();
+  }
+  Kind playing() const { return system->stateOf(output->handle()).kind; }
+  QStringList received() {
+    QStringList messages;
+    static const QRegularExpression line("^\\s*\\d+:((?: [0-9a-f]{2})+)");
+    for (const QString& text : dump->output().split('\n')) {
+      const auto match = line.match(text);
+      if (match.hasMatch()) messages << match.captured(1).trimmed().toUpper();
+    }
+    return messages;
+  }
+
+  TemporaryConfig config;
+  ScopedVariable noCapture{"TASTIVA_MIDI_CAPTURE", std::nullopt};
+  ScopedVariable noPulse{"PULSE_SERVER", "unix:/nonexistent/pulse"};
+  std::unique_ptr<JackTestServer> server;
+  std::unique_ptr<TestChildProcess> dump;
+  std::unique_ptr<midi::SystemMidi> system;
+  std::unique_ptr<midi::MidiOutput> output;
+  std::unique_ptr<midi::OutputSupervisor> supervisor;
+  FakeFileDialogs dialogs;
+  std::unique_ptr<SoundSettingsDialog> dialog;
+};
+
+TEST_F(SoundSettingsThroughJack, ThePeersPortChosenInTheDialogGetsTheProgramsThenTheNotes) {
+  dialog = std::make_unique<SoundSettingsDialog>(*supervisor, dialogs, nullptr);
+  QComboBox& list = dialog->outputList();
+  const QString entry = kDumpPort + " (JACK)";
+  ASSERT_GE(runUntil([&] { return list.findText(entry) >= 0; }, 5s), 0) << "the dialog never listed the peer";
+  const int index = list.findText(entry);
+  list.setCurrentIndex(index);
+  emit list.activated(index);
+  ASSERT_GE(runUntil([&] { return playing() == Kind::Port; }, 5s), 0);
+  EXPECT_EQ(platform::storedSetting("midi/output"), kDumpPort);
+  EXPECT_TRUE(dialog->nowPlayingLabel().text().contains(kDumpPort)) << dialog->nowPlayingLabel().text().toStdString();
+  // The connection takes effect in a later cycle of the server.
+  runUntil([] { return false; }, 300ms);
+  output->noteOn(0, 60, 127);
+  ASSERT_TRUE(waitFor([&] { return received().size() >= 5; }, 10s)) << received().join(", ").toStdString();
+  EXPECT_EQ(received(), (QStringList{"B0 00 00", "C0 00", "B1 00 00", "C1 0C", "90 3C 7F"}));
+
+  // Back to the built-in synthesizer: the note still sounding there ends first.
+  const int synthEntry = list.findText("Built-in synthesizer");
+  list.setCurrentIndex(synthEntry);
+  emit list.activated(synthEntry);
+  ASSERT_GE(runUntil([&] { return playing() == Kind::BuiltInSynth; }, 5s), 0);
+  ASSERT_TRUE(waitFor([&] { return received().size() >= 6; }, 10s));
+  EXPECT_EQ(received().at(5), "80 3C 00");
+}
+
+TEST_F(SoundSettingsThroughJack, APeerThatQuitsIsLeftWithinASecondAndReturnedToWithinTwo) {
+  supervisor->choosePort(kDumpPort.toStdString());
+  ASSERT_GE(runUntil([&] { return playing() == Kind::Port; }, 5s), 0);
+
+  dump.reset();  // the peer quits
+  const qint64 leftAfter = runUntil([&] { return playing() == Kind::BuiltInSynth; }, 5s);
+  std::printf("the sound fell back to the built-in synthesizer %lld ms after the peer quit\n", leftAfter);
+  ASSERT_GE(leftAfter, 0);
+  EXPECT_LE(leftAfter, 1000 + 300);  // a look a second, and the time the look takes
+  EXPECT_EQ(platform::storedSetting("midi/output"), kDumpPort) << "the choice stays";
+
+  startDump();
+  const qint64 backAfter = runUntil([&] { return playing() == Kind::Port; }, 5s);
+  std::printf("and returned to the peer %lld ms after it was back\n", backAfter);
+  ASSERT_GE(backAfter, 0);
+  EXPECT_LE(backAfter, 2000);
+}
+
+TEST_F(SoundSettingsThroughJack, APeerThatComesAndGoesFiftyTimesLeavesNothingBehind) {
+  supervisor->choosePort(kDumpPort.toStdString());
+  ASSERT_GE(runUntil([&] { return playing() == Kind::Port; }, 5s), 0);
+  for (int i = 0; i < 50; ++i) {
+    dump.reset();
+    runUntil([] { return false; }, 40ms);
+    dump = std::make_unique<TestChildProcess>("jack_midi_dump", QStringList{"tastiva-dump"});
+    runUntil([] { return false; }, 40ms);
+  }
+  ASSERT_TRUE(waitFor([&] { return hasPort(kDumpPort); }, 15s));
+  // The last state wins: the peer is there, so the sound goes to it.
+  ASSERT_GE(runUntil([&] { return playing() == Kind::Port && !supervisor->busy(); }, 5s), 0);
+  runUntil([] { return false; }, 2500ms);
+  EXPECT_EQ(playing(), Kind::Port);
+  // The program's own JACK clients: the synthesizer and the port's one.
+  int clients = 0;
+  QStringList names;
+  for (const QString& port : server->ports()) {
+    const QString client = port.section(':', 0, 0);
+    if (!client.startsWith("Tastiva") || names.contains(client)) continue;
+    names << client;
+    ++clients;
+  }
+  EXPECT_LE(clients, 2) << names.join(", ").toStdString();
+}
+
+}  // namespace
