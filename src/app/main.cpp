@@ -16,6 +16,7 @@
 #include "app/CommandLine.h"
 #include "export/ExportCommands.h"
 #include "instrument/Instrument.h"
+#include "midi/MidiInput.h"
 #include "midi/MidiOutput.h"
 #include "midi/OutputSupervisor.h"
 #include "midi/SystemMidi.h"
@@ -143,6 +144,11 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
 
   try {
     instrument::Instrument instrument(std::move(services));
+    const QString split = platform::storedSetting("midi/split");
+    if (!split.isEmpty()) instrument.setSplitNote(split.toInt());
+    midi::MidiInput input([&instrument](const std::vector<midi::ShortMessage>& batch) { instrument.playIncoming(batch); });
+    // Opened off the window's thread: a JACK server may keep it waiting.
+    midi::threadWork().run([&input] { input.open(platform::storedSetting("midi/input").toStdString()); }, [] {});
     midi::OutputSupervisor::Services soundServices;
     soundServices.output = &output;
     soundServices.system = &midi::systemMidi();
@@ -151,10 +157,12 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
     soundServices.reopened = [&instrument] { instrument.outputReopened(); };
     soundServices.tell = tellInPassing;
     soundServices.storeSetting = platform::storeSetting;
+    soundServices.connectInput = [&input](const std::string& source) { input.open(source); };
     midi::OutputSupervisor sound(std::move(soundServices));
     sound.start();
     windowServices.sound = &sound;
     windowServices.dialogs = &platform::systemFileDialogs();
+    windowServices.midiInputAvailable = [&input] { return input.available(); };
     MainWindow window(instrument, std::move(windowServices));
     window.show();
     if (command.songGiven) openOnceDrawn(window, command.song);

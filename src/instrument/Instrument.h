@@ -10,8 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "instrument/Controls.h"
+#include "midi/ShortMessage.h"
 #include "keyboard/PianoKeyboard.h"
 #include "song/Player.h"
 #include "song/RandomDraws.h"
@@ -151,6 +154,16 @@ class Instrument : public song::PlaybackTarget {
   int randomInterval() const;
   const song::Player& player() const { return *player_; }
 
+  // ---- A MIDI keyboard playing it ----
+  // Notes strike the key whose note number they are (on the active keyboard,
+  // or by the split note); pitch bend, modulation, expression and sustain go
+  // to the output on that keyboard's channel; a program change chooses the
+  // active keyboard's instrument. Everything else is dropped.
+  void playIncoming(const std::vector<midi::ShortMessage>& messages);
+  // Below the split note the lower keyboard plays, from it the upper; none: the active one.
+  void setSplitNote(std::optional<int> note) { splitNote_ = note; }
+  std::optional<int> splitNote() const { return splitNote_; }
+
   // ---- What the player does to the instrument ----
   void switchKeyboard(std::int16_t keyboard) override;
   bool applySetting(const song::SongRecord& record) override;
@@ -197,6 +210,7 @@ class Instrument : public song::PlaybackTarget {
   std::unique_ptr<song::Recorder> recorder_;
   std::unique_ptr<song::Player> player_;
   int clockSecond_ = -1;  // the second of the day the clock shows
+  std::optional<int> splitNote_;
 };
 
 }  // namespace instrument

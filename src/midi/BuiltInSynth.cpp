@@ -86,7 +86,8 @@ bool BuiltInSynth::start(const SynthOptions& options) {
   // with the presets of a reset synth).
   fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
   fluid_settings_setint(settings_, "audio.jack.autoconnect", options.jackAutoconnect ? 1 : 0);
-  fluid_settings_setstr(settings_, "audio.jack.id", "Tastiva");
+  // "Tastiva" itself is the MIDI client's, with the ports midi_in and midi_out.
+  fluid_settings_setstr(settings_, "audio.jack.id", "Tastiva synthesizer");
   synth_ = new_fluid_synth(settings_);
   if (!synth_) {
     stop();

@@ -201,6 +201,17 @@ void OutputSupervisor::choosePort(const std::string& name) {
   whenIdle([this] { reopen(false); });
 }
 
+void OutputSupervisor::chooseSource(const std::string& name) {
+  if (services_.storeSetting) services_.storeSetting(QStringLiteral("midi/input"), QString::fromStdString(name));
+  survey_.chosenSource = name;
+  changed();
+  if (!services_.connectInput) return;
+  whenIdle([this, name] {
+    auto connect = services_.connectInput;
+    runJob([connect, name] { connect(name); }, [this] { changed(); });
+  });
+}
+
 void OutputSupervisor::chooseSoundfont(const QString& path, std::function<void(const QString&)> done) {
   whenIdle([this, path, done = std::move(done)] {
     auto loads = std::make_shared<bool>(false);

@@ -62,6 +62,8 @@ class OutputSupervisor {
     std::function<void(const QString& sentence)> tell;
     // Writes a setting of Tastiva.conf; an empty value removes it.
     std::function<void(const QString& key, const QString& value)> storeSetting;
+    // Off the GUI thread: the MIDI input connects to the source (empty: none).
+    std::function<void(const std::string& source)> connectInput;
   };
 
   explicit OutputSupervisor(Services services);
@@ -78,6 +80,10 @@ class OutputSupervisor {
   // The chosen port (empty: the built-in synthesizer), and the capture file that overrides everything.
   const std::string& chosenPort() const { return survey_.chosenPort; }
   const std::string& capturePath() const { return survey_.capturePath; }
+  // The MIDI sources the last look found, and the one the input connects to.
+  const std::vector<MidiPort>& sources() const { return survey_.sources; }
+  const std::string& chosenSource() const { return survey_.chosenSource; }
+  void chooseSource(const std::string& name);
   // One line: what sounds, and how.
   QString nowPlayingThrough() const;
   void chooseBuiltInSynth();

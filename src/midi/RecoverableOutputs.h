@@ -41,9 +41,11 @@ struct OutputState {
 // A look at the system, taken off the GUI thread.
 struct OutputSurvey {
   std::vector<MidiPort> ports;  // the MIDI output ports there are now
+  std::vector<MidiPort> sources;  // the MIDI sources there are now, for the input
   bool synthAnswering = false;  // the built-in synthesizer runs and its sound server asks for sound
   std::string chosenPort;       // the setting midi/output; empty: the built-in synthesizer
   std::string capturePath;      // TASTIVA_MIDI_CAPTURE; when set it wins over everything
+  std::string chosenSource;     // the setting midi/input; empty: none
 };
 
 class RecoverableOutputs {

@@ -4,6 +4,7 @@
 
 #include "midi/CaptureMidiOutput.h"
 #include "midi/FluidSynthGlue.h"
+#include "midi/MidiInput.h"
 #include "platform/SettingsFile.h"
 
 namespace midi {
@@ -117,6 +118,8 @@ MidiResult SystemMidi::sendShortMessage(std::uint32_t handle, std::uint32_t pack
 OutputSurvey SystemMidi::survey() {
   OutputSurvey survey;
   survey.ports = listMidiPorts();
+  survey.sources = MidiInput::listSources();
+  survey.chosenSource = platform::storedSetting("midi/input").toStdString();
   survey.synthAnswering = synth_.answering();
   survey.chosenPort = platform::storedSetting("midi/output").toStdString();
   survey.capturePath = captureFile();

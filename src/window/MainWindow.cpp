@@ -172,7 +172,15 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) { menu_->popUp(event->globalPos()); }
 
 void MainWindow::showSoundSettings() {
-  if (!soundSettings_) soundSettings_ = new SoundSettingsDialog(*services_.sound, *services_.dialogs, this);
+  if (!soundSettings_) {
+    InputSettings input;
+    if (services_.midiInputAvailable) {
+      input.available = services_.midiInputAvailable;
+      input.splitNote = [this] { return instrument_.splitNote(); };
+      input.setSplitNote = [this](std::optional<int> note) { instrument_.setSplitNote(note); };
+    }
+    soundSettings_ = new SoundSettingsDialog(*services_.sound, *services_.dialogs, this, std::move(input));
+  }
   soundSettings_->refresh();
   soundSettings_->show();
   soundSettings_->raise();

@@ -46,6 +46,8 @@ struct MainWindowServices {
   // Where the sound goes, for the sound settings (none: no such entry).
   midi::OutputSupervisor* sound = nullptr;
   platform::FileDialogs* dialogs = nullptr;
+  // The MIDI input's part of them: whether it is there (none: no such part).
+  std::function<bool()> midiInputAvailable;
 };
 
 class MainWindow : public QWidget, private instrument::InstrumentObserver {

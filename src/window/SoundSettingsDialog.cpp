@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -28,8 +29,8 @@ QString systemName(midi::MidiPortSystem system) {
 }  // namespace
 
 SoundSettingsDialog::SoundSettingsDialog(midi::OutputSupervisor& sound, platform::FileDialogs& dialogs,
-                                         QWidget* parent)
-    : QDialog(parent), sound_(sound), dialogs_(dialogs) {
+                                         QWidget* parent, InputSettings input)
+    : QDialog(parent), sound_(sound), dialogs_(dialogs), input_(std::move(input)) {
   setObjectName("soundSettings");
   setWindowTitle(tr("Sound settings"));
   setModal(false);
@@ -83,6 +84,7 @@ SoundSettingsDialog::SoundSettingsDialog(midi::OutputSupervisor& sound, platform
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(synthBox);
+  if (input_.available) addInputSettings(layout);
   auto* nowForm = new QFormLayout;
   nowForm->addRow(tr("Now playing through:"), nowPlaying_);
   layout->addLayout(nowForm);
@@ -131,6 +133,66 @@ void SoundSettingsDialog::refresh() {
   for (QWidget* control : std::initializer_list<QWidget*>{outputs_, soundfontButton_, audioSystems_, jackAutoconnect_})
     control->setEnabled(!captured);
   nowPlaying_->setText(sound_.nowPlayingThrough());
+  if (inputs_) refreshInputs();
+}
+
+void SoundSettingsDialog::addInputSettings(QLayout* layout) {
+  auto* box = new QGroupBox(tr("MIDI input"), this);
+  auto* form = new QFormLayout(box);
+  inputs_ = new QComboBox(box);
+  inputs_->setObjectName("inputList");
+  connect(inputs_, &QComboBox::activated, this,
+          [this](int index) { sound_.chooseSource(inputs_->itemData(index).toString().toStdString()); });
+  form->addRow(tr("Play from:"), inputs_);
+  split_ = new QCheckBox(tr("Split at note"), box);
+  split_->setObjectName("splitBox");
+  splitNote_ = new QSpinBox(box);
+  splitNote_->setObjectName("splitNoteBox");
+  splitNote_->setRange(0, 127);
+  splitNote_->setValue(input_.splitNote && input_.splitNote() ? *input_.splitNote() : 60);
+  split_->setChecked(input_.splitNote && input_.splitNote().has_value());
+  splitNote_->setEnabled(split_->isChecked());
+  auto apply = [this] {
+    splitNote_->setEnabled(split_->isChecked());
+    const std::optional<int> note = split_->isChecked() ? std::optional<int>(splitNote_->value()) : std::nullopt;
+    if (input_.setSplitNote) input_.setSplitNote(note);
+    platform::storeSetting(QStringLiteral("midi/split"), note ? QString::number(*note) : QString());
+  };
+  connect(split_, &QCheckBox::toggled, this, apply);
+  connect(splitNote_, &QSpinBox::valueChanged, this, apply);
+  auto* splitRow = new QHBoxLayout;
+  splitRow->addWidget(split_);
+  splitRow->addWidget(splitNote_);
+  splitRow->addStretch();
+  form->addRow(splitRow);
+  noInput_ = new QLabel(tr("No MIDI input available"), box);
+  noInput_->setObjectName("noInput");
+  form->addRow(noInput_);
+  layout->addWidget(box);
+}
+
+void SoundSettingsDialog::refreshInputs() {
+  const std::string& chosen = sound_.chosenSource();
+  std::vector<std::pair<QString, QString>> entries{{tr("None"), QString()}};
+  bool chosenListed = chosen.empty();
+  for (const midi::MidiPort& port : sound_.sources()) {
+    const QString name = QString::fromStdString(port.name);
+    entries.emplace_back(QStringLiteral("%1 (%2)").arg(name, systemName(port.system)), name);
+    chosenListed = chosenListed || port.name == chosen;
+  }
+  if (!chosenListed)
+    entries.emplace_back(tr("%1 (not present)").arg(QString::fromStdString(chosen)), QString::fromStdString(chosen));
+  bool same = inputs_->count() == int(entries.size());
+  for (int i = 0; same && i < inputs_->count(); ++i)
+    same = inputs_->itemText(i) == entries[std::size_t(i)].first;
+  if (!same) {
+    inputs_->clear();
+    for (const auto& [text, port] : entries) inputs_->addItem(text, port);
+  }
+  inputs_->setCurrentIndex(std::max(0, inputs_->findData(QString::fromStdString(chosen))));
+  const bool available = input_.available();
+  noInput_->setVisible(!available);
+  inputs_->setEnabled(available);
 }
 
 void SoundSettingsDialog::outputChosen(int index) {

@@ -4,11 +4,15 @@
 // JACK connection, and one line that says what sounds now. Not modal; every
 // change applies at once and is saved.
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QPushButton;
+class QSpinBox;
 
 namespace midi {
 class OutputSupervisor;
@@ -17,10 +21,18 @@ namespace platform {
 class FileDialogs;
 }
 
+// The MIDI input's part of the settings; without it the dialog has none.
+struct InputSettings {
+  std::function<bool()> available;  // whether any MIDI system took the input port
+  std::function<std::optional<int>()> splitNote;
+  std::function<void(std::optional<int>)> setSplitNote;
+};
+
 class SoundSettingsDialog : public QDialog {
   Q_OBJECT
  public:
-  SoundSettingsDialog(midi::OutputSupervisor& sound, platform::FileDialogs& dialogs, QWidget* parent);
+  SoundSettingsDialog(midi::OutputSupervisor& sound, platform::FileDialogs& dialogs, QWidget* parent,
+                      InputSettings input = {});
   ~SoundSettingsDialog() override;
 
   QComboBox& outputList() { return *outputs_; }
@@ -30,11 +42,16 @@ class SoundSettingsDialog : public QDialog {
   QLabel& soundfontLabel() { return *soundfont_; }
   QLabel& nowPlayingLabel() { return *nowPlaying_; }
   QLabel& problemLabel() { return *problem_; }
+  QComboBox& inputList() { return *inputs_; }
+  QCheckBox& splitBox() { return *split_; }
+  QSpinBox& splitNoteBox() { return *splitNote_; }
 
   // Shows the outputs there are and what sounds now.
   void refresh();
 
  private:
+  void addInputSettings(QLayout* layout);
+  void refreshInputs();
   void outputChosen(int index);
   void chooseSoundfont();
 
@@ -48,4 +65,9 @@ class SoundSettingsDialog : public QDialog {
   QLabel* nowPlaying_;
   QLabel* problem_;
   QLabel* capture_;
+  InputSettings input_;
+  QComboBox* inputs_ = nullptr;
+  QCheckBox* split_ = nullptr;
+  QSpinBox* splitNote_ = nullptr;
+  QLabel* noInput_ = nullptr;
 };

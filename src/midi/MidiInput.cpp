@@ -1,0 +1,172 @@
+#include "midi/MidiInput.h"
+
+#include <jack/jack.h>
+#include <rtmidi/RtMidi.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <iostream>
+
+#include "midi/QuietAudioLibraries.h"
+
+namespace midi {
+namespace {
+
+constexpr const char* kClientName = "Tastiva";
+
+class SilencedCerr {
+ public:
+  SilencedCerr() : saved_(std::cerr.rdbuf(nullptr)) {}
+  ~SilencedCerr() { std::cerr.rdbuf(saved_); }
+
+ private:
+  std::streambuf* saved_;
+};
+
+void ignoreError(RtMidiError::Type, const std::string&, void*) {}
+
+void onMessage(double, std::vector<unsigned char>* message, void* input) {
+  if (message && !message->empty()) static_cast<MidiInput*>(input)->take(message->data(), message->size());
+}
+
+// RtMidi's JACK client crashes in libjack when it opens a port without a
+// server: the server is asked first, without starting one.
+bool jackServerRuns() {
+  jack_status_t status;
+  jack_client_t* probe = jack_client_open("Tastiva probe", JackNoStartServer, &status);
+  if (!probe) return false;
+  jack_client_close(probe);
+  return true;
+}
+
+// An input client of that system; nullptr when the system is not there
+// (RtMidi's ALSA constructor throws without a sequencer).
+std::unique_ptr<RtMidiIn> makeClient(RtMidi::Api api) {
+  quietAudioLibraries();
+  if (api == RtMidi::UNIX_JACK && !jackServerRuns()) return nullptr;
+  SilencedCerr quiet;
+  try {
+    auto client = std::make_unique<RtMidiIn>(api, kClientName);
+    client->setErrorCallback(ignoreError, nullptr);
+    client->ignoreTypes(/*sysex=*/true, /*time=*/true, /*sense=*/true);
+    return client;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+struct MidiInput::Clients {
+  std::vector<std::unique_ptr<RtMidiIn>> open;
+};
+
+MidiInput::MidiInput(Receiver receiver) : receiver_(std::move(receiver)), clients_(std::make_unique<Clients>()) {}
+
+MidiInput::~MidiInput() {
+  *alive_ = false;
+  std::vector<std::unique_ptr<RtMidiIn>> closing;
+  {
+    const std::lock_guard lock(mutex_);
+    closing.swap(clients_->open);
+  }
+  // RtMidi stops its threads as the clients go, outside the lock their callbacks take.
+}
+
+void MidiInput::open(const std::string& source) {
+  std::vector<std::unique_ptr<RtMidiIn>> opened;
+  for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
+    // The own port: ALSA's "Tastiva input", JACK's "midi_in".
+    if (auto own = makeClient(api)) {
+      SilencedCerr quiet;
+      try {
+        own->setCallback(onMessage, this);
+        own->openVirtualPort(api == RtMidi::LINUX_ALSA ? "Tastiva input" : "midi_in");
+        opened.push_back(std::move(own));
+      } catch (...) {
+      }
+    }
+    if (source.empty()) continue;
+    auto from = makeClient(api);
+    if (!from) continue;
+    SilencedCerr quiet;
+    try {
+      const unsigned count = from->getPortCount();
+      for (unsigned i = 0; i < count; ++i) {
+        if (from->getPortName(i) != source) continue;
+        from->setCallback(onMessage, this);
+        from->openPort(i, "from " + source);
+        opened.push_back(std::move(from));
+        break;
+      }
+    } catch (...) {
+    }
+  }
+  std::vector<std::unique_ptr<RtMidiIn>> closing;
+  const std::lock_guard lock(mutex_);
+  closing.swap(clients_->open);
+  clients_->open = std::move(opened);
+  available_ = !clients_->open.empty();
+}
+
+bool MidiInput::available() const {
+  const std::lock_guard lock(mutex_);
+  return available_;
+}
+
+std::vector<MidiPort> MidiInput::listSources() {
+  std::vector<MidiPort> sources;
+  for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
+    auto client = makeClient(api);
+    if (!client) continue;
+    SilencedCerr quiet;
+    try {
+      const unsigned count = client->getPortCount();
+      for (unsigned i = 0; i < count; ++i) {
+        std::string name = client->getPortName(i);
+        // Not its own ports: playing into itself would strike every key twice.
+        if (name.rfind(kClientName, 0) == 0) continue;
+        sources.push_back({api == RtMidi::LINUX_ALSA ? MidiPortSystem::Alsa : MidiPortSystem::Jack, std::move(name)});
+      }
+    } catch (...) {
+    }
+  }
+  return sources;
+}
+
+void MidiInput::take(const unsigned char* bytes, std::size_t size) {
+  const std::uint8_t status = bytes[0];
+  // Channel messages only, whole: system messages of any length mean nothing here.
+  if (status < 0x80 || status >= 0xF0) return;
+  const std::size_t length = shortMessageLength(status);
+  if (size < length) return;
+  const ShortMessage message{status, length > 1 ? std::uint8_t(bytes[1] & 0x7F) : std::uint8_t(0),
+                             length > 2 ? std::uint8_t(bytes[2] & 0x7F) : std::uint8_t(0)};
+  bool first = false;
+  {
+    const std::lock_guard lock(mutex_);
+    first = queue_.empty();
+    queue_.push_back(message);
+  }
+  // One wake-up for a batch: later messages join the queue until the GUI takes it.
+  if (!first) return;
+  std::weak_ptr<bool> alive = alive_;
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(
+        app,
+        [this, alive] {
+          if (!alive.expired() && *alive.lock()) deliver();
+        },
+        Qt::QueuedConnection);
+}
+
+void MidiInput::deliver() {
+  std::vector<ShortMessage> batch;
+  {
+    const std::lock_guard lock(mutex_);
+    batch.swap(queue_);
+  }
+  if (!batch.empty() && receiver_) receiver_(batch);
+}
+
+}  // namespace midi
