@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <gtest/gtest.h>
 
 #include "midi/MidiOutput.h"
@@ -110,6 +111,34 @@ TEST_F(SoundSettingsTest, TheCaptureFileAllowsNoChange) {
   EXPECT_FALSE(dialog->audioSystemList().isEnabled());
   EXPECT_FALSE(dialog->jackAutoconnectBox().isEnabled());
   EXPECT_TRUE(dialog->findChild<QLabel*>("captureLine")->text().contains("/tmp/tastiva-capture.txt"));
+}
+
+TEST_F(SoundSettingsTest, TheMidiInputListsTheSourcesOrSaysThereIsNone) {
+  outputs.sources = {"Keystation 49:Keystation 49 MIDI 1 20:0"};
+  clock.advance(1000);
+  bool available = true;
+  std::optional<int> split;
+  InputSettings input;
+  input.available = [&] { return available; };
+  input.splitNote = [&] { return split; };
+  input.setSplitNote = [&](std::optional<int> note) { split = note; };
+  SoundSettingsDialog withInput(*supervisor, dialogs, nullptr, input);
+  QComboBox& sources = withInput.inputList();
+  ASSERT_EQ(sources.count(), 2);
+  EXPECT_EQ(sources.itemText(0), "None");
+  EXPECT_EQ(sources.itemText(1), "Keystation 49:Keystation 49 MIDI 1 20:0 (ALSA)");
+  EXPECT_FALSE(withInput.findChild<QLabel*>("noInput")->isVisibleTo(&withInput));
+  withInput.splitBox().setChecked(true);
+  withInput.splitNoteBox().setValue(55);
+  EXPECT_EQ(split, 55);
+  withInput.splitBox().setChecked(false);
+  EXPECT_EQ(split, std::nullopt);
+
+  available = false;  // no sequencer, no JACK
+  withInput.refresh();
+  EXPECT_TRUE(withInput.findChild<QLabel*>("noInput")->isVisibleTo(&withInput));
+  EXPECT_EQ(withInput.findChild<QLabel*>("noInput")->text(), "No MIDI input available");
+  EXPECT_FALSE(sources.isEnabled());
 }
 
 TEST(SoundSettingsEntry, TheWindowMenuOpensTheDialog) {

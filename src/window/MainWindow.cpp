@@ -177,7 +177,10 @@ void MainWindow::showSoundSettings() {
     if (services_.midiInputAvailable) {
       input.available = services_.midiInputAvailable;
       input.splitNote = [this] { return instrument_.splitNote(); };
-      input.setSplitNote = [this](std::optional<int> note) { instrument_.setSplitNote(note); };
+      input.setSplitNote = [this](std::optional<int> note) {
+        instrument_.setSplitNote(note);
+        platform::storeSetting(QStringLiteral("midi/split"), note ? QString::number(*note) : QString());
+      };
     }
     soundSettings_ = new SoundSettingsDialog(*services_.sound, *services_.dialogs, this, std::move(input));
   }

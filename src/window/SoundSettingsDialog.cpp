@@ -156,7 +156,6 @@ void SoundSettingsDialog::addInputSettings(QLayout* layout) {
     splitNote_->setEnabled(split_->isChecked());
     const std::optional<int> note = split_->isChecked() ? std::optional<int>(splitNote_->value()) : std::nullopt;
     if (input_.setSplitNote) input_.setSplitNote(note);
-    platform::storeSetting(QStringLiteral("midi/split"), note ? QString::number(*note) : QString());
   };
   connect(split_, &QCheckBox::toggled, this, apply);
   connect(splitNote_, &QSpinBox::valueChanged, this, apply);

@@ -25,7 +25,7 @@ class FileDialogs;
 struct InputSettings {
   std::function<bool()> available;  // whether any MIDI system took the input port
   std::function<std::optional<int>()> splitNote;
-  std::function<void(std::optional<int>)> setSplitNote;
+  std::function<void(std::optional<int>)> setSplitNote;  // applies and saves it
 };
 
 class SoundSettingsDialog : public QDialog {

@@ -9,8 +9,17 @@ program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 pid=""  # the program, while it runs on the X server
+# Ends the program: asked first, then made to, so nothing outlives the test.
+stop_program() {
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
+}
 cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
+  stop_program
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -147,14 +156,12 @@ if [ -n "${DISPLAY:-}" ]; then
   # The program itself is the child here, so its own PID ends it.
   TASTIVA_MIDI_CAPTURE=$capture QT_QPA_PLATFORM=xcb "$program" tour.kzl >program.txt 2>&1 &
   pid=$!
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do  # 30 s: a build with the sanitizers on a busy machine starts slowly
     [ -f "$capture" ] && [ "$(wc -l <"$capture")" -ge "$expected_lines" ] && break
     sleep 0.05
   done
   sleep 0.3  # anything the program sends beyond the export would show now
-  kill "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  pid=""
+  stop_program
   # The file's times are the timers' deadlines; the real timers wake at the
   # nearest whole millisecond, within half a millisecond of theirs.
   "$python" "$here/midi_matches_capture.py" tour.mid "$capture" --tolerance 1 >compare.txt

@@ -24,6 +24,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   std::vector<std::string> ports;
   std::string chosenPort;
   std::string capturePath;
+  std::vector<std::string> sources;  // MIDI sources for the input
   bool synthRunning = false;
   bool synthAnswering = true;  // its sound server asks for sound
   bool synthCanStart = true;   // a sound server is there to start it on
@@ -61,6 +62,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     s.synthAnswering = synthRunning && synthAnswering;
     s.chosenPort = chosenPort;
     s.capturePath = capturePath;
+    for (const std::string& name : sources) s.sources.push_back({midi::MidiPortSystem::Alsa, name});
     return s;
   }
   bool prepareDefault() override {
