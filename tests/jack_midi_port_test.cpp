@@ -33,7 +33,7 @@ class MidiPortToJackPeer : public ::testing::Test {
   }
 
   void TearDown() override {
-    output->close();
+    if (output) output->close();
     system.reset();
     dump.reset();
     // jackd takes seconds to shut down while a client it has not yet seen go is

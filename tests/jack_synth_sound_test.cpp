@@ -33,7 +33,7 @@ class BuiltInSynthThroughJack : public ::testing::Test {
   }
 
   void TearDown() override {
-    output->close();
+    if (output) output->close();
     recorder.reset();
     system.reset();  // its JACK clients leave before the server goes
     server.reset();

@@ -118,10 +118,8 @@ TEST_F(ProgramThroughJack, ARealKeyPressIsHeardFromTheBuiltInSynthesizer) {
 TEST_F(ProgramThroughJack, SoundComesBackWhenTheServerIsKilledAndStartedAgain) {
   ASSERT_EQ(synthOutputs(10).size(), 2u) << "the program's synthesizer did not reach JACK";
   server->kill();
-  server.reset();  // lets its lock go
   std::this_thread::sleep_for(1s);
-  server = std::make_unique<JackTestServer>();
-  ASSERT_TRUE(server->running()) << server->log().toStdString();
+  ASSERT_TRUE(server->startAgain()) << server->log().toStdString();
   const auto back = std::chrono::steady_clock::now();
   const std::vector<QString> outputs = synthOutputs(10);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - back).count();

@@ -95,7 +95,9 @@ int lockTestServer() {
 
 }  // namespace
 
-JackTestServer::JackTestServer() : name_("tastiva-test") {
+// A name of its own for each test program: a server killed outright leaves
+// its name registered for a while, and the next server of that name would not start.
+JackTestServer::JackTestServer() : name_("tastiva-test-" + QString::number(::getpid())) {
   qputenv("JACK_NO_START_SERVER", "1");
   qputenv("JACK_DEFAULT_SERVER", name_.toLocal8Bit());
   // Waits for the tests before this one; all of them together take well under this.
@@ -132,6 +134,13 @@ JackTestServer::~JackTestServer() {
 void JackTestServer::kill() {
   if (jackd_) jackd_->kill();
   ready_ = false;
+}
+
+bool JackTestServer::startAgain() {
+  if (lock_ < 0) return false;
+  jackd_.reset();
+  ready_ = start();
+  return ready_;
 }
 
 std::map<QString, std::vector<QString>> JackTestServer::connections() {

@@ -50,6 +50,8 @@ class JackTestServer {
   bool running() const { return ready_; }
   // Kills jackd at once, as a crash would; the server is gone afterwards.
   void kill();
+  // A new jackd of the same name, as after a crash and a restart.
+  bool startAgain();
   const QString& name() const { return name_; }
   QString log() { return log_ + (jackd_ ? jackd_->errors() + jackd_->output() : QString()); }
 
