@@ -161,11 +161,13 @@ void PianoKeyboard::start() {
     keySource_ = keySources_.createKeyStateSource();
     if (!keySource_) throw KeyboardSourceError("the computer keyboard cannot be read");
     keySource_->setPlayingKeyTest([this](int scanCode) { return playsScanCode(scanCode); });
-    // With inputs that tell their changes, the poll can rest while nothing is held.
-    if (keySource_->tellsChanges() && mouse_.tellsChanges()) {
-      keySource_->setChangeListener([this] { pollTimer_->resumeTicks(); });
-      mouse_.addChangeListener(this, [this] { pollTimer_->resumeTicks(); });
-      inputsTellChanges_ = true;
+    // A table that tells its changes is compared as soon as it changes; with
+    // a mouse button that tells its own too, the poll can rest while nothing
+    // is held.
+    if (keySource_->tellsChanges()) {
+      inputsTellChanges_ = mouse_.tellsChanges();
+      keySource_->setChangeListener([this] { keyTableChanged(); });
+      if (inputsTellChanges_) mouse_.addChangeListener(this, [this] { pollTimer_->resumeTicks(); });
     }
   }
   if (!keySource_->acquire()) throw KeyboardSourceError("the computer keyboard cannot be acquired");
@@ -287,13 +289,36 @@ void PianoKeyboard::releaseSoundedNotes() {
 // --- computer keyboard -----------------------------------------------------------------
 
 void PianoKeyboard::pollTick() {
+  const bool read = compareKeyTable();
+  if (!read && polling_) return;  // a tick inside a comparison: the comparison goes on
+  mouseUp_ = !mouse_.leftButtonDown();
+  // Nothing held: until a key or button changes (which wakes the poll on
+  // its own rhythm), every tick would find what this one found. Skipping
+  // them keeps an idle program from waking 200 times a second per keyboard.
+  if (read && inputsTellChanges_ && keysDown_ == 0 && mouseUp_) pollTimer_->suspendTicks();
+}
+
+void PianoKeyboard::keyTableChanged() {
+  if (inputsTellChanges_) pollTimer_->resumeTicks();
+  // The comparison a tick would make, made now: only when changes.
+  if (pollTimer_->isEnabled()) compareKeyTable();
+}
+
+bool PianoKeyboard::compareKeyTable() {
   // The repaints of the keys struck here are only scheduled, never run from
-  // inside the tick; should a handler still run pending events, a nested tick
-  // must not hand the same change on a second time.
-  if (polling_) return;
+  // inside the comparison; should a handler still run pending events, a
+  // nested comparison must not hand the same change on a second time. The
+  // change it was asked for is handed on by the outer one, which reads again.
+  if (polling_) {
+    tableChangedWhilePolling_ = true;
+    return false;
+  }
   polling_ = true;
-  const bool read = keySource_ && keySource_->read(keyState_);
-  if (read) {
+  bool read = false;
+  do {
+    tableChangedWhilePolling_ = false;
+    read = keySource_ && keySource_->read(keyState_);
+    if (!read) break;
     for (int c = 0; c < 256; ++c) {
       const bool pressed = keyState_[at(c)] != 0;
       if (pressed == previousKeyState_[at(c)]) continue;
@@ -301,13 +326,9 @@ void PianoKeyboard::pollTick() {
       previousKeyState_[at(c)] = pressed;
       keysDown_ += pressed ? 1 : -1;
     }
-  }
-  mouseUp_ = !mouse_.leftButtonDown();
+  } while (tableChangedWhilePolling_);
   polling_ = false;
-  // Nothing held: until a key or button changes (which wakes the poll on
-  // its own rhythm), every tick would find what this one found. Skipping
-  // them keeps an idle program from waking 200 times a second per keyboard.
-  if (read && inputsTellChanges_ && keysDown_ == 0 && mouseUp_) pollTimer_->suspendTicks();
+  return read;
 }
 
 void PianoKeyboard::handleScanCode(std::int16_t scanCode, bool pressed) {
