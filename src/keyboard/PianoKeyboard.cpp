@@ -46,9 +46,12 @@ PianoKeyboard::PianoKeyboard(QString name, midi::MidiOutput& output, platform::T
   pollTimer_->setTickHandler([this] { pollTick(); });
   keyReleaseTimer_->setTickHandler([this] { keyReleaseTick(); });
   noteReleaseTimer_->setTickHandler([this] { noteReleaseTick(); });
+  // A note started by either keyboard may be one this keyboard's idle keys end.
+  output_.addNoteStartListener(this, [this] { noteReleaseTimer_->resumeTicks(); });
 }
 
 PianoKeyboard::~PianoKeyboard() {
+  output_.removeNoteStartListeners(this);
   mouse_.removeChangeListeners(this);
   stop();
 }
@@ -210,6 +213,7 @@ void PianoKeyboard::pressKey(std::int16_t& key) {
   if (autoMute_) output_.noteOff(channel_, static_cast<std::int16_t>(noteNumber(lastStruckKey_)));
   output_.noteOn(channel_, static_cast<std::int16_t>(noteNumber(key)), velocity_);
   noteReleaseCountdown_[at(key)] = kReleaseTicks;
+  noteReleaseTimer_->resumeTicks();  // the countdown runs, whether or not a note went out
   startSoundedNoteCountdown(channel_, noteNumber(key));
   lastStruckKey_ = key;
 }
@@ -260,14 +264,22 @@ void PianoKeyboard::noteReleaseTick() {
   // An idle key silences whatever sounds on its note number now, so a note
   // left over from before a change of transpose or base note still ends.
   // Only notes that sound get a note-off: an idle keyboard sends nothing.
+  bool counting = false;
   for (int k = 0; k < kKeyCount; ++k) {
     std::int16_t& count = noteReleaseCountdown_[at(k)];
-    if (count > 0)
+    if (count > 0) {
       --count;
-    else
+      counting = true;
+    } else {
       output_.noteOffIfSounding(channel_, static_cast<std::int16_t>(noteNumber(k)));
+    }
   }
   releaseSoundedNotes();
+  // No countdown left and nothing sounding: every tick would find what this
+  // one found until a note starts, which wakes the timer on its own rhythm
+  // (so the 11th tick after a strike is the one it always was). An idle
+  // program thus does not wake ten times a second per keyboard.
+  if (!counting && soundedNotesCounting_ == 0 && !output_.anySounding()) noteReleaseTimer_->suspendTicks();
 }
 
 void PianoKeyboard::releaseSoundedNotes() {
