@@ -22,6 +22,7 @@
 #include "support/Options.h"
 #include "support/Statistics.h"
 #include "support/TastivaRun.h"
+#include "support/VmpkPeer.h"
 
 namespace {
 
@@ -101,34 +102,16 @@ IdleFigures tastiva(XSession& x, const Options& o, bool capture, double seconds,
 IdleFigures vmpk(XSession& x, const Options& o, double seconds, JackTestServer* server) {
   IdleFigures f;
   f.name = "vmpk";
-  const std::string found = QStandardPaths::findExecutable(QString::fromStdString(o.vmpk)).toStdString();
+  const std::string found = VmpkPeer::find(o.vmpk);
   if (found.empty()) {
     f.note = "skipped: vmpk is not installed (apt-get install vmpk)";
     return f;
   }
-  TemporaryFolder home("tastiva-bench-vmpk");
-  // Its own FluidSynth output on the same JACK server and soundfont, no MIDI input.
-  makeFolders(home.path() + "/config/vmpk.sourceforge.net");
-  writeWholeFile(home.path() + "/config/vmpk.sourceforge.net/VMPK.conf",
-                 "[Connections]\nInEnabled=false\nOutputDriver=FluidSynth\nOutPort=FluidSynth\n\n"
-                 "[FluidSynth]\nAudioDriver=jack\nInstrumentsDefinition=/usr/share/sounds/sf2/default-GM.sf2\n"
-                 "SampleRate=48000\nPeriodSize=128\nPeriods=2\n");
-  makeFolders(home.path() + "/run");
-  x.watchMaps();
-  ChildProgram p(found, {}, {{"XDG_CONFIG_HOME", home.path() + "/config"},
-                             {"XDG_DATA_HOME", home.path() + "/data"},
-                             {"XDG_RUNTIME_DIR", home.path() + "/run"},
-                             {"QT_QPA_PLATFORM", std::string("xcb")}},
-                 home.path() + "/output.txt");
-  std::int64_t mappedAt = 0;
-  if (!x.waitForMappedWindow(p.pid(), std::chrono::seconds(20), &mappedAt).id) {
-    f.note = "vmpk showed no window: " + readWholeFile(home.path() + "/output.txt");
-    return f;
-  }
-  f.startupMs = double(mappedAt - p.startedAt()) / 1000.0;
-  IdleFigures measured = measureIdle(p, seconds);
+  // Its own FluidSynth output on the same JACK server and soundfont.
+  VmpkPeer peer(x, found, VmpkPeer::Output::FluidSynthOnJack);
+  IdleFigures measured = measureIdle(peer.process(), seconds);
   measured.name = f.name;
-  measured.startupMs = f.startupMs;
+  measured.startupMs = peer.startupMilliseconds();
   if (server) measured.note = hasJackPort(*server, "fluidsynth") ? "its FluidSynth on JACK: yes" : "its FluidSynth on JACK: no";
   return measured;
 }

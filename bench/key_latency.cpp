@@ -1,11 +1,14 @@
 // Key to message: how long a strike takes from its input to its note-on
 // leaving through the output.
 //  - computer keys and mouse presses sent through the X server (XTEST) to the
-//    real program, up to the note-on in its capture file (the poll is 5 ms);
+//    real program, up to the note-on in its capture file, and re-strikes with
+//    auto-mute to the note-off they send; beside them the peer vmpk's key
+//    presses and releases to the bytes its OSS output writes to a FIFO;
 //  - the same, in this process, with the window composed as the program
 //    composes it, timed from the moment the application takes the X event
-//    (its native event filter) to the note-on in the capture file; and Play
-//    on the window's keyboard, called from the event loop;
+//    (its native event filter) to the note-on in the capture file, and a key's
+//    release to the key drawn up; and playKey on the window's keyboard,
+//    called from the event loop;
 //  - how late the program's 5 ms timer ticks come after their deadlines;
 //  - the buffer the built-in synthesizer asks of its audio output, started
 //    on a private JACK server with the dummy driver.
@@ -19,6 +22,7 @@
 #include <QWindow>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -34,7 +38,9 @@
 #include "support/JackTestServer.h"
 #include "support/Options.h"
 #include "support/Statistics.h"
+#include "support/MachineLoad.h"
 #include "support/TastivaRun.h"
+#include "support/VmpkPeer.h"
 #include "window/MainWindow.h"
 
 
@@ -63,13 +69,44 @@ std::vector<double> latenciesMs(const std::vector<std::int64_t>& sentAt, const s
   return out;
 }
 
-void realProgram(const Options& options, int strikes) {
-  XSession x;
-  TastivaRun run(x, options.program, /*capture=*/true);
-  run.start();
-  std::mt19937 random(99);
-  std::uniform_int_distribution<int> pause(30'000, 90'000);
+bool isNoteOff(const CapturedMessage& m) {
+  return (m.status & 0xF0) == 0x80 || ((m.status & 0xF0) == 0x90 && m.data2 == 0);
+}
 
+// For each moment of `sentAt`, the first message at or after it that `wanted`
+// picks, in order: the time from the one to the other.
+std::vector<double> firstAfter(const std::vector<std::int64_t>& sentAt, const std::vector<CapturedMessage>& messages,
+                               const std::function<bool(std::size_t, const CapturedMessage&)>& wanted) {
+  std::vector<double> out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < sentAt.size(); ++i) {
+    while (next < messages.size() && (messages[next].microseconds < sentAt[i] || !wanted(i, messages[next]))) ++next;
+    if (next == messages.size())
+      throw std::runtime_error("no message for input " + std::to_string(i) + " of " + std::to_string(sentAt.size()));
+    out.push_back(double(messages[next].microseconds - sentAt[i]) / 1000.0);
+    ++next;
+  }
+  return out;
+}
+
+struct KeyFigures {
+  Summary press, release;
+};
+
+// The targets of a computer key, presses and releases alike, against the peer's
+// figure of the same run when there is one.
+std::string keyVerdict(const Summary& s, const Summary* peer) {
+  const bool met = s.p50 <= 0.3 && s.p99 <= 1.0 && (!peer || !peer->count || s.p99 <= peer->p99);
+  return std::string("(targets p50 <= 0.3, p99 <= 1.0 ms") + (peer && peer->count ? ", p99 no later than vmpk's" : "") +
+         "): " + verdict(met);
+}
+
+// Tastiva's computer keys: presses, and re-strikes with auto-mute 1.5 ms
+// after the key's release (the note-off the re-strike sends for the key's
+// own note: its release was seen, not waited for).
+KeyFigures tastivaKeys(XSession& x, TastivaRun& run, int strikes, std::mt19937& random) {
+  std::uniform_int_distribution<int> pause(30'000, 90'000);
+  KeyFigures f;
   std::vector<std::int64_t> sent;
   std::vector<int> expected;
   std::size_t from = readCapture(run.capturePath()).size();
@@ -82,14 +119,77 @@ void realProgram(const Options& options, int strikes) {
     x.keyUp(k.keycode);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const Summary keys = summarize(latenciesMs(sent, noteOns(readCapture(run.capturePath()), from), expected));
-  std::printf("the real program, from the XTEST request to the note-on in its capture (X server included):\n");
-  std::printf("  computer key: %s\n", describe(keys, "ms").c_str());
+  f.press = summarize(latenciesMs(sent, noteOns(readCapture(run.capturePath()), from), expected));
 
-  // Mouse presses on two white keys in turn, so that every press strikes.
+  run.clickButton(instrument::Button::AutoMute);  // on the lower keyboard, the one played last
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   sent.clear();
   expected.clear();
   from = readCapture(run.capturePath()).size();
+  for (int i = 0; i < strikes; ++i) {
+    const auto& k = kKeys[std::size_t(i) % 9];
+    sleepMicroseconds(pause(random));
+    x.keyDown(k.keycode);
+    sleepMicroseconds(25'000);
+    x.keyUp(k.keycode);
+    sleepMicroseconds(1'500);  // a new X timestamp: a real release, not an auto-repeat pair
+    sent.push_back(x.keyDown(k.keycode));
+    expected.push_back(kLowerBaseNote + k.key);
+    sleepMicroseconds(25'000);
+    x.keyUp(k.keycode);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run.clickButton(instrument::Button::AutoMute);
+  const auto captured = readCapture(run.capturePath());
+  const std::vector<CapturedMessage> after(captured.begin() + long(from), captured.end());
+  f.release = summarize(firstAfter(sent, after, [&](std::size_t i, const CapturedMessage& m) {
+    return isNoteOff(m) && m.channel() == 0 && m.data1 == expected[i];
+  }));
+  return f;
+}
+
+// vmpk's computer keys, the same way: presses and releases to the bytes its
+// OSS output writes. Its default map plays the Z row from C.
+KeyFigures vmpkKeys(XSession& x, VmpkPeer& vmpk, int strikes, std::mt19937& random) {
+  static constexpr unsigned kZRow[] = {52, 53, 54, 55, 56, 57, 58};
+  std::uniform_int_distribution<int> pause(30'000, 90'000);
+  x.focus(vmpk.window());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::vector<std::int64_t> down, up;
+  for (int i = 0; i < strikes; ++i) {
+    const unsigned keycode = kZRow[std::size_t(i) % 7];
+    sleepMicroseconds(pause(random));
+    down.push_back(x.keyDown(keycode));
+    sleepMicroseconds(25'000);
+    up.push_back(x.keyUp(keycode));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::vector<CapturedMessage> all = vmpk.messages();
+  KeyFigures f;
+  f.press = summarize(firstAfter(down, all, [](std::size_t, const CapturedMessage& m) { return m.isNoteOn() && m.data2 > 0; }));
+  f.release = summarize(firstAfter(up, all, [](std::size_t, const CapturedMessage& m) { return isNoteOff(m); }));
+  return f;
+}
+
+void realProgram(const Options& options, int strikes) {
+  XSession x;
+  std::mt19937 random(99);
+  KeyFigures peer;
+  const std::string vmpkPath = VmpkPeer::find(options.vmpk);
+  if (!vmpkPath.empty()) {
+    VmpkPeer vmpk(x, vmpkPath, VmpkPeer::Output::Fifo);
+    peer = vmpkKeys(x, vmpk, strikes, random);
+  }
+
+  TastivaRun run(x, options.program, /*capture=*/true);
+  run.start();
+  const KeyFigures keys = tastivaKeys(x, run, strikes, random);
+
+  // Mouse presses on two white keys in turn, so that every press strikes.
+  std::uniform_int_distribution<int> pause(30'000, 90'000);
+  std::vector<std::int64_t> sent;
+  std::vector<int> expected;
+  const std::size_t from = readCapture(run.capturePath()).size();
   for (int i = 0; i < strikes; ++i) {
     const int key = i % 2 ? 43 : 40;
     const WindowPoint p = keyPoint(/*lower=*/true, key);
@@ -102,18 +202,35 @@ void realProgram(const Options& options, int strikes) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const Summary mouse = summarize(latenciesMs(sent, noteOns(readCapture(run.capturePath()), from), expected));
-  std::printf("  mouse press:  %s\n", describe(mouse, "ms", 3).c_str());
   if (!run.process().running()) throw std::runtime_error("the program ended during the benchmark");
+
+  std::printf("the real program, from the XTEST request to the message in its capture (X server included; %s):\n",
+              machineLoad().c_str());
+  std::printf("  computer key, press to note-on:               %s  %s\n", describe(keys.press, "ms", 3).c_str(),
+              keyVerdict(keys.press, &peer.press).c_str());
+  std::printf("  computer key, re-strike to its note-off:      %s  %s\n", describe(keys.release, "ms", 3).c_str(),
+              keyVerdict(keys.release, &peer.release).c_str());
+  std::printf("  mouse press to note-on:                       %s\n", describe(mouse, "ms", 3).c_str());
+  if (peer.press.count) {
+    std::printf("vmpk in the same run, from the XTEST request to its bytes in the FIFO of its OSS output:\n");
+    std::printf("  computer key, press to note-on:               %s\n", describe(peer.press, "ms", 3).c_str());
+    std::printf("  computer key, release to note-off:            %s\n", describe(peer.release, "ms", 3).c_str());
+  } else {
+    std::printf("vmpk: skipped (not installed: apt-get install vmpk)\n");
+  }
+  std::printf("the previous round (docs/PERFORMANCE.md, the 5 ms poll): computer key p50 3.03, p99 5.50 ms; "
+              "mouse press p50 0.568, p99 0.781 ms\n");
 }
 
 // Stamps every key and button press as the application takes it from the X server.
 class PressStamps : public QAbstractNativeEventFilter {
  public:
-  std::vector<std::int64_t> keys, buttons;
+  std::vector<std::int64_t> keys, keyReleases, buttons;
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto kind = static_cast<xcb_generic_event_t*>(message)->response_type & ~0x80;
     if (kind == XCB_KEY_PRESS) keys.push_back(platform::monotonicMicroseconds());
+    if (kind == XCB_KEY_RELEASE) keyReleases.push_back(platform::monotonicMicroseconds());
     // Qt takes the pointer through XInput 2: a generic event of type XI_ButtonPress.
     constexpr int kXiButtonPress = 4;
     // It comes once per device (the master pointer and the XTEST one): the first counts.
@@ -126,6 +243,22 @@ class PressStamps : public QAbstractNativeEventFilter {
   }
 };
 
+// Stamps every key the keyboard draws released.
+class DrawnUpStamps : public keyboard::PianoKeyboardObserver {
+ public:
+  explicit DrawnUpStamps(keyboard::PianoKeyboard& k) : keyboard_(k) { k.addObserver(this); }
+  ~DrawnUpStamps() override { keyboard_.removeObserver(this); }
+  void keyDrawnChanged(std::int16_t key) override {
+    if (!keyboard_.isKeyDown(key)) times.push_back(platform::monotonicMicroseconds());
+  }
+  void keyNamesVisibilityChanged(bool) override {}
+  void enabledChanged(bool) override {}
+  std::vector<std::int64_t> times;
+
+ private:
+  keyboard::PianoKeyboard& keyboard_;
+};
+
 void inProcess(int argc, char** argv, int strikes) {
   // A real X window, whatever the environment says: the events come from the X server.
   qputenv("QT_QPA_PLATFORM", "xcb");
@@ -134,6 +267,7 @@ void inProcess(int argc, char** argv, int strikes) {
   MainWindow& window = composed.window();
   PressStamps stamps;
   app.installNativeEventFilter(&stamps);
+  DrawnUpStamps drawnUp(composed.instrument().lowerKeyboard());
   window.show();
 
   // Timer lateness: a 5 ms timer of the program's own kind, the poll's interval.
@@ -219,9 +353,21 @@ void inProcess(int argc, char** argv, int strikes) {
   const Summary buttons = summarize(latenciesMs(stamps.buttons, slice(fromButtons, from), buttonNotes));
   const Summary play = summarize(latenciesMs(played, slice(from, all.size()), playedNotes));
   const Summary late = summarize(lateness);
-  std::printf("\nfrom the X event entering the application (native event filter) to the note-on:\n");
-  std::printf("  computer key: %s  (targets p50 <= 3, p99 <= 6 ms): %s\n", describe(keys, "ms").c_str(),
-              verdict(keys.p50 <= 3 && keys.p99 <= 6));
+  // Each key's release, the first key drawn up after it (the mouse's keys come later).
+  std::vector<double> releaseMs;
+  std::size_t up = 0;
+  for (std::size_t i = 0; i < keyNotes.size() && i < stamps.keyReleases.size(); ++i) {
+    while (up < drawnUp.times.size() && drawnUp.times[up] < stamps.keyReleases[i]) ++up;
+    if (up == drawnUp.times.size()) throw std::runtime_error("a key release drew no key up");
+    releaseMs.push_back(double(drawnUp.times[up++] - stamps.keyReleases[i]) / 1000.0);
+  }
+  const Summary released = summarize(releaseMs);
+  std::printf("\nfrom the X event entering the application (native event filter) to the note-on (%s):\n",
+              machineLoad().c_str());
+  std::printf("  computer key: %s  %s\n", describe(keys, "ms", 3).c_str(), keyVerdict(keys, nullptr).c_str());
+  std::printf("  computer key released, to the key drawn up: %s  (a release waits 3 ms for the press of an "
+              "auto-repeat pair; target p99 <= 3 + 1 ms): %s\n",
+              describe(released, "ms", 3).c_str(), verdict(released.p99 <= 3.0 + 1.0));
   std::printf("  mouse press:  %s  (target p99 <= 0.5 ms): %s\n", describe(buttons, "ms", 3).c_str(),
               verdict(buttons.p99 <= 0.5));
   std::printf("  playKey (key-struck handler, pressKey, capture): %s  (target p99 <= 0.5 ms): %s\n",

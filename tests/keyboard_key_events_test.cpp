@@ -247,9 +247,9 @@ TEST_F(KeyEvents, TypingIntoATextBoxStillTypesAndPlays) {
   key(QEvent::KeyPress, Qt::Key_A, 38, false, "a");
   rig.clock.advance(5);
   key(QEvent::KeyRelease, Qt::Key_A, 38, false, "a");
-  tap(Qt::Key_5, 14, "5");
+  tap(Qt::Key_5, 14, "5");  // a tap between two polls plays too
   EXPECT_EQ(text->text(), "a5");
-  EXPECT_EQ(struck, std::vector<int>{24});
+  EXPECT_EQ(struck, (std::vector<int>{24, 55}));
   (void)k;
 }
 

@@ -1,7 +1,9 @@
 // The poll rests while no key and no mouse button is held, when its inputs
 // tell their changes: it then skips the ticks that would find nothing, and a
 // change wakes it on its own 5 ms rhythm, so what it does is exactly what a
-// poll that never rests does.
+// poll that never rests does. (Both compare the key table as soon as it
+// changes; tests/keyboard_immediate_poll_test.cpp compares that with a poll
+// that only ticks.)
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,7 +11,9 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -137,12 +141,21 @@ TEST_F(PollRest, ARestingPollDoesWhatAPollThatNeverRestsDoes) {
     }
   }
   EXPECT_EQ(restingLog, steadyLog);
-  // Both start up; five strikes and the releases after them, the button
-  // down and up, the tap unseen, the chord let go by the focus loss.
-  EXPECT_EQ(steadyLog.size(), 17u);
-  // The steady poll read 320 times; the resting one about twice per change.
-  EXPECT_EQ(steadyKeys.reads, 320);
-  EXPECT_LT(restingKeys.reads, 40);
+  // Six strikes, each in the millisecond of its key event (the script's
+  // millisecond less one: the event comes before the clock moves on), the
+  // short tap among them.
+  std::vector<std::string> strikes;
+  std::copy_if(steadyLog.begin(), steadyLog.end(), std::back_inserter(strikes),
+               [](const std::string& l) { return l.find("strike") != std::string::npos; });
+  EXPECT_EQ(strikes, (std::vector<std::string>{"102 strike 24", "199 strike 28", "200 strike 31", "400 strike 26",
+                                               "499 strike 33", "500 strike 35"}));
+  // Both start up; the strikes and the releases after them, the button down
+  // and up, the chord let go by the focus loss.
+  EXPECT_EQ(steadyLog.size(), 21u);
+  // The steady poll read on its 320 ticks and once for each of the 11 changes
+  // of the table; the resting one about twice per change besides.
+  EXPECT_EQ(steadyKeys.reads, 320 + 11);
+  EXPECT_LT(restingKeys.reads, 40 + 11);
 }
 
 TEST_F(PollRest, HeldInputsKeepItPollingAndStoppingItEndsTheRest) {

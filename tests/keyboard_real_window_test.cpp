@@ -85,8 +85,9 @@ TEST_F(RealWindow, ComputerKeysPlayTheirBlocksAndLeaveTheFocusedListAlone) {
   xdotool({"keyup", "80"});
   ASSERT_TRUE(runFor([&] { return !window->lower().isKeyDown(24) && !window->upper().isKeyDown(14); }));
   EXPECT_EQ(list->currentRow(), 0) << "Down played; it did not move the selection";
-  // Down and keypad 8 went down before one poll: handed on by ascending scan code.
-  EXPECT_EQ(struck, (std::vector<std::string>{"lower:24", "upper:36", "upper:14"}));
+  // Down and keypad 8 went down within one 5 ms poll interval: each is handed
+  // on as it goes down, Down (scan code 208) before keypad 8 (72).
+  EXPECT_EQ(struck, (std::vector<std::string>{"lower:24", "upper:14", "upper:36"}));
   const auto sent = midi.sentBytes();
   EXPECT_NE(std::find(sent.begin(), sent.end(), "90 3C 7F"), sent.end());
   EXPECT_NE(std::find(sent.begin(), sent.end(), "91 32 7F"), sent.end());

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <time.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -28,7 +29,24 @@ void sleepUntilMicroseconds(std::int64_t us) {
   }
 }
 
+namespace {
+
+// A window of another program can go away between its map and our look at
+// it (vmpk maps and drops a short-lived one at start): such a request fails
+// with BadWindow, which Xlib's default handler would answer by ending this
+// program. The request's result says it failed; nothing more is needed.
+int ignoreVanishedWindows(Display*, XErrorEvent* error) {
+  if (error->error_code == BadWindow || error->error_code == BadMatch) return 0;
+  char text[160];
+  XGetErrorText(error->display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+  return 0;
+}
+
+}  // namespace
+
 XSession::XSession() {
+  XSetErrorHandler(ignoreVanishedWindows);
   display_ = XOpenDisplay(nullptr);
   if (!display_) throw std::runtime_error("no X display (run under xvfb-run)");
   int event = 0, error = 0, major = 0, minor = 0;

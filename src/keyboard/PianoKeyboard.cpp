@@ -46,9 +46,12 @@ PianoKeyboard::PianoKeyboard(QString name, midi::MidiOutput& output, platform::T
   pollTimer_->setTickHandler([this] { pollTick(); });
   keyReleaseTimer_->setTickHandler([this] { keyReleaseTick(); });
   noteReleaseTimer_->setTickHandler([this] { noteReleaseTick(); });
+  // A note started by either keyboard may be one this keyboard's idle keys end.
+  output_.addNoteStartListener(this, [this] { noteReleaseTimer_->resumeTicks(); });
 }
 
 PianoKeyboard::~PianoKeyboard() {
+  output_.removeNoteStartListeners(this);
   mouse_.removeChangeListeners(this);
   stop();
 }
@@ -161,11 +164,13 @@ void PianoKeyboard::start() {
     keySource_ = keySources_.createKeyStateSource();
     if (!keySource_) throw KeyboardSourceError("the computer keyboard cannot be read");
     keySource_->setPlayingKeyTest([this](int scanCode) { return playsScanCode(scanCode); });
-    // With inputs that tell their changes, the poll can rest while nothing is held.
-    if (keySource_->tellsChanges() && mouse_.tellsChanges()) {
-      keySource_->setChangeListener([this] { pollTimer_->resumeTicks(); });
-      mouse_.addChangeListener(this, [this] { pollTimer_->resumeTicks(); });
-      inputsTellChanges_ = true;
+    // A table that tells its changes is compared as soon as it changes; with
+    // a mouse button that tells its own too, the poll can rest while nothing
+    // is held.
+    if (keySource_->tellsChanges()) {
+      inputsTellChanges_ = mouse_.tellsChanges();
+      keySource_->setChangeListener([this] { keyTableChanged(); });
+      if (inputsTellChanges_) mouse_.addChangeListener(this, [this] { pollTimer_->resumeTicks(); });
     }
   }
   if (!keySource_->acquire()) throw KeyboardSourceError("the computer keyboard cannot be acquired");
@@ -208,6 +213,7 @@ void PianoKeyboard::pressKey(std::int16_t& key) {
   if (autoMute_) output_.noteOff(channel_, static_cast<std::int16_t>(noteNumber(lastStruckKey_)));
   output_.noteOn(channel_, static_cast<std::int16_t>(noteNumber(key)), velocity_);
   noteReleaseCountdown_[at(key)] = kReleaseTicks;
+  noteReleaseTimer_->resumeTicks();  // the countdown runs, whether or not a note went out
   startSoundedNoteCountdown(channel_, noteNumber(key));
   lastStruckKey_ = key;
 }
@@ -258,14 +264,22 @@ void PianoKeyboard::noteReleaseTick() {
   // An idle key silences whatever sounds on its note number now, so a note
   // left over from before a change of transpose or base note still ends.
   // Only notes that sound get a note-off: an idle keyboard sends nothing.
+  bool counting = false;
   for (int k = 0; k < kKeyCount; ++k) {
     std::int16_t& count = noteReleaseCountdown_[at(k)];
-    if (count > 0)
+    if (count > 0) {
       --count;
-    else
+      counting = true;
+    } else {
       output_.noteOffIfSounding(channel_, static_cast<std::int16_t>(noteNumber(k)));
+    }
   }
   releaseSoundedNotes();
+  // No countdown left and nothing sounding: every tick would find what this
+  // one found until a note starts, which wakes the timer on its own rhythm
+  // (so the 11th tick after a strike is the one it always was). An idle
+  // program thus does not wake ten times a second per keyboard.
+  if (!counting && soundedNotesCounting_ == 0 && !output_.anySounding()) noteReleaseTimer_->suspendTicks();
 }
 
 void PianoKeyboard::releaseSoundedNotes() {
@@ -287,13 +301,36 @@ void PianoKeyboard::releaseSoundedNotes() {
 // --- computer keyboard -----------------------------------------------------------------
 
 void PianoKeyboard::pollTick() {
+  const bool read = compareKeyTable();
+  if (!read && polling_) return;  // a tick inside a comparison: the comparison goes on
+  mouseUp_ = !mouse_.leftButtonDown();
+  // Nothing held: until a key or button changes (which wakes the poll on
+  // its own rhythm), every tick would find what this one found. Skipping
+  // them keeps an idle program from waking 200 times a second per keyboard.
+  if (read && inputsTellChanges_ && keysDown_ == 0 && mouseUp_) pollTimer_->suspendTicks();
+}
+
+void PianoKeyboard::keyTableChanged() {
+  if (inputsTellChanges_) pollTimer_->resumeTicks();
+  // The comparison a tick would make, made now: only when changes.
+  if (pollTimer_->isEnabled()) compareKeyTable();
+}
+
+bool PianoKeyboard::compareKeyTable() {
   // The repaints of the keys struck here are only scheduled, never run from
-  // inside the tick; should a handler still run pending events, a nested tick
-  // must not hand the same change on a second time.
-  if (polling_) return;
+  // inside the comparison; should a handler still run pending events, a
+  // nested comparison must not hand the same change on a second time. The
+  // change it was asked for is handed on by the outer one, which reads again.
+  if (polling_) {
+    tableChangedWhilePolling_ = true;
+    return false;
+  }
   polling_ = true;
-  const bool read = keySource_ && keySource_->read(keyState_);
-  if (read) {
+  bool read = false;
+  do {
+    tableChangedWhilePolling_ = false;
+    read = keySource_ && keySource_->read(keyState_);
+    if (!read) break;
     for (int c = 0; c < 256; ++c) {
       const bool pressed = keyState_[at(c)] != 0;
       if (pressed == previousKeyState_[at(c)]) continue;
@@ -301,13 +338,9 @@ void PianoKeyboard::pollTick() {
       previousKeyState_[at(c)] = pressed;
       keysDown_ += pressed ? 1 : -1;
     }
-  }
-  mouseUp_ = !mouse_.leftButtonDown();
+  } while (tableChangedWhilePolling_);
   polling_ = false;
-  // Nothing held: until a key or button changes (which wakes the poll on
-  // its own rhythm), every tick would find what this one found. Skipping
-  // them keeps an idle program from waking 200 times a second per keyboard.
-  if (read && inputsTellChanges_ && keysDown_ == 0 && mouseUp_) pollTimer_->suspendTicks();
+  return read;
 }
 
 void PianoKeyboard::handleScanCode(std::int16_t scanCode, bool pressed) {

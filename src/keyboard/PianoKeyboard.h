@@ -158,6 +158,10 @@ class PianoKeyboard {
 
  private:
   void pollTick();
+  void keyTableChanged();
+  // Hands every change of the key table since the last comparison to
+  // handleScanCode; false when the table could not be read.
+  bool compareKeyTable();
   void handleScanCode(std::int16_t scanCode, bool pressed);
   void keyReleaseTick();
   void noteReleaseTick();
@@ -189,7 +193,8 @@ class PianoKeyboard {
   std::int16_t instrument_ = 0;
 
   bool started_ = false;
-  bool polling_ = false;
+  bool polling_ = false;                   // inside compareKeyTable
+  bool tableChangedWhilePolling_ = false;
   std::int16_t lastStruckKey_ = 0;
   std::int16_t lastDraggedKey_ = 0;
   bool mouseUp_ = false;

@@ -11,10 +11,21 @@ void MidiOutput::trackSounding(std::uint32_t packed) {
   const unsigned velocity = (packed >> 16) & 0xFF;
   if (note >= 128) return;
   const unsigned kind = status & 0xF0;
-  if (kind == 0x90)
+  if (kind == 0x90) {
     sounding_.set(channel * 128 + note, velocity > 0);
-  else if (kind == 0x80)
+    if (velocity > 0)
+      for (const auto& listener : noteStartListeners_) listener.second();
+  } else if (kind == 0x80) {
     sounding_.reset(channel * 128 + note);
+  }
+}
+
+void MidiOutput::addNoteStartListener(const void* owner, std::function<void()> started) {
+  noteStartListeners_.emplace_back(owner, std::move(started));
+}
+
+void MidiOutput::removeNoteStartListeners(const void* owner) {
+  std::erase_if(noteStartListeners_, [owner](const auto& l) { return l.first == owner; });
 }
 
 std::optional<std::int16_t> MidiOutput::findDevice() {

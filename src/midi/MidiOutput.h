@@ -4,7 +4,10 @@
 // a keyboard plays on whether or not its notes reach anything.
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace midi {
 
@@ -48,6 +51,11 @@ class MidiOutput {
   // A silent program thus sends nothing, however many keys are idle.
   void noteOffIfSounding(std::int16_t channel, std::int16_t note);
   bool isSounding(std::int16_t channel, std::int16_t note) const;
+  bool anySounding() const { return sounding_.any(); }
+  // `started` runs after every note-on that starts a note, whoever sent it
+  // (the keyboards' release timers rest while nothing sounds).
+  void addNoteStartListener(const void* owner, std::function<void()> started);
+  void removeNoteStartListeners(const void* owner);
 
  private:
   void trackSounding(std::uint32_t packed);
@@ -56,6 +64,7 @@ class MidiOutput {
   std::uint32_t handle_ = 0;
   // Notes sounding on the open output, by channel and note number.
   std::bitset<16 * 128> sounding_;
+  std::vector<std::pair<const void*, std::function<void()>>> noteStartListeners_;
 };
 
 }  // namespace midi

@@ -7,7 +7,9 @@
 #include <algorithm>
 
 #include "platform/MonotonicClock.h"
+#include "platform/QtTimerFactory.h"
 #include "platform/ScanCodeTranslation.h"
+#include "platform/Timer.h"
 
 namespace platform {
 
@@ -66,6 +68,14 @@ bool isDialog(const QWindow* window) {
 
 }  // namespace
 
+ApplicationKeyState::ApplicationKeyState() : ApplicationKeyState(programTimers()) {}
+
+ApplicationKeyState::ApplicationKeyState(TimerFactory& timers)
+    : ApplicationKeyState([&timers] { return timers.nowMicroseconds(); }) {
+  releaseTimer_ = timers.createTimer(int(kRepeatPairGraceUs / 1000));
+  releaseTimer_->setTickHandler([this] { settleDueReleases(); });
+}
+
 ApplicationKeyState::ApplicationKeyState(std::function<std::int64_t()> now)
     : now_(now ? std::move(now) : std::function<std::int64_t()>(monotonicMicroseconds)) {
   if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -88,6 +98,7 @@ std::unique_ptr<KeyStateSource> ApplicationKeyState::createKeyStateSource() {
 void ApplicationKeyState::releaseAll() {
   pending_.fill({});
   pendingCount_ = 0;
+  if (releaseTimer_) releaseTimer_->setEnabled(false);
   if (std::all_of(state_.begin(), state_.end(), [](std::uint8_t b) { return b == 0; })) return;
   state_.fill(0);
   tellChange();
@@ -99,29 +110,49 @@ void ApplicationKeyState::tellChange() const {
 
 void ApplicationKeyState::setKey(int code, QKeyEvent& event) {
   PendingRelease& pending = pending_[std::size_t(code)];
-  const bool wasWaiting = pending.waiting;
-  if (wasWaiting) {
-    pending.waiting = false;
-    --pendingCount_;
-  }
   std::uint8_t& entry = state_[std::size_t(code)];
   if (event.type() == QEvent::KeyPress) {
-    // The press of an auto-repeat pair: the key never went up.
-    if (wasWaiting && pending.timestamp == event.timestamp()) return;
+    if (pending.waiting) {
+      // The press of an auto-repeat pair: the key never went up.
+      if (pending.timestamp == event.timestamp()) {
+        pending.waiting = false;
+        --pendingCount_;
+        return;
+      }
+      // A new strike right after a real release: the readers see the key
+      // go up before it goes down again.
+      letUp(code);
+    }
     if (entry != 0x80) {
       entry = 0x80;
       tellChange();
     }
     return;
   }
-  if (entry == 0) return;
+  if (entry == 0 || pending.waiting) return;
   if (event.timestamp() != 0) {
     // The key stays down a moment: the reads that settle it come on their
-    // own, as a key is down.
+    // own, as a key is down, and the release timer lets it up at the latest.
     pending = {event.timestamp(), now_(), true};
     ++pendingCount_;
+    if (releaseTimer_ && !releaseTimer_->isEnabled()) {
+      releaseTimer_->setInterval(int(kRepeatPairGraceUs / 1000));
+      releaseTimer_->setEnabled(true);
+    }
     return;
   }
+  entry = 0;
+  tellChange();
+}
+
+void ApplicationKeyState::letUp(int code) {
+  PendingRelease& pending = pending_[std::size_t(code)];
+  if (pending.waiting) {
+    pending.waiting = false;
+    --pendingCount_;
+  }
+  std::uint8_t& entry = state_[std::size_t(code)];
+  if (entry == 0) return;
   entry = 0;
   tellChange();
 }
@@ -136,6 +167,34 @@ void ApplicationKeyState::settleReleases() {
     --pendingCount_;
     state_[code] = 0;
   }
+}
+
+void ApplicationKeyState::settleDueReleases() {
+  // The timer counts whole milliseconds: it was set for the first release
+  // waiting, and lets up every release whose wait would be over before its
+  // next tick, so none waits longer than the grace.
+  const std::int64_t now = now_();
+  std::int64_t nextDue = -1;
+  bool changed = false;
+  for (std::size_t code = 0; code < pending_.size() && pendingCount_ > 0; ++code) {
+    PendingRelease& pending = pending_[code];
+    if (!pending.waiting) continue;
+    const std::int64_t due = pending.arrived + kRepeatPairGraceUs;
+    if (due - now < 1000) {
+      pending.waiting = false;
+      --pendingCount_;
+      state_[code] = 0;
+      changed = true;
+    } else if (nextDue < 0 || due < nextDue) {
+      nextDue = due;
+    }
+  }
+  releaseTimer_->setEnabled(false);
+  if (nextDue >= 0) {
+    releaseTimer_->setInterval(int((nextDue - now) / 1000));
+    releaseTimer_->setEnabled(true);
+  }
+  if (changed) tellChange();
 }
 
 bool ApplicationKeyState::anySourcePlays(int scanCode) const {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/KeyStateSource.h"
@@ -22,11 +23,20 @@ class QKeyEvent;
 
 namespace platform {
 
+class Timer;
+class TimerFactory;
+
 class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
  public:
-  // Watches the running application's events from construction on. `now`
-  // gives monotonic microseconds (the system's clock when empty).
-  explicit ApplicationKeyState(std::function<std::int64_t()> now = {});
+  // Watches the running application's events from construction on, on the
+  // program's timers: a release with no press of its auto-repeat pair behind
+  // it is let up by a timer at the end of its wait.
+  ApplicationKeyState();
+  // The same on `timers` (a manual clock in tests).
+  explicit ApplicationKeyState(TimerFactory& timers);
+  // Without a timer: `now` gives monotonic microseconds, and a waiting
+  // release is let up by the first read after its wait.
+  explicit ApplicationKeyState(std::function<std::int64_t()> now);
   ~ApplicationKeyState() override;
 
   std::unique_ptr<KeyStateSource> createKeyStateSource() override;
@@ -43,12 +53,16 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   bool handleKeyEvent(QKeyEvent& event);
   void setKey(int code, QKeyEvent& event);
   void settleReleases();
+  void settleDueReleases();
+  void letUp(int code);
   bool anySourcePlays(int scanCode) const;
   void tellChange() const;
 
   // X11 sends a held key's auto-repeat as a release and a press with the same
   // timestamp. Qt flags the pair only when both are already queued, which
-  // under load they need not be; so a release waits briefly for its press.
+  // under load they need not be; so a release waits briefly for its press,
+  // never longer than kRepeatPairGraceUs. A press with another timestamp ends
+  // the wait at once: the key went up and is struck again.
   struct PendingRelease {
     std::uint64_t timestamp = 0;
     std::int64_t arrived = 0;
@@ -57,6 +71,7 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   static constexpr std::int64_t kRepeatPairGraceUs = 3000;
 
   std::function<std::int64_t()> now_;
+  std::unique_ptr<Timer> releaseTimer_;  // runs while a release waits
   KeyStateSnapshot state_{};
   std::array<PendingRelease, 256> pending_{};
   int pendingCount_ = 0;
