@@ -186,7 +186,9 @@ TEST_F(ImmediatePoll, ARepeatPairIsIgnoredAndARealReleaseWaitsNoLongerThanItsGra
     for (std::int64_t t : pair.times) strikes.push_back(t - start);
     EXPECT_EQ(strikes, c.strikes);
     for (const auto& [ms, k] : c.upAt) EXPECT_EQ(firstUp[k], ms) << "key " << k;
-    if (c.upAt.empty()) EXPECT_TRUE(firstUp.empty()) << "no key drawn up in a millisecond's look";
+    if (c.upAt.empty()) {
+      EXPECT_TRUE(firstUp.empty()) << "no key drawn up in a millisecond's look";
+    }
     loseFocus();
     clock.advance(1200);
   }
