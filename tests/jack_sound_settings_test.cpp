@@ -110,6 +110,7 @@ class SoundSettingsThroughJack : public ::testing::Test {
 
 TEST_F(SoundSettingsThroughJack, ThePeersPortChosenInTheDialogGetsTheProgramsThenTheNotes) {
   dialog = std::make_unique<SoundSettingsDialog>(*supervisor, dialogs, nullptr);
+  dialog->show();  // while it shows, the ports are looked at every second
   QComboBox& list = dialog->outputList();
   const QString entry = kDumpPort + " (JACK)";
   ASSERT_GE(runUntil([&] { return list.findText(entry) >= 0; }, 5s), 0) << "the dialog never listed the peer";

@@ -155,6 +155,25 @@ TEST_F(SupervisorTest, TheCaptureFileWinsOverEveryChoice) {
   EXPECT_EQ(supervisor->nowPlayingThrough(), "Capture file: /tmp/capture.txt");
 }
 
+// The idle program looks only at what can change what it plays: with the
+// synthesizer playing and no port chosen, no client of a MIDI system is made
+// (no thread either) unless the sound settings show.
+TEST_F(SupervisorTest, LooksAtThePortsOnlyWhenTheyMatter) {
+  supervisor->chooseBuiltInSynth();
+  ASSERT_EQ(playing(), Kind::BuiltInSynth);
+  const int before = outputs.portLooks;
+  clock.advance(5000);
+  EXPECT_EQ(outputs.portLooks, before) << "five looks, none at the ports";
+  supervisor->setLookingClosely(true);
+  clock.advance(2000);
+  EXPECT_EQ(outputs.portLooks, before + 2);
+  supervisor->setLookingClosely(false);
+  supervisor->choosePort("gone:in");  // chosen but missing: looked for every second
+  const int chosen = outputs.portLooks;
+  clock.advance(3000);
+  EXPECT_EQ(outputs.portLooks, chosen + 3);
+}
+
 TEST(SoundfontChoice, WhatIsNotASoundfontThatLoadsIsRefused) {
   QTemporaryDir folder;
   const QString fifo = folder.path() + "/fifo.sf2";

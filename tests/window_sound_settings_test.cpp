@@ -37,6 +37,7 @@ class SoundSettingsTest : public ::testing::Test {
     ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
     supervisor->start();
     dialog = std::make_unique<SoundSettingsDialog>(*supervisor, dialogs, nullptr);
+    dialog->show();
   }
   QStringList entries() {
     QStringList texts;
@@ -123,6 +124,7 @@ TEST_F(SoundSettingsTest, TheMidiInputListsTheSourcesOrSaysThereIsNone) {
   input.splitNote = [&] { return split; };
   input.setSplitNote = [&](std::optional<int> note) { split = note; };
   SoundSettingsDialog withInput(*supervisor, dialogs, nullptr, input);
+  withInput.show();
   QComboBox& sources = withInput.inputList();
   ASSERT_EQ(sources.count(), 2);
   EXPECT_EQ(sources.itemText(0), "None");

@@ -115,12 +115,25 @@ void OutputSupervisor::survey() {
     changed();  // the line may now say that the sound server does not answer
     return;
   }
-  auto result = std::make_shared<OutputSurvey>();
+  const OutputState::Kind playing = services_.system->stateOf(services_.output->handle()).kind;
+  const bool listPorts = lookingClosely_ || playing == OutputState::Kind::Port ||
+                         playing == OutputState::Kind::None ||
+                         (!survey_.chosenPort.empty() && !hasPort(survey_.ports, survey_.chosenPort));
   RecoverableOutputs* system = services_.system;
-  runJob([system, result] { *result = system->survey(); }, [this, result] { surveyed(std::move(*result)); });
+  if (!listPorts) {
+    surveyed(system->survey(false), /*portsListed=*/false);
+    return;
+  }
+  auto result = std::make_shared<OutputSurvey>();
+  runJob([system, result] { *result = system->survey(true); },
+         [this, result] { surveyed(std::move(*result), /*portsListed=*/true); });
 }
 
-void OutputSupervisor::surveyed(OutputSurvey survey) {
+void OutputSupervisor::surveyed(OutputSurvey survey, bool portsListed) {
+  if (!portsListed) {  // the lists stay as the last look that made them found them
+    survey.ports = std::move(survey_.ports);
+    survey.sources = std::move(survey_.sources);
+  }
   survey_ = std::move(survey);
   const OutputState state = services_.system->stateOf(services_.output->handle());
   // Due on every second look: the looks' own jitter must not make it the third.
@@ -129,7 +142,7 @@ void OutputSupervisor::surveyed(OutputSurvey survey) {
   switch (state.kind) {
     case OutputState::Kind::Capture: break;
     case OutputState::Kind::Port:
-      if (!hasPort(survey_.ports, state.name)) {
+      if (portsListed && !hasPort(survey_.ports, state.name)) {
         services_.output->forget();
         lost_ = true;
         reopen(false);
@@ -140,7 +153,7 @@ void OutputSupervisor::surveyed(OutputSurvey survey) {
         services_.output->forget();
         lost_ = true;
         reopen(true);
-      } else if (!survey_.chosenPort.empty() && hasPort(survey_.ports, survey_.chosenPort)) {
+      } else if (portsListed && !survey_.chosenPort.empty() && hasPort(survey_.ports, survey_.chosenPort)) {
         reopen(false);  // back to the chosen port
       }
       break;

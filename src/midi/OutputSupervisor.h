@@ -98,13 +98,18 @@ class OutputSupervisor {
   // Called on every change of the ports or of the line.
   void setChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
+  // While the sound settings show, every look lists the ports and sources;
+  // otherwise only when a port plays, a chosen port is missing or nothing
+  // sounds. Looking at the synthesizer alone takes no thread and no client.
+  void setLookingClosely(bool closely) { lookingClosely_ = closely; }
+
   // For tests: a look now instead of at the next second.
   void lookNow() { survey(); }
   bool busy() const { return busy_; }
 
  private:
   void survey();
-  void surveyed(OutputSurvey survey);
+  void surveyed(OutputSurvey survey, bool portsListed);
   void reopen(bool restartSynth);
   void opened(bool answered);
   void runJob(std::function<void()> job, std::function<void()> done);
@@ -118,6 +123,7 @@ class OutputSupervisor {
   std::unique_ptr<platform::Timer> timer_;
   OutputSurvey survey_;
   bool busy_ = false;
+  bool lookingClosely_ = false;
   std::int64_t jobStartedUs_ = 0;
   std::int64_t lastAttemptUs_ = -1'000'000'000;
   bool lost_ = false;  // the last output went away: the next one is told

@@ -51,8 +51,10 @@ struct OutputSurvey {
 class RecoverableOutputs {
  public:
   virtual ~RecoverableOutputs() = default;
-  // Any thread.
-  virtual OutputSurvey survey() = 0;
+  // Any thread. Listing the ports takes a client of each MIDI system (and
+  // may wait on a JACK server); without `listPorts` the look is cheap and
+  // leaves the lists empty.
+  virtual OutputSurvey survey(bool listPorts) = 0;
   // Any thread: opens the default output by the device-choice order for the
   // next open(-1). False when nothing answers.
   virtual bool prepareDefault() = 0;

@@ -115,10 +115,12 @@ MidiResult SystemMidi::sendShortMessage(std::uint32_t handle, std::uint32_t pack
   return found->second.connection->send(packed) ? kMidiOk : kMidiSendFailed;
 }
 
-OutputSurvey SystemMidi::survey() {
+OutputSurvey SystemMidi::survey(bool listPorts) {
   OutputSurvey survey;
-  survey.ports = listMidiPorts();
-  survey.sources = MidiInput::listSources();
+  if (listPorts) {
+    survey.ports = listMidiPorts();
+    survey.sources = MidiInput::listSources();
+  }
   survey.chosenSource = platform::storedSetting("midi/input").toStdString();
   survey.synthAnswering = synth_.answering();
   survey.chosenPort = platform::storedSetting("midi/output").toStdString();

@@ -40,7 +40,7 @@ class SystemMidi : public MidiOutputSystem, public RecoverableOutputs {
   MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override;
   void errorText(MidiResult code, char* buffer, std::size_t size) override;
 
-  OutputSurvey survey() override;
+  OutputSurvey survey(bool listPorts) override;
   bool prepareDefault() override;
   void stopSynth() override;
   OutputState stateOf(std::uint32_t handle) const override;

@@ -95,7 +95,21 @@ SoundSettingsDialog::SoundSettingsDialog(midi::OutputSupervisor& sound, platform
   refresh();
 }
 
-SoundSettingsDialog::~SoundSettingsDialog() { sound_.setChangeListener({}); }
+SoundSettingsDialog::~SoundSettingsDialog() {
+  sound_.setChangeListener({});
+  sound_.setLookingClosely(false);
+}
+
+void SoundSettingsDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  sound_.setLookingClosely(true);
+  sound_.lookNow();
+}
+
+void SoundSettingsDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  sound_.setLookingClosely(false);
+}
 
 void SoundSettingsDialog::refresh() {
   const std::string& chosen = sound_.chosenPort();

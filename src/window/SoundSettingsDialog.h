@@ -49,6 +49,11 @@ class SoundSettingsDialog : public QDialog {
   // Shows the outputs there are and what sounds now.
   void refresh();
 
+ protected:
+  // While it shows, the ports and sources are looked at every second.
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void addInputSettings(QLayout* layout);
   void refreshInputs();

@@ -9,27 +9,48 @@ set -euo pipefail
 if ! command -v jackd >/dev/null; then echo "skipped: jackd is not installed (scripts/install-deps)"; exit 0; fi
 export JACK_DEFAULT_SERVER=tastiva-wedged-$$
 jackd=""
+# The server is let go on and asked to end, so it takes its name off the
+# machine's list of servers (a killed one stays listed, and the list is short).
 wedged_cleanup() {
-  if [ -n "$jackd" ]; then kill -CONT "$jackd" 2>/dev/null || true; kill -9 "$jackd" 2>/dev/null || true; fi
+  if [ -n "$jackd" ]; then
+    kill -CONT "$jackd" 2>/dev/null || true
+    kill "$jackd" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$jackd" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$jackd" 2>/dev/null || true
+  fi
   e2e_cleanup
 }
 trap wedged_cleanup EXIT
 jackd --no-realtime -d dummy -r 48000 -p 256 >"$work/jackd.txt" 2>&1 &
 jackd=$!
 for _ in $(seq 100); do jack_lsp >/dev/null 2>&1 && break; sleep 0.05; done
-kill -STOP "$jackd"
+kill -STOP "$jackd" || { echo "FAIL: jackd did not stay up"; cat "$work/jackd.txt"; exit 1; }
 
 start_tastiva "$work/capture.txt"
 sleep 2.5  # the program's looks at the outputs are now waiting on the server
 passed=0
+# The note-on's own time in the capture (the monotonic clock) against the
+# moment the key went in, so the test's own processes do not count.
 for key in 38 40 42; do  # A, D, G: keys 24, 28, 31 of the lower keyboard
-  before=$(wc -l <"$capture")
-  start=$(date +%s%N)
-  xdotool keydown $key
-  for _ in $(seq 400); do [ "$(wc -l <"$capture")" -gt "$before" ] && break; sleep 0.002; done
-  took=$(( ($(date +%s%N) - start) / 1000000 ))
-  xdotool keyup $key
-  [ "$(wc -l <"$capture")" -gt "$before" ] || fail "key $key reached nothing"
+  took=$(python3 - "$capture" "$key" <<'PY'
+import os, subprocess, sys, time
+capture, key = sys.argv[1], sys.argv[2]
+before = open(capture).read().count("\n")
+subprocess.run(["xdotool", "keydown", key], check=True)
+sent = time.monotonic_ns() // 1000
+deadline = time.monotonic() + 5
+while time.monotonic() < deadline:
+    lines = open(capture).read().splitlines()
+    if len(lines) > before:
+        print(max(0, int(lines[before].split()[0]) - sent) // 1000)
+        break
+    time.sleep(0.001)
+else:
+    print("none")
+subprocess.run(["xdotool", "keyup", key], check=True)
+PY
+)
+  [ "$took" != none ] || fail "key $key reached nothing"
   echo "key $key: its note-on $took ms after the key"
   [ "$took" -le 100 ] || fail "key $key took $took ms"
   passed=$((passed + 1))

@@ -56,13 +56,17 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     if (size) buffer[0] = 0;
   }
 
-  midi::OutputSurvey survey() override {
+  int portLooks = 0;  // looks that listed the ports
+  midi::OutputSurvey survey(bool listPorts) override {
     midi::OutputSurvey s;
-    for (const std::string& name : ports) s.ports.push_back({midi::MidiPortSystem::Jack, name});
+    if (listPorts) ++portLooks;
+    if (listPorts)
+      for (const std::string& name : ports) s.ports.push_back({midi::MidiPortSystem::Jack, name});
     s.synthAnswering = synthRunning && synthAnswering;
     s.chosenPort = chosenPort;
     s.capturePath = capturePath;
-    for (const std::string& name : sources) s.sources.push_back({midi::MidiPortSystem::Alsa, name});
+    if (listPorts)
+      for (const std::string& name : sources) s.sources.push_back({midi::MidiPortSystem::Alsa, name});
     return s;
   }
   bool prepareDefault() override {
