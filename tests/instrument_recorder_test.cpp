@@ -14,6 +14,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/SongBytes.h"
 #include "support/InstrumentRig.h"
+#include "support/ScopedLanguage.h"
 #include "window/PictureButton.h"
 #include "window/SongNamePanel.h"
 
@@ -57,8 +58,11 @@ void expectOneSentence(const std::vector<QString>& told) {
 class RecorderTest : public ::testing::Test {
  protected:
   void SetUp() override { rig.show(); }
+  // The song takes the Chinese window's default names, as the songs these
+  // tests compare with were recorded.
   void recordOn() {
     w.clickButton(Button::Record);
+    const ScopedLanguage chinese(platform::Language::Chinese);
     w.confirmSongName({});
   }
   QByteArray song() const { return fileContents(w.workingFile()); }
@@ -267,6 +271,7 @@ TEST_F(RecorderTest, OctaveMovesAndRandomNotesAreRecordedLikeTheUsers) {
 }
 
 TEST_F(RecorderTest, TwentyChineseCharactersTakeFortyBytesOfTheHeader) {
+  const ScopedLanguage chinese(platform::Language::Chinese);
   w.clickButton(Button::Record);
   w.confirmSongName({QString(20, QChar(u'弹')), SongNames::defaultPerformer()});  // the box keeps 20
   w.clickButton(Button::Record);

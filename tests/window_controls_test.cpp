@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include "support/InstrumentRig.h"
+#include "support/ScopedLanguage.h"
 #include "keyboard/KeyboardWidget.h"
 #include "window/AboutBox.h"
 #include "window/MuteZone.h"
@@ -150,6 +151,7 @@ TEST(Clock, ARecordingStartedWhileTheTimerRestsCountsOnItsRhythm) {
 }
 
 TEST(SongNamePanel, AsksWhenARecordingStartsAndHandsOnTheNamesTyped) {
+  const ScopedLanguage chinese(platform::Language::Chinese);
   WindowRig rig;
   rig.show();
   MainWindow& w = rig.window();

@@ -5,6 +5,7 @@
 // A view (the main window) shows this state, forwards its input here and
 // redraws when an InstrumentObserver call says what changed; the export
 // plays songs through it with no view at all.
+#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -51,7 +52,7 @@ struct InstrumentServices {
 };
 
 // The song's name and performer, as the display shows them and the song
-// file's header holds them.
+// file's header holds them. The defaults are in the language installed.
 struct SongNames {
   QString songName = defaultSongName();
   QString performer = defaultPerformer();
@@ -61,6 +62,9 @@ struct SongNames {
 };
 
 class Instrument : public song::PlaybackTarget {
+  // Its sentences and default names are texts of the context "Instrument".
+  Q_DECLARE_TR_FUNCTIONS(Instrument)
+
  public:
   using PianoKeyboard = keyboard::PianoKeyboard;
 
@@ -81,6 +85,9 @@ class Instrument : public song::PlaybackTarget {
   void windowShown();
   // The window closes: the computer keyboard is let go and the output closed.
   void shutDown();
+  // Another language was installed: song names still at their defaults (no
+  // song recorded or opened yet) take the new language's defaults.
+  void languageChanged();
 
   PianoKeyboard& lowerKeyboard() { return *lower_; }
   PianoKeyboard& upperKeyboard() { return *upper_; }
@@ -186,6 +193,7 @@ class Instrument : public song::PlaybackTarget {
 
   bool askingSongName_ = false;
   SongNames songNames_;
+  bool songNamesAreDefaults_ = true;
   QString lastChosenPath_;  // the name chosen last in either file dialog
 
   std::unique_ptr<platform::Timer> clockTimer_;         // 10 ms: the recorder's ticks and the clock

@@ -1,15 +1,11 @@
 // The record button's sequence: the song-name prompt, the working file
 // rebuilt with both keyboards' settings, every strike and panel change as a
 // record, and what the user is told when the file cannot take the song.
-#include <QCoreApplication>
-
 #include "instrument/Instrument.h"
 #include "instrument/InstrumentObserver.h"
 
 namespace instrument {
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("Instrument", text); }
 
 song::KeyboardSettings settingsOf(const keyboard::PianoKeyboard& keyboard) {
   return {keyboard.transpose(), keyboard.velocity(), keyboard.instrument(), keyboard.baseNote(),
@@ -21,14 +17,14 @@ QString sentenceForEnd(song::Recorder::EndOutcome outcome, const QString& error)
   using Outcome = song::Recorder::EndOutcome;
   switch (outcome) {
     case Outcome::EndNotWritten:
-      return tr("The end of the recording could not be written to the song file (%1); "
+      return Instrument::tr("The end of the recording could not be written to the song file (%1); "
                 "every note before it is kept.")
           .arg(error);
     case Outcome::PutBack:
-      return tr("The song file was deleted or replaced during the recording, so the recording "
+      return Instrument::tr("The song file was deleted or replaced during the recording, so the recording "
                 "has been written back to it.");
     case Outcome::Lost:
-      return tr("The song file was deleted or replaced during the recording, and the recording "
+      return Instrument::tr("The song file was deleted or replaced during the recording, and the recording "
                 "could not be written back to it (%1).")
           .arg(error);
     case Outcome::Ended: break;

@@ -37,6 +37,17 @@ int numberedNotationDigit(int whiteKey) {
   }
 }
 
+QString letterName(int whiteKey) {
+  static constexpr char kLetters[] = "C?D?EF?G?A?B";
+  const int inOctave = whiteKey % 12;
+  const QString letter(QLatin1Char(kLetters[inOctave]));
+  return inOctave == 0 ? letter + QString::number(2 + whiteKey / 12) : letter;
+}
+
+QString keyNameText(int whiteKey, KeyNotation notation) {
+  return notation == KeyNotation::Numbered ? QString::number(numberedNotationDigit(whiteKey)) : letterName(whiteKey);
+}
+
 OctaveDots octaveDots(int whiteKey) {
   switch (whiteKey / 12) {
     case 0: return {0, 2};
@@ -48,12 +59,7 @@ OctaveDots octaveDots(int whiteKey) {
   }
 }
 
-void paintKeyNameStrip(QPainter& painter) {
-  const QRectF strip = toPixels(kKeyNameStrip);
-  painter.save();
-  painter.setClipRect(strip, Qt::IntersectClip);
-  painter.fillRect(snapped(strip, painter), kKeyNameStripBackground);
-
+QFont keyNameFont() {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setStyleHint(QFont::SansSerif);
   font.setWeight(QFont::DemiBold);
@@ -61,6 +67,16 @@ void paintKeyNameStrip(QPainter& painter) {
   font.setPixelSize(11);
   const qreal capHeight = QFontMetricsF(font).tightBoundingRect(QStringLiteral("1")).height();
   if (capHeight > 0) font.setPixelSize(qMax(6, qRound(11 * kDigitHeight / capHeight)));
+  return font;
+}
+
+void paintKeyNameStrip(QPainter& painter, KeyNotation notation) {
+  const QRectF strip = toPixels(kKeyNameStrip);
+  painter.save();
+  painter.setClipRect(strip, Qt::IntersectClip);
+  painter.fillRect(snapped(strip, painter), kKeyNameStripBackground);
+
+  const QFont font = keyNameFont();
   painter.setFont(font);
   const QFontMetricsF metrics(font);
 
@@ -74,14 +90,16 @@ void paintKeyNameStrip(QPainter& painter) {
     const qreal edge = snapped(QRectF(face.right(), 0, 0, 0), painter).left();
     painter.drawLine(QPointF(edge, strip.top() + 2), QPointF(edge, strip.bottom() - 2));
 
-    const QString digit = QString::number(numberedNotationDigit(key));
-    const QRectF ink = metrics.tightBoundingRect(digit);
+    const QString name = keyNameText(key, notation);
+    const QRectF ink = metrics.tightBoundingRect(name);
     const qreal centreX = face.center().x();
-    const QPointF baseline(centreX - ink.width() / 2 - ink.left(),
-                           strip.top() + kDigitTop - ink.top());
+    // A letter name stands where a digit's dots would: in the middle of the strip.
+    const qreal top = notation == KeyNotation::Numbered ? kDigitTop : (strip.height() - kDigitHeight) / 2;
+    const QPointF baseline(centreX - ink.width() / 2 - ink.left(), strip.top() + top - ink.top());
     QPainterPath glyph;
-    glyph.addText(baseline, font, digit);
+    glyph.addText(baseline, font, name);
     painter.fillPath(glyph, kInk);
+    if (notation != KeyNotation::Numbered) continue;
 
     const OctaveDots dots = octaveDots(key);
     painter.setPen(Qt::NoPen);

@@ -154,6 +154,12 @@ void KeyboardWidget::keyNamesVisibilityChanged(bool) {
 
 void KeyboardWidget::enabledChanged(bool enabled) { setEnabled(enabled); }
 
+void KeyboardWidget::setKeyNotation(KeyNotation notation) {
+  if (notation == notation_) return;
+  notation_ = notation;
+  keyNamesVisibilityChanged(keyboard_.keyNamesVisible());
+}
+
 void KeyboardWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect dirty = event->rect();
@@ -161,7 +167,8 @@ void KeyboardWidget::paintEvent(QPaintEvent* event) {
   const auto touches = [&](int key) { return keyArea(key).toAlignedRect().adjusted(-1, -1, 1, 1).intersects(dirty); };
   for (int key = 0; key < kKeyCount; ++key)
     if (!isBlackKey(key) && touches(key)) paintKey(painter, key);
-  if (keyboard_.keyNamesVisible() && toPixels(kKeyNameStrip).toAlignedRect().intersects(dirty)) paintKeyNameStrip(painter);
+  if (keyboard_.keyNamesVisible() && toPixels(kKeyNameStrip).toAlignedRect().intersects(dirty))
+    paintKeyNameStrip(painter, notation_);
   for (int key = 0; key < kKeyCount; ++key)
     if (isBlackKey(key) && touches(key)) paintKey(painter, key);
 }

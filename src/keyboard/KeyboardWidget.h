@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "keyboard/DragGesture.h"
+#include "keyboard/KeyNameStrip.h"
 #include "keyboard/PianoKeyboard.h"
 
 namespace keyboard {
@@ -19,6 +20,10 @@ class KeyboardWidget : public QWidget, private PianoKeyboardObserver {
   ~KeyboardWidget() override;
 
   PianoKeyboard& keyboard() const { return keyboard_; }
+
+  // How the key-name strip names the keys; a change redraws the strip.
+  void setKeyNotation(KeyNotation notation);
+  KeyNotation keyNotation() const { return notation_; }
 
   // The key under a point in the widget's logical pixels: black keys lie
   // above the white ones; the key-name strip takes no input, so the key
@@ -53,6 +58,7 @@ class KeyboardWidget : public QWidget, private PianoKeyboardObserver {
   static void endDrag();
 
   PianoKeyboard& keyboard_;
+  KeyNotation notation_ = KeyNotation::Numbered;
 };
 
 }  // namespace keyboard

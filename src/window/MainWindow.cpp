@@ -15,6 +15,7 @@
 
 #include "instrument/Instrument.h"
 #include "keyboard/KeyboardWidget.h"
+#include "platform/Language.h"
 #include "platform/SettingsFile.h"
 #include "window/AboutBox.h"
 #include "window/ButtonPlaces.h"
@@ -62,7 +63,9 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   connect(songNamePanel_, &SongNamePanel::accepted, this, &MainWindow::songNameConfirmed);
   addKeyboards();
   addMuteZones();
-  menu_ = new WindowMenu(*this, {[this] { showAbout(); }});
+  menu_ = new WindowMenu(*this, {[this] { showAbout(); },
+                                 [](platform::LanguageChoice choice) { platform::chooseLanguage(choice); }});
+  retranslate();
   instrument_.setObserver(this);
 }
 
@@ -81,46 +84,39 @@ QLabel& MainWindow::clockLabel() { return *clockLabel_; }
 // ---- Building ----
 
 void MainWindow::addDisplay() {
-  const QFont serif = windowfonts::chineseSerifFont(10.5, false);
-  const QFont serifBold = windowfonts::chineseSerifFont(10.5, true);
-
   new WindowLabel("Tastiva", this, twips::rect(3240, 600, 1695, 375), kOrange,
                   windowfonts::chineseSerifFont(18, true));
-  donationLink_ = new WindowLabel(QStringLiteral("捐助 Tastiva"), this, twips::rect(5280, 720, 2295, 465),
-                                  donationLinkColour_, serifBold);
-  donationLink_->setToolTip(QStringLiteral("Tastiva捐助网站"));
+  donationLink_ = new WindowLabel(QString(), this, twips::rect(5280, 720, 2295, 465), donationLinkColour_, QFont());
   donationLink_->setCursor(Qt::PointingHandCursor);
   connect(donationLink_, &WindowLabel::hovered, this, &MainWindow::hoverDonationLink);
   connect(donationLink_, &WindowLabel::clicked, this, &MainWindow::openDonationLink);
 
-  auto* songNameCaption =
-      new WindowLabel(QStringLiteral("音乐名:"), this, twips::rect(3120, 1140, 795, 210), kYellow, serifBold);
-  songNameCaption->adjustSize();
+  songNameCaption_ = new WindowLabel(QString(), this, twips::rect(3120, 1140, 795, 210), kYellow, QFont());
   songNameLabel_ = new WindowLabel(instrument_.songNames().songName, this, twips::rect(4080, 1140, 3135, 255),
-                                   kGreen, serif);
-  auto* performerCaption =
-      new WindowLabel(QStringLiteral("演奏者:"), this, twips::rect(3120, 1440, 795, 210), kYellow, serifBold);
-  performerCaption->adjustSize();
+                                   kGreen, QFont());
+  performerCaption_ = new WindowLabel(QString(), this, twips::rect(3120, 1440, 795, 210), kYellow, QFont());
   performerLabel_ = new WindowLabel(instrument_.songNames().performer, this, twips::rect(4080, 1440, 2175, 255),
-                                    kGreen, serif);
+                                    kGreen, QFont());
   clockLabel_ = new WindowLabel(QString(), this, twips::rect(6360, 1410, 1215, 255), kOrange,
                                 windowfonts::chineseSerifFont(12, true));
 }
 
 void MainWindow::addButtons() {
   static_assert(std::size(kButtonPlaces) == instrument::kButtonCount);
-  const QFont captionFont = windowfonts::defaultFont();
+  // The left column's captions may grow over the column, up to the keyboards.
+  const int leftColumnRight = qRound(twips::toPixels(720));
   for (Button which : kAllButtons) {
     const ButtonPlace& place = kButtonPlaces[instrument::indexOf(which)];
     auto* button = new PictureButton(this);
     button->setGeometry(twips::rect(place.left, place.top, place.width, place.height));
-    if (place.tooltip) button->setToolTip(QString::fromUtf8(place.tooltip));
     connect(button, &PictureButton::clicked, this, [this, which] { instrument_.clickButton(which); });
     buttons_[instrument::indexOf(which)] = button;
-    auto* caption = new WindowLabel(QString::fromUtf8(place.caption), this,
+    auto* caption = new WindowLabel(QString(), this,
                                     twips::rect(place.captionLeft, place.captionTop, place.captionWidth, 255),
-                                    kCaptionColour, captionFont);
+                                    kCaptionColour, QFont());
     caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    if (which == Button::Random || which == Button::Close) caption->setRoom(0, leftColumnRight);
+    captions_[instrument::indexOf(which)] = caption;
     buttonChanged(which);
   }
 }
@@ -133,15 +129,49 @@ void MainWindow::addKeyboards() {
 }
 
 void MainWindow::addMuteZones() {
-  const QString muteTip = QStringLiteral("鼠标在此移动消音");
   upperMuteZone_ = new MuteZone(this);
   upperMuteZone_->setGeometry(twips::rect(11160, 2640, 495, 1095));
-  upperMuteZone_->setToolTip(muteTip);
   connect(upperMuteZone_, &MuteZone::hovered, this, [this] { instrument_.upperKeyboard().allNotesOff(); });
   lowerMuteZone_ = new MuteZone(this);
   lowerMuteZone_->setGeometry(twips::rect(11160, 3840, 495, 975));
-  lowerMuteZone_->setToolTip(muteTip);
   connect(lowerMuteZone_, &MuteZone::hovered, this, [this] { instrument_.lowerKeyboard().allNotesOff(); });
+}
+
+// ---- The language ----
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) retranslate();
+  QWidget::changeEvent(event);
+}
+
+void MainWindow::retranslate() {
+  const QFont serif = windowfonts::displayFont(10.5, false);
+  const QFont serifBold = windowfonts::displayFont(10.5, true);
+  donationLink_->showText(tr("Donate to Tastiva"), serifBold);
+  donationLink_->setToolTip(tr("Tastiva's donation website"));
+  songNameCaption_->showText(tr("Song:"), serifBold);
+  songNameCaption_->adjustSize();
+  performerCaption_->showText(tr("Artist:"), serifBold);
+  performerCaption_->adjustSize();
+  songNameLabel_->setFont(serif);
+  performerLabel_->setFont(serif);
+
+  const QFont captionFont = windowfonts::defaultFont();
+  for (Button which : kAllButtons) {
+    const ButtonPlace& place = kButtonPlaces[instrument::indexOf(which)];
+    captions_[instrument::indexOf(which)]->showText(tr(place.caption), captionFont);
+    button(which).setToolTip(place.tooltip ? tr(place.tooltip) : QString());
+  }
+  const QString muteTip = tr("Move the mouse here to silence the keyboard");
+  upperMuteZone_->setToolTip(muteTip);
+  lowerMuteZone_->setToolTip(muteTip);
+
+  const auto notation = platform::currentLanguage() == platform::Language::Chinese
+                            ? keyboard::KeyNotation::Numbered
+                            : keyboard::KeyNotation::LetterNames;
+  lowerView_->setKeyNotation(notation);
+  upperView_->setKeyNotation(notation);
+  instrument_.languageChanged();
 }
 
 // ---- Showing, painting, closing ----

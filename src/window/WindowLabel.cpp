@@ -1,10 +1,12 @@
 #include "window/WindowLabel.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <algorithm>
 
 WindowLabel::WindowLabel(const QString& text, QWidget* parent, QRect geometry, const QColor& colour,
                          const QFont& font)
-    : QLabel(text, parent) {
+    : QLabel(text, parent), place_(geometry), roomLeft_(geometry.left()), roomRight_(geometry.right() + 1) {
   setGeometry(geometry);
   setFont(font);
   setTextColour(colour);
@@ -16,6 +18,24 @@ void WindowLabel::setTextColour(const QColor& colour) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, colour);
   setPalette(palette);
+}
+
+void WindowLabel::setRoom(int left, int right) {
+  roomLeft_ = std::min(left, place_.left());
+  roomRight_ = std::max(right, place_.right() + 1);
+}
+
+void WindowLabel::showText(const QString& text, const QFont& font) {
+  setFont(font);
+  setText(text);
+  const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+  if (textWidth <= place_.width()) {
+    setGeometry(place_);
+    return;
+  }
+  const int width = std::min(textWidth, roomRight_ - roomLeft_);
+  const int left = std::clamp(place_.left() + (place_.width() - width) / 2, roomLeft_, roomRight_ - width);
+  setGeometry(left, place_.top(), width, place_.height());
 }
 
 void WindowLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
