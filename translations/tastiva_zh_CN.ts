@@ -119,6 +119,14 @@
         <source>Open a song</source>
         <translation>打开音乐文件</translation>
     </message>
+    <message>
+        <source>The song name cannot hold “%1”: song files keep their names in the GBK code page.</source>
+        <translation>音乐名不能含有“%1”：音乐文件以 GBK 编码保存名字。</translation>
+    </message>
+    <message>
+        <source>The artist’s name cannot hold “%1”: song files keep their names in the GBK code page.</source>
+        <translation>演奏者的名字不能含有“%1”：音乐文件以 GBK 编码保存名字。</translation>
+    </message>
 </context>
 <context>
     <name>InstrumentNames</name>

@@ -133,7 +133,9 @@ class Instrument : public song::PlaybackTarget {
   void toggleRecording();
   // While the prompt is up the keyboards and most buttons wait for its answer.
   bool isAskingSongName() const { return askingSongName_; }
-  void confirmSongName(const SongNames& names);
+  // The prompt's answer. A name with a character the song file cannot hold
+  // is refused with a sentence, and the prompt stays: false then.
+  bool confirmSongName(const SongNames& names);
   void stopRecording();
   bool isRecording() const { return recorder_->recording(); }
   void appendRecord(const song::RecordBytes& record);

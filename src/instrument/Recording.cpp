@@ -3,6 +3,7 @@
 // record, and what the user is told when the file cannot take the song.
 #include "instrument/Instrument.h"
 #include "instrument/InstrumentObserver.h"
+#include "song/SongHeader.h"
 
 namespace instrument {
 namespace {
@@ -51,13 +52,27 @@ void Instrument::toggleRecording() {
   observer_->songNamePromptChanged();
 }
 
-void Instrument::confirmSongName(const SongNames& names) {
+bool Instrument::confirmSongName(const SongNames& names) {
+  // The header would write such a character as "?": the name is typed again.
+  if (const QString refused = song::firstCharacterOutsideCodePage(names.songName); !refused.isEmpty()) {
+    if (services_.tell)
+      services_.tell(tr("The song name cannot hold “%1”: song files keep their names in the GBK code page.")
+                         .arg(refused));
+    return false;
+  }
+  if (const QString refused = song::firstCharacterOutsideCodePage(names.performer); !refused.isEmpty()) {
+    if (services_.tell)
+      services_.tell(tr("The artist’s name cannot hold “%1”: song files keep their names in the GBK code page.")
+                         .arg(refused));
+    return false;
+  }
   askingSongName_ = false;
   observer_->songNamePromptChanged();
   setKeyboardsEnabled(true);
   setButtonsEnabled({Button::Close, Button::Record, Button::KeyNames, Button::AutoMute, Button::Stop}, true);
   setSongNames(names);
   if (recorder_->recording() && !recorder_->fileOpen()) beginRecording();
+  return true;
 }
 
 void Instrument::beginRecording() {

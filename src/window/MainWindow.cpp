@@ -17,6 +17,7 @@
 #include "keyboard/KeyboardWidget.h"
 #include "platform/Language.h"
 #include "platform/SettingsFile.h"
+#include "song/SongHeader.h"
 #include "window/AboutBox.h"
 #include "window/ButtonPlaces.h"
 #include "window/MuteZone.h"
@@ -252,7 +253,13 @@ void MainWindow::songNamePromptChanged() {
 }
 
 void MainWindow::songNameConfirmed() {
-  instrument_.confirmSongName({songNamePanel_->songNameBox().text(), songNamePanel_->performerBox().text()});
+  QLineEdit& songName = songNamePanel_->songNameBox();
+  QLineEdit& performer = songNamePanel_->performerBox();
+  if (instrument_.confirmSongName({songName.text(), performer.text()})) return;
+  // Refused: the box at fault keeps the focus for the name to be typed again.
+  QLineEdit& atFault = song::firstCharacterOutsideCodePage(songName.text()).isEmpty() ? performer : songName;
+  atFault.setFocus();
+  atFault.selectAll();
 }
 
 void MainWindow::clockSecondChanged(QTime now) {
