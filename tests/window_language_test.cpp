@@ -80,7 +80,7 @@ TEST_F(WindowLanguage, TheMenuSwitchesEveryTextAtOnceAndBack) {
   const QStringList englishTexts = textsOf(w);
   EXPECT_EQ(englishTexts.size(), chineseTexts.size());
   for (const QString& text : englishTexts)
-    if (text != QStringLiteral("action:中文")) EXPECT_FALSE(text.contains(kChinese)) << text.toStdString();
+    EXPECT_TRUE(text == QStringLiteral("action:中文") || !text.contains(kChinese)) << text.toStdString();
   for (const char* expected :
        {"label:Record", "label:Random", "label:Length", "label:Instrument", "label:Song:", "label:Artist:",
         "label:Free play", "label:Anonymous", "label:Donate to Tastiva", "tip:Record a song", "tip:Octave",

@@ -17,6 +17,169 @@
     </message>
 </context>
 <context>
+    <name>Accessibility</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录制</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Key names</source>
+        <translation>键名</translation>
+    </message>
+    <message>
+        <source>Auto-mute</source>
+        <translation>自动消音</translation>
+    </message>
+    <message>
+        <source>Each key struck ends the note before it</source>
+        <translation>每弹一个键就结束前一个音</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>锁定</translation>
+    </message>
+    <message>
+        <source>Random player</source>
+        <translation>随机弹奏</translation>
+    </message>
+    <message>
+        <source>Start or stop the random player</source>
+        <translation>开始或停止随机弹奏</translation>
+    </message>
+    <message>
+        <source>An electronic instrument with two keyboards</source>
+        <translation>有两个键盘的电子乐器</translation>
+    </message>
+    <message>
+        <source>Song name</source>
+        <translation>音乐名</translation>
+    </message>
+    <message>
+        <source>The name of the song recorded or opened last</source>
+        <translation>最近录制或打开的音乐的名字</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>演奏者</translation>
+    </message>
+    <message>
+        <source>Who played the song</source>
+        <translation>演奏这首音乐的人</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>The time of day</source>
+        <translation>现在的时间</translation>
+    </message>
+    <message>
+        <source>Lower keyboard</source>
+        <translation>下键盘</translation>
+    </message>
+    <message>
+        <source>Played with the main block of the computer keyboard, and with the mouse</source>
+        <translation>用电脑键盘的主键区或鼠标弹奏</translation>
+    </message>
+    <message>
+        <source>Upper keyboard</source>
+        <translation>上键盘</translation>
+    </message>
+    <message>
+        <source>Played with the numeric keypad and the arrow keys, and with the mouse</source>
+        <translation>用小键盘、方向键或鼠标弹奏</translation>
+    </message>
+    <message>
+        <source>Silence the lower keyboard</source>
+        <translation>下键盘消音</translation>
+    </message>
+    <message>
+        <source>Silence the upper keyboard</source>
+        <translation>上键盘消音</translation>
+    </message>
+    <message>
+        <source>Name the recording</source>
+        <translation>为录制的音乐命名</translation>
+    </message>
+    <message>
+        <source>The name the recording is saved under</source>
+        <translation>录制的音乐保存的名字</translation>
+    </message>
+    <message>
+        <source>Who plays the recording</source>
+        <translation>演奏者的名字</translation>
+    </message>
+    <message>
+        <source>Start the recording under these names</source>
+        <translation>用这些名字开始录制</translation>
+    </message>
+    <message>
+        <source>Octave</source>
+        <translation>音高</translation>
+    </message>
+    <message>
+        <source>The octave of the active keyboard&apos;s lowest key</source>
+        <translation>当前键盘最低键所在的八度</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>音量</translation>
+    </message>
+    <message>
+        <source>How loud the active keyboard plays</source>
+        <translation>当前键盘的音量</translation>
+    </message>
+    <message>
+        <source>Note length</source>
+        <translation>音长</translation>
+    </message>
+    <message>
+        <source>Milliseconds per step of a note&apos;s release, for both keyboards</source>
+        <translation>音符释放每一步的毫秒数，两个键盘共用</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>音调</translation>
+    </message>
+    <message>
+        <source>The key the active keyboard plays in</source>
+        <translation>当前键盘的调</translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation>乐器</translation>
+    </message>
+    <message>
+        <source>The General MIDI instrument of the active keyboard</source>
+        <translation>当前键盘的通用 MIDI 乐器</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Tastiva, an electronic instrument with two keyboards.
@@ -791,6 +954,22 @@
     <message>
         <source>Move the mouse here to silence the keyboard</source>
         <translation>鼠标在此移动消音</translation>
+    </message>
+</context>
+<context>
+    <name>NoteNames</name>
+    <message>
+        <source>No key struck yet</source>
+        <translation>还没有弹键</translation>
+    </message>
+    <message>
+        <source>The key struck last</source>
+        <translation>最后弹的键</translation>
+    </message>
+    <message>
+        <source>%1♯%2</source>
+        <comment>a sharp note: its letter, then its octave</comment>
+        <translation>升%1%2</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,10 @@ class KeyboardWidget : public QWidget, private PianoKeyboardObserver {
   void setKeyNotation(KeyNotation notation);
   KeyNotation keyNotation() const { return notation_; }
 
+  // The MIDI note of the key struck last, -1 before the first: what screen
+  // readers are told (KeyboardAccessibility.h).
+  int struckNote() const { return struckNote_; }
+
   // The key under a point in the widget's logical pixels: black keys lie
   // above the white ones; the key-name strip takes no input, so the key
   // beneath it answers. -1 between keys and off the keys.
@@ -59,6 +63,7 @@ class KeyboardWidget : public QWidget, private PianoKeyboardObserver {
 
   PianoKeyboard& keyboard_;
   KeyNotation notation_ = KeyNotation::Numbered;
+  int struckNote_ = -1;
 };
 
 }  // namespace keyboard

@@ -20,10 +20,12 @@
 #include "song/SongHeader.h"
 #include "window/AboutBox.h"
 #include "window/ButtonPlaces.h"
+#include "window/KnobWidget.h"
 #include "window/MuteZone.h"
 #include "window/PictureButton.h"
 #include "window/SongNamePanel.h"
 #include "window/SoundPanel.h"
+#include "window/WindowAccessibility.h"
 #include "common/Twips.h"
 #include "window/WindowFonts.h"
 #include "window/WindowLabel.h"
@@ -45,6 +47,33 @@ const QColor kOrange(255, 128, 0);
 constexpr Button kAllButtons[] = {Button::Close,    Button::Record,   Button::Play, Button::Save, Button::Open,
                                   Button::KeyNames, Button::AutoMute, Button::Stop, Button::Lock, Button::Random};
 
+// What a screen reader calls each button, in the order of instrument::Button,
+// and what it says of it where the tooltip does not say more than the name.
+struct ButtonSpeech {
+  const char* name;
+  const char* description;  // the tooltip when null
+};
+constexpr ButtonSpeech kButtonSpeech[] = {
+    {QT_TRANSLATE_NOOP("Accessibility", "Close"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Record"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Play"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Save"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Open"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Key names"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Auto-mute"),
+     QT_TRANSLATE_NOOP("Accessibility", "Each key struck ends the note before it")},
+    {QT_TRANSLATE_NOOP("Accessibility", "Stop"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Lock"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Random player"),
+     QT_TRANSLATE_NOOP("Accessibility", "Start or stop the random player")},
+};
+static_assert(std::size(kButtonSpeech) == instrument::kButtonCount);
+
+// The buttons that stand for a state: checked while it holds.
+constexpr bool isCheckable(Button which) {
+  return which == Button::Record || which == Button::AutoMute || which == Button::Lock;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices services, QWidget* parent)
@@ -52,6 +81,7 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
       instrument_(instrument),
       services_(std::move(services)),
       clockFormat_(windowtext::clockFormat()) {
+  installWindowAccessibility();
   setFixedSize(pictures::kWindowSize);
   setWindowIcon(pictures::windowIcon());
   setMouseTracking(true);
@@ -66,6 +96,7 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   addMuteZones();
   menu_ = new WindowMenu(*this, {[this] { showAbout(); },
                                  [](platform::LanguageChoice choice) { platform::chooseLanguage(choice); }});
+  setFocusOrder();
   retranslate();
   instrument_.setObserver(this);
 }
@@ -88,7 +119,7 @@ void MainWindow::addDisplay() {
   new WindowLabel("Tastiva", this, twips::rect(3240, 600, 1695, 375), kOrange,
                   windowfonts::chineseSerifFont(18, true));
   donationLink_ = new WindowLabel(QString(), this, twips::rect(5280, 720, 2295, 465), donationLinkColour_, QFont());
-  donationLink_->setCursor(Qt::PointingHandCursor);
+  donationLink_->makeLink();
   connect(donationLink_, &WindowLabel::hovered, this, &MainWindow::hoverDonationLink);
   connect(donationLink_, &WindowLabel::clicked, this, &MainWindow::openDonationLink);
 
@@ -111,6 +142,7 @@ void MainWindow::addButtons() {
     auto* button = new PictureButton(this);
     button->setGeometry(twips::rect(place.left, place.top, place.width, place.height));
     connect(button, &PictureButton::clicked, this, [this, which] { instrument_.clickButton(which); });
+    button->setCheckable(isCheckable(which));
     buttons_[instrument::indexOf(which)] = button;
     auto* caption = new WindowLabel(QString(), this,
                                     twips::rect(place.captionLeft, place.captionTop, place.captionWidth, 255),
@@ -166,6 +198,7 @@ void MainWindow::retranslate() {
   const QString muteTip = tr("Move the mouse here to silence the keyboard");
   upperMuteZone_->setToolTip(muteTip);
   lowerMuteZone_->setToolTip(muteTip);
+  describeForScreenReaders();
 
   const auto notation = platform::currentLanguage() == platform::Language::Chinese
                             ? keyboard::KeyNotation::Numbered
@@ -173,6 +206,55 @@ void MainWindow::retranslate() {
   lowerView_->setKeyNotation(notation);
   upperView_->setKeyNotation(notation);
   instrument_.languageChanged();
+}
+
+void MainWindow::describeForScreenReaders() {
+  setAccessibleName(QStringLiteral("Tastiva"));
+  setAccessibleDescription(Accessibility::tr("An electronic instrument with two keyboards"));
+  for (Button which : kAllButtons) {
+    const ButtonSpeech& speech = kButtonSpeech[instrument::indexOf(which)];
+    button(which).setAccessibleName(Accessibility::tr(speech.name));
+    button(which).setAccessibleDescription(speech.description ? Accessibility::tr(speech.description)
+                                                              : button(which).toolTip());
+  }
+  donationLink_->setAccessibleDescription(donationLink_->toolTip());
+  songNameLabel_->setFieldName(Accessibility::tr("Song name"));
+  songNameLabel_->setAccessibleDescription(Accessibility::tr("The name of the song recorded or opened last"));
+  performerLabel_->setFieldName(Accessibility::tr("Artist"));
+  performerLabel_->setAccessibleDescription(Accessibility::tr("Who played the song"));
+  clockLabel_->setFieldName(Accessibility::tr("Time"));
+  clockLabel_->setAccessibleDescription(Accessibility::tr("The time of day"));
+  lowerView_->setAccessibleName(Accessibility::tr("Lower keyboard"));
+  lowerView_->setAccessibleDescription(
+      Accessibility::tr("Played with the main block of the computer keyboard, and with the mouse"));
+  upperView_->setAccessibleName(Accessibility::tr("Upper keyboard"));
+  upperView_->setAccessibleDescription(
+      Accessibility::tr("Played with the numeric keypad and the arrow keys, and with the mouse"));
+  lowerMuteZone_->setAccessibleName(Accessibility::tr("Silence the lower keyboard"));
+  upperMuteZone_->setAccessibleName(Accessibility::tr("Silence the upper keyboard"));
+  for (MuteZone* zone : {lowerMuteZone_, upperMuteZone_}) zone->setAccessibleDescription(zone->toolTip());
+}
+
+// Tab goes through the controls as they stand, left to right and top to
+// bottom; the keyboards take no focus, every key plays whichever control has it.
+void MainWindow::setFocusOrder() {
+  QWidget* order[] = {donationLink_,
+                      &soundPanel_->knob(instrument::Knob::Octave),
+                      &soundPanel_->knob(instrument::Knob::Volume),
+                      &button(Button::Record),
+                      &button(Button::Play),
+                      &button(Button::Stop),
+                      &button(Button::Save),
+                      &button(Button::Open),
+                      &button(Button::KeyNames),
+                      &button(Button::AutoMute),
+                      &button(Button::Lock),
+                      &soundPanel_->noteLengthBox(),
+                      &soundPanel_->transposeList(),
+                      &soundPanel_->instrumentList(),
+                      &button(Button::Random),
+                      &button(Button::Close)};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 // ---- Showing, painting, closing ----
@@ -231,6 +313,7 @@ void MainWindow::buttonChanged(Button which) {
   PictureButton& shown = button(which);
   shown.setEnabled(instrument_.isButtonEnabled(which));
   shown.setFace(instrument_.isButtonLit(which) ? ButtonFace::Lit : ButtonFace::Normal);
+  if (shown.isCheckable()) shown.setChecked(instrument_.isButtonLit(which));
 }
 
 void MainWindow::panelChanged() { soundPanel_->showValues(); }

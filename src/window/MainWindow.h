@@ -93,6 +93,8 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void addMuteZones();
   // Every text and font of the window, in the language installed.
   void retranslate();
+  void describeForScreenReaders();
+  void setFocusOrder();
   void showAbout();
   void focusCloseButton();
   void songNameConfirmed();

@@ -7,6 +7,7 @@
 
 #include "instrument/Instrument.h"
 #include "common/Twips.h"
+#include "window/WindowAccessibility.h"
 #include "window/WindowFonts.h"
 
 SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
@@ -33,8 +34,10 @@ SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
   };
   songNameLabel_ = label(360);
   songNameBox_ = box(240);
+  songNameLabel_->setBuddy(songNameBox_);
   performerLabel_ = label(840);
   performerBox_ = box(720);
+  performerLabel_->setBuddy(performerBox_);
   okButton_ = new QPushButton(this);
   okButton_->setGeometry(twips::rect(1560, 1320, 855, 375));
   connect(okButton_, &QPushButton::clicked, this, &SongNamePanel::accepted);
@@ -55,6 +58,12 @@ void SongNamePanel::retranslate() {
   songNameLabel_->setText(tr("Song:"));
   performerLabel_->setText(tr("Artist:"));
   okButton_->setText(tr("OK"));
+  setAccessibleName(Accessibility::tr("Name the recording"));
+  songNameBox_->setAccessibleName(Accessibility::tr("Song name"));
+  songNameBox_->setAccessibleDescription(Accessibility::tr("The name the recording is saved under"));
+  performerBox_->setAccessibleName(Accessibility::tr("Artist"));
+  performerBox_->setAccessibleDescription(Accessibility::tr("Who plays the recording"));
+  okButton_->setAccessibleDescription(Accessibility::tr("Start the recording under these names"));
   auto takeDefault = [](QLineEdit* box, QString& given, const QString& newDefault) {
     if (box->text() == given) box->setText(newDefault);
     given = newDefault;

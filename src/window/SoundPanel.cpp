@@ -1,12 +1,16 @@
 #include "window/SoundPanel.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QLineEdit>
 
 #include "instrument/Instrument.h"
+#include "instrument/KnobScale.h"
+#include "keyboard/KeyboardAccessibility.h"
 #include "window/KnobPlaces.h"
 #include "window/KnobWidget.h"
 #include "window/ListBox.h"
+#include "window/WindowAccessibility.h"
 #include "common/Twips.h"
 #include "window/WindowFonts.h"
 #include "window/WindowLabel.h"
@@ -41,6 +45,10 @@ SoundPanel::SoundPanel(instrument::Instrument& instrument, QWidget* window)
   captions_[InstrumentCaption] = addCaption(9960, 735, kInstrumentListLeft, kListWidth);
   addNoteLengthBox();
   addLists();
+  // Screen readers on Linux name a list by the label it has, not its own name.
+  captions_[NoteLengthCaption]->setBuddy(noteLengthBox_);
+  captions_[KeyCaption]->setBuddy(transposeList_);
+  captions_[InstrumentCaption]->setBuddy(instrumentList_);
   retranslate();
   showValues();
 }
@@ -59,6 +67,13 @@ void SoundPanel::addKnob(instrument::Knob which) {
   connect(knob, &KnobWidget::pressed, this, [this, which](double y) { instrument_.knobPressed(which, y); });
   connect(knob, &KnobWidget::moved, this, [this, which](double y) { instrument_.knobMoved(which, y); });
   connect(knob, &KnobWidget::released, this, [this, which] { instrument_.knobReleased(which); });
+  // A value asked for by a screen reader or a key: the octave is the one of the lowest key's C.
+  connect(knob, &KnobWidget::valueRequested, this, [this, which](int value) {
+    if (which == instrument::Knob::Octave)
+      instrument_.applyBaseNote(static_cast<std::int16_t>((value + 1) * 12));
+    else
+      instrument_.applyVelocity(static_cast<std::int16_t>(value));
+  });
   knobs_[instrument::indexOf(which)] = knob;
   const double left = knobplaces::leftOf(which);
   controlsArea_ += twips::rect(left, knobplaces::kTravelTop, knobplaces::kWidth,
@@ -106,6 +121,21 @@ void SoundPanel::retranslate() {
 
   knob(instrument::Knob::Octave).setToolTip(tr("Octave"));
   knob(instrument::Knob::Volume).setToolTip(tr("Volume"));
+  knob(instrument::Knob::Octave).setAccessibleName(Accessibility::tr("Octave"));
+  knob(instrument::Knob::Octave)
+      .setAccessibleDescription(Accessibility::tr("The octave of the active keyboard's lowest key"));
+  knob(instrument::Knob::Volume).setAccessibleName(Accessibility::tr("Volume"));
+  knob(instrument::Knob::Volume).setAccessibleDescription(Accessibility::tr("How loud the active keyboard plays"));
+  captions_[NoteLengthCaption]->setAccessibleName(Accessibility::tr("Note length"));
+  captions_[KeyCaption]->setAccessibleName(Accessibility::tr("Key"));
+  captions_[InstrumentCaption]->setAccessibleName(Accessibility::tr("Instrument"));
+  noteLengthBox_->setAccessibleName(Accessibility::tr("Note length"));
+  noteLengthBox_->setAccessibleDescription(
+      Accessibility::tr("Milliseconds per step of a note's release, for both keyboards"));
+  transposeList_->setAccessibleName(Accessibility::tr("Key"));
+  transposeList_->setAccessibleDescription(Accessibility::tr("The key the active keyboard plays in"));
+  instrumentList_->setAccessibleName(Accessibility::tr("Instrument"));
+  instrumentList_->setAccessibleDescription(Accessibility::tr("The General MIDI instrument of the active keyboard"));
   transposeList_->replaceEntries(windowtext::transposeNames());
   instrumentList_->replaceEntries(windowtext::instrumentNames());
 }
@@ -117,4 +147,12 @@ void SoundPanel::showValues() {
     instrumentList_->setCurrentIndex(instrument_.instrumentChoice());
   for (instrument::Knob knob : {instrument::Knob::Octave, instrument::Knob::Volume})
     knobs_[instrument::indexOf(knob)]->placeAt(knobplaces::leftOf(knob), instrument_.knobTop(knob));
+  // What each knob's place stands for: the octave of the lowest key's C
+  // (base note 36 is C2), the velocity (the top of the track is 128, which
+  // the keyboards play as 127).
+  const int baseNote = instrument::knobscale::baseNoteAt(instrument_.knobTop(instrument::Knob::Octave));
+  knob(instrument::Knob::Octave).showValue(baseNote / 12 - 1, -1, 3, keyboard::noteName(baseNote));
+  const int velocity =
+      std::min<int>(instrument::knobscale::velocityAt(instrument_.knobTop(instrument::Knob::Volume)), 127);
+  knob(instrument::Knob::Volume).showValue(velocity, 0, 127, QString::number(velocity));
 }

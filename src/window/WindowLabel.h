@@ -6,6 +6,10 @@
 // A caption keeps the place it was made with while its text fits there; a
 // longer text (another language's) widens it evenly about its centre, as
 // far as the room given to it reaches.
+//
+// Screen readers read a label as its text; a field of the display as its
+// name and what it shows ("Song name: Free play"); a link as a link, which
+// Return presses while it has the focus.
 #include <QLabel>
 
 class WindowLabel : public QLabel {
@@ -21,6 +25,11 @@ class WindowLabel : public QLabel {
   void showText(const QString& text, const QFont& font);
   QRect place() const { return place_; }
 
+  void setFieldName(const QString& name) { fieldName_ = name; }
+  QString fieldName() const { return fieldName_; }
+  void makeLink();
+  bool isLink() const { return link_; }
+
  signals:
   void hovered();
   // A left press released over the label.
@@ -30,9 +39,12 @@ class WindowLabel : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QRect place_;
   int roomLeft_;
   int roomRight_;
+  QString fieldName_;
+  bool link_ = false;
 };
