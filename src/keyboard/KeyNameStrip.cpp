@@ -70,15 +70,37 @@ QFont keyNameFont() {
   return font;
 }
 
+QPainterPath keyNameGlyphs(int whiteKey, KeyNotation notation) {
+  const QRectF strip = toPixels(kKeyNameStrip);
+  const qreal centreX = toPixels(keyRect(whiteKey)).center().x();
+  const QFont font = keyNameFont();
+  QPainterPath glyphs;
+  if (notation == KeyNotation::Numbered) {
+    const QString digit = keyNameText(whiteKey, notation);
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(digit);
+    glyphs.addText(QPointF(centreX - ink.width() / 2 - ink.left(), strip.top() + kDigitTop - ink.top()), font, digit);
+    return glyphs;
+  }
+  // The letter, and on a C its octave a size smaller beside it, so that
+  // "C4" keeps within its key.
+  const QString name = letterName(whiteKey);
+  glyphs.addText(QPointF(0, 0), font, name.left(1));
+  if (name.size() > 1) {
+    QFont octaveFont = font;
+    octaveFont.setPixelSize(qMax(5, qRound(font.pixelSize() * 0.7)));
+    glyphs.addText(QPointF(QFontMetricsF(font).horizontalAdvance(name.left(1)), 0), octaveFont, name.mid(1));
+  }
+  // Its ink in the middle of the key and of the strip.
+  const QRectF ink = glyphs.boundingRect();
+  glyphs.translate(centreX - ink.center().x(), strip.center().y() - ink.center().y());
+  return glyphs;
+}
+
 void paintKeyNameStrip(QPainter& painter, KeyNotation notation) {
   const QRectF strip = toPixels(kKeyNameStrip);
   painter.save();
   painter.setClipRect(strip, Qt::IntersectClip);
   painter.fillRect(snapped(strip, painter), kKeyNameStripBackground);
-
-  const QFont font = keyNameFont();
-  painter.setFont(font);
-  const QFontMetricsF metrics(font);
 
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -90,16 +112,9 @@ void paintKeyNameStrip(QPainter& painter, KeyNotation notation) {
     const qreal edge = snapped(QRectF(face.right(), 0, 0, 0), painter).left();
     painter.drawLine(QPointF(edge, strip.top() + 2), QPointF(edge, strip.bottom() - 2));
 
-    const QString name = keyNameText(key, notation);
-    const QRectF ink = metrics.tightBoundingRect(name);
-    const qreal centreX = face.center().x();
-    // A letter name stands where a digit's dots would: in the middle of the strip.
-    const qreal top = notation == KeyNotation::Numbered ? kDigitTop : (strip.height() - kDigitHeight) / 2;
-    const QPointF baseline(centreX - ink.width() / 2 - ink.left(), strip.top() + top - ink.top());
-    QPainterPath glyph;
-    glyph.addText(baseline, font, name);
-    painter.fillPath(glyph, kInk);
+    painter.fillPath(keyNameGlyphs(key, notation), kInk);
     if (notation != KeyNotation::Numbered) continue;
+    const qreal centreX = face.center().x();
 
     const OctaveDots dots = octaveDots(key);
     painter.setPen(Qt::NoPen);

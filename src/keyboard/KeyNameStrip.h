@@ -10,6 +10,7 @@
 
 class QFont;
 class QPainter;
+class QPainterPath;
 
 namespace keyboard {
 
@@ -31,6 +32,9 @@ QString keyNameText(int whiteKey, KeyNotation notation);
 // The font the names are written in, sized so a name's capital or digit is
 // 8 logical pixels tall.
 QFont keyNameFont();
+
+// The outline of a white key's name, where the strip draws it (logical pixels).
+QPainterPath keyNameGlyphs(int whiteKey, KeyNotation notation);
 
 // Paints the strip in the control's logical pixels (15 twips each).
 void paintKeyNameStrip(QPainter& painter, KeyNotation notation);

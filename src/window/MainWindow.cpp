@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -131,6 +132,19 @@ void MainWindow::addDisplay() {
                                     kGreen, QFont());
   clockLabel_ = new WindowLabel(QString(), this, twips::rect(6360, 1410, 1215, 255), kOrange,
                                 windowfonts::chineseSerifFont(12, true));
+  // A locale's longer times ("11:59:59 PM") take a smaller size that fits the place.
+  QFont clockFont = clockLabel_->font();
+  auto widestTime = [&] {
+    int width = 0;
+    for (const QTime time : {QTime(0, 0, 0), QTime(8, 58, 58), QTime(11, 59, 59), QTime(23, 59, 59)}) {
+      const QString shown = QLocale::system().toString(time, clockFormat_);
+      width = std::max(width, QFontMetrics(clockFont).horizontalAdvance(shown));
+    }
+    return width;
+  };
+  while (widestTime() > clockLabel_->width() && clockFont.pointSizeF() > 6)
+    clockFont.setPointSizeF(clockFont.pointSizeF() - 0.5);
+  clockLabel_->setFont(clockFont);
 }
 
 void MainWindow::addButtons() {
