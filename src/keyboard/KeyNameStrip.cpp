@@ -40,7 +40,7 @@ int numberedNotationDigit(int whiteKey) {
 QString letterName(int whiteKey) {
   static constexpr char kLetters[] = "C?D?EF?G?A?B";
   const int inOctave = whiteKey % 12;
-  const QString letter(QLatin1Char(kLetters[inOctave]));
+  const QString letter = QString(QLatin1Char(kLetters[inOctave]));
   return inOctave == 0 ? letter + QString::number(2 + whiteKey / 12) : letter;
 }
 
