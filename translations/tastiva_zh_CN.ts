@@ -973,6 +973,37 @@
     </message>
 </context>
 <context>
+    <name>OutputSupervisor</name>
+    <message>
+        <source>The sound went away; Tastiva now plays through: %1.</source>
+        <translation>声音中断了；Tastiva 现在通过此处发声: %1。</translation>
+    </message>
+    <message>
+        <source>Capture file: %1</source>
+        <translation>记录文件: %1</translation>
+    </message>
+    <message>
+        <source>MIDI port %1 (%2)</source>
+        <translation>MIDI 端口 %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Built-in synthesizer, %1, %2 ms buffer</source>
+        <translation>内置合成器，%1，%2 毫秒缓冲</translation>
+    </message>
+    <message>
+        <source>Silent: the sound server does not answer (waiting)</source>
+        <translation>无声: 声音服务器没有响应（等待中）</translation>
+    </message>
+    <message>
+        <source>Silent: no output answers (retrying)</source>
+        <translation>无声: 没有输出响应（重试中）</translation>
+    </message>
+    <message>
+        <source>%1 is not a soundfont that loads; the one in use stays.</source>
+        <translation>%1 不是可以载入的音色库；继续使用当前的音色库。</translation>
+    </message>
+</context>
+<context>
     <name>SongExport</name>
     <message>
         <source>The output file %1 is the song file itself; choose another name.</source>
@@ -1062,6 +1093,85 @@
     </message>
 </context>
 <context>
+    <name>SoundSettingsDialog</name>
+    <message>
+        <source>Sound settings</source>
+        <translation>声音设置</translation>
+    </message>
+    <message>
+        <source>Choose…</source>
+        <translation>选择…</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>With JACK, connect to the playback ports</source>
+        <translation>使用 JACK 时连接到播放端口</translation>
+    </message>
+    <message>
+        <source>Built-in synthesizer</source>
+        <translation>内置合成器</translation>
+    </message>
+    <message>
+        <source>Soundfont:</source>
+        <translation>音色库:</translation>
+    </message>
+    <message>
+        <source>Audio system:</source>
+        <translation>音频系统:</translation>
+    </message>
+    <message>
+        <source>Output:</source>
+        <translation>输出:</translation>
+    </message>
+    <message>
+        <source>Now playing through:</source>
+        <translation>当前发声:</translation>
+    </message>
+    <message>
+        <source>%1 (not present)</source>
+        <translation>%1（不在）</translation>
+    </message>
+    <message>
+        <source>the system&apos;s General MIDI soundfont</source>
+        <translation>系统的 General MIDI 音色库</translation>
+    </message>
+    <message>
+        <source>Capture file: %1</source>
+        <translation>记录文件: %1</translation>
+    </message>
+    <message>
+        <source>MIDI input</source>
+        <translation>MIDI 输入</translation>
+    </message>
+    <message>
+        <source>Play from:</source>
+        <translation>弹奏来源:</translation>
+    </message>
+    <message>
+        <source>Split at note</source>
+        <translation>分割音符</translation>
+    </message>
+    <message>
+        <source>No MIDI input available</source>
+        <translation>没有可用的 MIDI 输入</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Choose a soundfont</source>
+        <translation>选择音色库</translation>
+    </message>
+    <message>
+        <source>Soundfonts (*.sf2 *.sf3)</source>
+        <translation>音色库 (*.sf2 *.sf3)</translation>
+    </message>
+</context>
+<context>
     <name>WindowMenu</name>
     <message>
         <source>Language</source>
@@ -1074,6 +1184,10 @@
     <message>
         <source>About Tastiva</source>
         <translation>关于 Tastiva</translation>
+    </message>
+    <message>
+        <source>Sound settings…</source>
+        <translation>声音设置…</translation>
     </message>
 </context>
 </TS>
