@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/Language.h"
 #include "support/SongBytes.h"
 #include "support/InstrumentRig.h"
 #include "window/SongNamePanel.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(folder);
+  // The corpus was recorded in the Chinese window, under its default song names.
+  platform::installLanguage(platform::Language::Chinese);
   for (const Seed& seed : kSeeds) {
     QByteArray song;
     {

@@ -9,6 +9,7 @@
 
 #include "support/SongFileBytes.h"
 #include "support/InstrumentRig.h"
+#include "support/ScopedLanguage.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ class OpenFileTest : public ::testing::Test {
     rig.show();
     rig.takeSent();
   }
+  // The default song names of the Chinese window.
+  const ScopedLanguage chinese{platform::Language::Chinese};
   QTemporaryDir folder;
   InstrumentRig rig;
 };

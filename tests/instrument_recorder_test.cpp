@@ -14,6 +14,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/SongBytes.h"
 #include "support/InstrumentRig.h"
+#include "support/ScopedLanguage.h"
 #include "window/PictureButton.h"
 #include "window/SongNamePanel.h"
 
@@ -57,8 +58,11 @@ void expectOneSentence(const std::vector<QString>& told) {
 class RecorderTest : public ::testing::Test {
  protected:
   void SetUp() override { rig.show(); }
+  // The song takes the Chinese window's default names, as the songs these
+  // tests compare with were recorded.
   void recordOn() {
     w.clickButton(Button::Record);
+    const ScopedLanguage chinese(platform::Language::Chinese);
     w.confirmSongName({});
   }
   QByteArray song() const { return fileContents(w.workingFile()); }
@@ -267,6 +271,7 @@ TEST_F(RecorderTest, OctaveMovesAndRandomNotesAreRecordedLikeTheUsers) {
 }
 
 TEST_F(RecorderTest, TwentyChineseCharactersTakeFortyBytesOfTheHeader) {
+  const ScopedLanguage chinese(platform::Language::Chinese);
   w.clickButton(Button::Record);
   w.confirmSongName({QString(20, QChar(u'弹')), SongNames::defaultPerformer()});  // the box keeps 20
   w.clickButton(Button::Record);
@@ -275,6 +280,47 @@ TEST_F(RecorderTest, TwentyChineseCharactersTakeFortyBytesOfTheHeader) {
   EXPECT_EQ(hex(file.left(expected.size())), hex(expected));
   EXPECT_EQ(file.at(expected.size()), '\0');
   EXPECT_EQ(file.size(), 264);
+}
+
+// A name with a character code page 936 cannot hold would go into the file
+// as "?": it is refused with one sentence naming the character, nothing is
+// written, and the prompt waits for the name to be typed again. What the
+// code page holds goes in as its own bytes.
+TEST_F(RecorderTest, ANameTheSongFileCannotHoldIsRefusedAndAskedForAgain) {
+  const struct {
+    SongNames names;
+    QString refused;
+  } cases[] = {
+      {{QStringLiteral("月光😀"), QStringLiteral("我")}, QStringLiteral("😀")},
+      {{QStringLiteral("Mañana"), QStringLiteral("我")}, QStringLiteral("ñ")},
+      {{QStringLiteral("月光"), QStringLiteral("\U00020000")}, QStringLiteral("\U00020000")},  // beyond GBK's ideographs
+      {{QStringLiteral("月光"), QStringLiteral("Straße")}, QStringLiteral("ß")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused.toStdString());
+    rig.told.clear();
+    w.clickButton(Button::Record);
+    EXPECT_FALSE(w.confirmSongName(c.names));
+    EXPECT_TRUE(w.isAskingSongName());
+    EXPECT_FALSE(w.recorder().fileOpen());
+    EXPECT_FALSE(w.isButtonEnabled(Button::Close)) << "the buttons still wait for the answer";
+    ASSERT_EQ(rig.told.size(), 1u);
+    EXPECT_TRUE(rig.told.front().contains(c.refused)) << rig.told.front().toStdString();
+    EXPECT_TRUE(rig.told.front().contains("GBK"));
+    EXPECT_TRUE(rig.told.front().endsWith('.'));
+
+    EXPECT_TRUE(w.confirmSongName({QStringLiteral("€é"), QStringLiteral("Ω")}));
+    EXPECT_TRUE(w.isRecording());
+    w.clickButton(Button::Record);
+    EXPECT_EQ(hex(song().left(12)), hex(QByteArray("\"\x80\xA8\xA6\",\"\xA6\xB8\"\r\n")));
+    EXPECT_EQ(rig.told.size(), 1u);
+  }
+  const ScopedLanguage chinese(platform::Language::Chinese);
+  rig.told.clear();
+  w.clickButton(Button::Record);
+  EXPECT_FALSE(w.confirmSongName({QStringLiteral("月光"), QStringLiteral("我😀")}));
+  ASSERT_EQ(rig.told.size(), 1u);
+  EXPECT_TRUE(rig.told.front().startsWith(QStringLiteral("演奏者"))) << rig.told.front().toStdString();
 }
 
 // ---- When the working file cannot take the song ----

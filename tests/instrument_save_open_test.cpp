@@ -15,6 +15,7 @@
 #include "support/DroppedPermissionOverride.h"
 #include "support/SongBytes.h"
 #include "support/InstrumentRig.h"
+#include "support/ScopedLanguage.h"
 #include "window/PictureButton.h"
 #include "window/SongNamePanel.h"
 
@@ -30,6 +31,8 @@ const QString kFilter = QStringLiteral("  *.kzl(KZ音乐文件 ) (*.kzl)");
 
 class SaveOpenTest : public ::testing::Test {
  protected:
+  // The song names and the song filter of the Chinese window.
+  const ScopedLanguage chinese{platform::Language::Chinese};
   void SetUp() override {
     rig.show();
     music = rig.dataFolder() + "Music/";
@@ -249,8 +252,8 @@ TEST(SystemFileDialogs, ShowTheSongFilterAndAnswerACancelWithNothing) {
   QTemporaryDir temp;
   int answers = 0;
   std::optional<QString> answer = QStringLiteral("unset");
-  platform::systemFileDialogs().askSaveName(temp.path(), QStringLiteral("月光"), kFilter,
-                                            [&](std::optional<QString> path) {
+  platform::systemFileDialogs().askSaveName(QStringLiteral("保存音乐"), temp.path(), QStringLiteral("月光"),
+                                            kFilter, [&](std::optional<QString> path) {
                                               ++answers;
                                               answer = path;
                                             });

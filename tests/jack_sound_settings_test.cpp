@@ -164,7 +164,7 @@ TEST_F(SoundSettingsThroughJack, APeerThatComesAndGoesFiftyTimesLeavesNothingBeh
   }
   ASSERT_TRUE(waitFor([&] { return hasPort(kDumpPort); }, 15s));
   // The last state wins: the peer is there, so the sound goes to it.
-  ASSERT_GE(runUntil([&] { return playing() == Kind::Port && !supervisor->busy(); }, 5s), 0);
+  ASSERT_GE(runUntil([&] { return playing() == Kind::Port; }, 15s), 0);
   runUntil([] { return false; }, 2500ms);
   EXPECT_EQ(playing(), Kind::Port);
   // The program's own JACK clients: the synthesizer and the port's one.

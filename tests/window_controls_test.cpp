@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include "support/InstrumentRig.h"
+#include "support/ScopedLanguage.h"
 #include "keyboard/KeyboardWidget.h"
 #include "window/AboutBox.h"
 #include "window/MuteZone.h"
@@ -150,6 +151,7 @@ TEST(Clock, ARecordingStartedWhileTheTimerRestsCountsOnItsRhythm) {
 }
 
 TEST(SongNamePanel, AsksWhenARecordingStartsAndHandsOnTheNamesTyped) {
+  const ScopedLanguage chinese(platform::Language::Chinese);
   WindowRig rig;
   rig.show();
   MainWindow& w = rig.window();
@@ -180,6 +182,30 @@ TEST(SongNamePanel, AsksWhenARecordingStartsAndHandsOnTheNamesTyped) {
   QTest::mouseClick(&w.button(Button::Record), Qt::LeftButton);
   ASSERT_TRUE(panel.isVisible());
   EXPECT_EQ(panel.performerBox().text(), QStringLiteral("我")) << "the boxes keep what was typed";
+}
+
+// A refused name stays in its box, selected, for it to be typed again; the
+// panel stays up and nothing is recorded.
+TEST(SongNamePanel, KeepsANameTheSongFileCannotHoldForItToBeTypedAgain) {
+  WindowRig rig;
+  rig.show();
+  MainWindow& w = rig.window();
+  SongNamePanel& panel = w.songNamePanel();
+  QTest::mouseClick(&w.button(Button::Record), Qt::LeftButton);
+  panel.songNameBox().setText(QStringLiteral("月光"));
+  panel.performerBox().setText(QStringLiteral("José 😀"));
+  QTest::mouseClick(&panel.okButton(), Qt::LeftButton);
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(rig.instrument().isRecording() && rig.instrument().recorder().fileOpen());
+  EXPECT_EQ(rig.told.size(), 1u);
+  EXPECT_EQ(w.focusWidget(), &panel.performerBox());
+  EXPECT_EQ(panel.performerBox().selectedText(), QStringLiteral("José 😀"));
+
+  panel.performerBox().setText(QStringLiteral("José"));  // é is in the code page
+  QTest::mouseClick(&panel.okButton(), Qt::LeftButton);
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_TRUE(rig.instrument().recorder().fileOpen());
+  EXPECT_EQ(w.performerLabel().text(), QStringLiteral("José"));
 }
 
 TEST(MuteZones, SilenceTheirOwnKeyboard) {

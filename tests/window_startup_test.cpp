@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/InstrumentRig.h"
+#include "support/ScopedLanguage.h"
 #include "window/KnobWidget.h"
 #include "window/PictureButton.h"
 #include "window/SoundPanel.h"
@@ -28,6 +29,7 @@ TEST(WindowStartUp, SendsEachKeyboardsProgramChangeThenTheFirstShownOne) {
 }
 
 TEST(WindowStartUp, PanelFollowsTheLowerKeyboardAfterFirstShow) {
+  const ScopedLanguage chinese(platform::Language::Chinese);
   WindowRig rig;
   rig.show();
   MainWindow& w = rig.window();
@@ -63,6 +65,7 @@ TEST(WindowStartUp, PanelFollowsTheLowerKeyboardAfterFirstShow) {
 }
 
 TEST(WindowStartUp, ListsHoldTheirExactEntries) {
+  const ScopedLanguage chinese(platform::Language::Chinese);
   WindowRig rig;
   MainWindow& w = rig.window();
   ASSERT_EQ(w.soundPanel().transposeList().count(), 12);

@@ -6,11 +6,16 @@
 //   tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
 //   tastiva --help
 // Parsed before any window system is touched, so help and mistakes work
-// without a display.
+// without a display. Its texts are of the context "CommandLine", in the
+// language installed when it is parsed.
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 struct CommandLine {
+  Q_DECLARE_TR_FUNCTIONS(CommandLine)
+
+ public:
   enum class Mode { Play, ExportMidi, RenderWav, Help, Mistake };
   Mode mode = Mode::Play;
   bool songGiven = false;

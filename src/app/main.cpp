@@ -22,6 +22,7 @@
 #include "midi/SystemMidi.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/FileDialogs.h"
+#include "platform/Language.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/SettingsFile.h"
@@ -52,10 +53,10 @@ bool sentenceWouldGoUnseen() {
   return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
-int tellInABox(const QString& sentence, int exitCode, int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMessageBox::warning(nullptr, "Tastiva", sentence);
-  return exitCode;
+// The application object names the settings file, where the language is read.
+void nameApplication() {
+  QCoreApplication::setOrganizationName("Tastiva");
+  QCoreApplication::setApplicationName("Tastiva");
 }
 
 QStringList argumentsOf(int argc, char** argv) {
@@ -64,19 +65,15 @@ QStringList argumentsOf(int argc, char** argv) {
   return arguments;
 }
 
-int exportSong(const CommandLine& command, int argc, char** argv) {
-  // The song is played by the instrument alone: no window, no display. The
-  // application object only names the settings file.
-  QCoreApplication app(argc, argv);
-  QCoreApplication::setOrganizationName("Tastiva");
-  QCoreApplication::setApplicationName("Tastiva");
+int exportSong(const CommandLine& command) {
+  // The song is played by the instrument alone: no window, no display.
   try {
     const QString problem = command.mode == CommandLine::Mode::ExportMidi
                                 ? songexport::exportMidiFile(command.song, command.output)
                                 : songexport::renderWavFile(command.song, command.output);
     return problem.isEmpty() ? 0 : tell(problem, kFailed);
   } catch (const std::exception& error) {
-    return tell(QObject::tr("The export failed: %1").arg(QString::fromLocal8Bit(error.what())), kFailed);
+    return tell(CommandLine::tr("The export failed: %1").arg(QString::fromLocal8Bit(error.what())), kFailed);
   }
 }
 
@@ -117,10 +114,28 @@ void tellInPassing(const QString& sentence) {
   box->show();
 }
 
+// A song given to the program that cannot be opened: the sentence on
+// stderr and, when nobody would read it there, in a box as well.
+int tellSongProblem(const QString& song, int argc, char** argv) {
+  if (!sentenceWouldGoUnseen()) {
+    QCoreApplication app(argc, argv);
+    nameApplication();
+    platform::installStoredLanguage();
+    return tell(songexport::songFileProblem(song), kFailed);
+  }
+  QApplication app(argc, argv);
+  nameApplication();
+  platform::installStoredLanguage();
+  const QString problem = songexport::songFileProblem(song);
+  tell(problem, kFailed);  // kept in the desktop's log all the same
+  QMessageBox::warning(nullptr, "Tastiva", problem);
+  return kFailed;
+}
+
 int playInstrument(const CommandLine& command, int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setOrganizationName("Tastiva");
-  QApplication::setApplicationName("Tastiva");
+  nameApplication();
+  platform::installStoredLanguage();
 
   midi::MidiOutput output(midi::systemMidi());
 
@@ -169,7 +184,7 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
     return app.exec();
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, "Tastiva",
-                          QObject::tr("Tastiva could not start: %1").arg(QString::fromLocal8Bit(error.what())));
+                          CommandLine::tr("Tastiva could not start: %1").arg(QString::fromLocal8Bit(error.what())));
     return 1;
   }
 }
@@ -181,7 +196,21 @@ int main(int argc, char** argv) {
   // the recording with a message), not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
 
-  const CommandLine command = parseCommandLine(argumentsOf(argc, argv));
+  // Read before any application object is made: what the command line asks
+  // decides which one (playing needs the window system, the rest do not).
+  const QStringList arguments = argumentsOf(argc, argv);
+  const CommandLine asked = parseCommandLine(arguments);
+  if (asked.mode == CommandLine::Mode::Play) {
+    if (asked.songGiven && !songexport::songFileProblem(asked.song).isEmpty())
+      return tellSongProblem(asked.song, argc, argv);
+    return playInstrument(asked, argc, argv);
+  }
+
+  QCoreApplication app(argc, argv);
+  nameApplication();
+  platform::installStoredLanguage();
+  // Once more, now that the language is installed: the same answer in its words.
+  const CommandLine command = parseCommandLine(arguments);
   switch (command.mode) {
     case CommandLine::Mode::Help:
       printLine(stdout, command.text);
@@ -190,15 +219,9 @@ int main(int argc, char** argv) {
       return tell(command.text, kMisused);
     case CommandLine::Mode::ExportMidi:
     case CommandLine::Mode::RenderWav:
-      return exportSong(command, argc, argv);
+      return exportSong(command);
     case CommandLine::Mode::Play:
-      break;
+      break;  // answered above: the same arguments read the same
   }
-  if (command.songGiven) {
-    if (const QString problem = songexport::songFileProblem(command.song); !problem.isEmpty()) {
-      tell(problem, kFailed);  // kept in the desktop's log all the same
-      return sentenceWouldGoUnseen() ? tellInABox(problem, kFailed, argc, argv) : kFailed;
-    }
-  }
-  return playInstrument(command, argc, argv);
+  return kFailed;
 }

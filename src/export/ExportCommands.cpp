@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <functional>
 
+#include "export/ExportText.h"
 #include "export/SongPerformance.h"
 #include "export/StandardMidiFile.h"
 #include "export/WavRender.h"
@@ -16,7 +17,7 @@ namespace {
 QString outputProblem(const QString& songPath, const QString& outPath) {
   const QString song = QFileInfo(songPath).canonicalFilePath();
   if (!song.isEmpty() && song == QFileInfo(outPath).canonicalFilePath())
-    return QObject::tr("The output file %1 is the song file itself; choose another name.").arg(outPath);
+    return SongExport::tr("The output file %1 is the song file itself; choose another name.").arg(outPath);
   return {};
 }
 
@@ -31,12 +32,12 @@ QString exportSong(const QString& songPath, const QString& outPath,
 
   QSaveFile out(outPath);
   if (!out.open(QIODevice::WriteOnly))
-    return QObject::tr("%1 could not be written (%2).").arg(outPath, out.errorString());
+    return SongExport::tr("%1 could not be written (%2).").arg(outPath, out.errorString());
   if (QString problem = write(*outcome.performance, out); !problem.isEmpty()) {
     out.cancelWriting();
     return problem;
   }
-  if (!out.commit()) return QObject::tr("%1 could not be written (%2).").arg(outPath, out.errorString());
+  if (!out.commit()) return SongExport::tr("%1 could not be written (%2).").arg(outPath, out.errorString());
   return {};
 }
 
@@ -44,11 +45,11 @@ QString exportSong(const QString& songPath, const QString& outPath,
 
 QString songFileProblem(const QString& songPath) {
   const QFileInfo info(songPath);
-  if (!info.exists()) return QObject::tr("The song file %1 does not exist.").arg(songPath);
-  if (info.isDir()) return QObject::tr("%1 is a folder, not a song file.").arg(songPath);
+  if (!info.exists()) return SongExport::tr("The song file %1 does not exist.").arg(songPath);
+  if (info.isDir()) return SongExport::tr("%1 is a folder, not a song file.").arg(songPath);
   QFile file(songPath);
   if (!file.open(QIODevice::ReadOnly))
-    return QObject::tr("The song file %1 cannot be read (%2).").arg(songPath, file.errorString());
+    return SongExport::tr("The song file %1 cannot be read (%2).").arg(songPath, file.errorString());
   return {};
 }
 
@@ -56,7 +57,7 @@ QString exportMidiFile(const QString& songPath, const QString& outPath) {
   return exportSong(songPath, outPath, [&](const Performance& performance, QSaveFile& out) {
     const QByteArray bytes = standardMidiFile(performance);
     if (out.write(bytes) != bytes.size())
-      return QObject::tr("%1 could not be written (%2).").arg(outPath, out.errorString());
+      return SongExport::tr("%1 could not be written (%2).").arg(outPath, out.errorString());
     return QString();
   });
 }

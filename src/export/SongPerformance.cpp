@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "export/ExportText.h"
 #include "instrument/Instrument.h"
 #include "midi/MidiOutput.h"
 #include "platform/ManualClock.h"
@@ -43,7 +44,7 @@ PerformanceOutcome failure(const QString& sentence) { return {std::nullopt, sent
 PerformanceOutcome performSong(const QString& songPath) {
   QTemporaryDir dataFolder;
   if (!dataFolder.isValid())
-    return failure(QObject::tr("No temporary folder could be made (%1).").arg(dataFolder.errorString()));
+    return failure(SongExport::tr("No temporary folder could be made (%1).").arg(dataFolder.errorString()));
 
   platform::ManualClock clock;
   RecordingMidiSystem midi([&clock] { return clock.nowMilliseconds(); });
@@ -61,13 +62,13 @@ PerformanceOutcome performSong(const QString& songPath) {
   instrument.windowShown();
 
   if (!QFile::copy(songPath, instrument.workingFile()))
-    return failure(QObject::tr("The song file %1 could not be copied.").arg(songPath));
+    return failure(SongExport::tr("The song file %1 could not be copied.").arg(songPath));
   const song::SongHeader header = song::readHeader(instrument.workingFile());
 
   // The play button's own steps, on the copy: whatever it reads, the export holds.
   instrument.playSong();
   if (!instrument.player().playing())
-    return failure(QObject::tr("The song file %1 could not be played.").arg(songPath));
+    return failure(SongExport::tr("The song file %1 could not be played.").arg(songPath));
   while (instrument.player().playing()) clock.advance(1);
   const std::int64_t playbackEnded = clock.nowMilliseconds();
   // A note struck before the end goes off by the 11th release tick after it.

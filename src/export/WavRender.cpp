@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "export/ExportText.h"
 #include "midi/FluidSynthGlue.h"
 #include "midi/QuietAudioLibraries.h"
 
@@ -100,16 +101,16 @@ QString renderPerformance(const Performance& performance, const RenderOptions& o
   const std::int64_t frames = renderedFrames(performance, options);
   const std::int64_t dataBytes = frames * kChannels * kBytesPerSample;
   if (dataBytes > std::int64_t(std::numeric_limits<std::uint32_t>::max()) - 36)
-    return QObject::tr("The song is too long for a WAV file.");
+    return SongExport::tr("The song is too long for a WAV file.");
 
   OfflineSynth synth(options.sampleRate);
-  if (!synth.get()) return QObject::tr("The synthesizer could not be started.");
+  if (!synth.get()) return SongExport::tr("The synthesizer could not be started.");
   if (!synth.loadFirst(options.soundfonts))
-    return QObject::tr("No General MIDI soundfont could be loaded (install fluid-soundfont-gm "
+    return SongExport::tr("No General MIDI soundfont could be loaded (install fluid-soundfont-gm "
                        "or name one with the setting synth/soundfont).");
 
   if (out.write(wavHeader(std::uint32_t(dataBytes), options.sampleRate)) < 0)
-    return QObject::tr("The sound file could not be written (%1).").arg(out.errorString());
+    return SongExport::tr("The sound file could not be written (%1).").arg(out.errorString());
 
   std::vector<float> block(std::size_t(kBlockFrames) * kChannels);
   QByteArray pcm;
@@ -132,11 +133,11 @@ QString renderPerformance(const Performance& performance, const RenderOptions& o
     // FluidSynth takes a message in at the start of its next 64-frame block:
     // within 1.5 ms of its moment.
     if (!renderUntil(frame))
-      return QObject::tr("The sound file could not be written (%1).").arg(out.errorString());
+      return SongExport::tr("The sound file could not be written (%1).").arg(out.errorString());
     synth.send(timed.packed);
   }
   if (!renderUntil(frames))
-    return QObject::tr("The sound file could not be written (%1).").arg(out.errorString());
+    return SongExport::tr("The sound file could not be written (%1).").arg(out.errorString());
   return {};
 }
 

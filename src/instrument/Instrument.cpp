@@ -33,8 +33,10 @@ platform::PropertyBag upperKeyboardStoredValues() {
 
 }  // namespace
 
-QString SongNames::defaultSongName() { return QStringLiteral("自由弹奏"); }
-QString SongNames::defaultPerformer() { return QStringLiteral("佚名"); }
+// Written into the song file's header as they are: an English default is
+// ASCII, which the header's code page holds.
+QString SongNames::defaultSongName() { return Instrument::tr("Free play"); }
+QString SongNames::defaultPerformer() { return Instrument::tr("Anonymous"); }
 
 Instrument::Instrument(InstrumentServices services) : services_(std::move(services)) {
   setObserver(nullptr);
@@ -133,6 +135,13 @@ void Instrument::setKeyboardsEnabled(bool enabled) {
 
 void Instrument::setSongNames(const SongNames& names) {
   songNames_ = names;
+  songNamesAreDefaults_ = false;
+  observer_->songNamesChanged();
+}
+
+void Instrument::languageChanged() {
+  if (!songNamesAreDefaults_) return;
+  songNames_ = SongNames{};
   observer_->songNamesChanged();
 }
 

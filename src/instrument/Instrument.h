@@ -5,6 +5,7 @@
 // A view (the main window) shows this state, forwards its input here and
 // redraws when an InstrumentObserver call says what changed; the export
 // plays songs through it with no view at all.
+#include <QCoreApplication>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -54,7 +55,7 @@ struct InstrumentServices {
 };
 
 // The song's name and performer, as the display shows them and the song
-// file's header holds them.
+// file's header holds them. The defaults are in the language installed.
 struct SongNames {
   QString songName = defaultSongName();
   QString performer = defaultPerformer();
@@ -64,6 +65,9 @@ struct SongNames {
 };
 
 class Instrument : public song::PlaybackTarget {
+  // Its sentences and default names are texts of the context "Instrument".
+  Q_DECLARE_TR_FUNCTIONS(Instrument)
+
  public:
   using PianoKeyboard = keyboard::PianoKeyboard;
 
@@ -87,6 +91,9 @@ class Instrument : public song::PlaybackTarget {
   // The shared output was opened anew: both keyboards send their bank select
   // and program change again, so it plays the same instruments.
   void outputReopened();
+  // Another language was installed: song names still at their defaults (no
+  // song recorded or opened yet) take the new language's defaults.
+  void languageChanged();
 
   PianoKeyboard& lowerKeyboard() { return *lower_; }
   PianoKeyboard& upperKeyboard() { return *upper_; }
@@ -132,7 +139,9 @@ class Instrument : public song::PlaybackTarget {
   void toggleRecording();
   // While the prompt is up the keyboards and most buttons wait for its answer.
   bool isAskingSongName() const { return askingSongName_; }
-  void confirmSongName(const SongNames& names);
+  // The prompt's answer. A name with a character the song file cannot hold
+  // is refused with a sentence, and the prompt stays: false then.
+  bool confirmSongName(const SongNames& names);
   void stopRecording();
   bool isRecording() const { return recorder_->recording(); }
   void appendRecord(const song::RecordBytes& record);
@@ -202,6 +211,7 @@ class Instrument : public song::PlaybackTarget {
 
   bool askingSongName_ = false;
   SongNames songNames_;
+  bool songNamesAreDefaults_ = true;
   QString lastChosenPath_;  // the name chosen last in either file dialog
 
   std::unique_ptr<platform::Timer> clockTimer_;         // 10 ms: the recorder's ticks and the clock

@@ -1,15 +1,12 @@
 // The record button's sequence: the song-name prompt, the working file
 // rebuilt with both keyboards' settings, every strike and panel change as a
 // record, and what the user is told when the file cannot take the song.
-#include <QCoreApplication>
-
 #include "instrument/Instrument.h"
 #include "instrument/InstrumentObserver.h"
+#include "song/SongHeader.h"
 
 namespace instrument {
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("Instrument", text); }
 
 song::KeyboardSettings settingsOf(const keyboard::PianoKeyboard& keyboard) {
   return {keyboard.transpose(), keyboard.velocity(), keyboard.instrument(), keyboard.baseNote(),
@@ -21,14 +18,14 @@ QString sentenceForEnd(song::Recorder::EndOutcome outcome, const QString& error)
   using Outcome = song::Recorder::EndOutcome;
   switch (outcome) {
     case Outcome::EndNotWritten:
-      return tr("The end of the recording could not be written to the song file (%1); "
+      return Instrument::tr("The end of the recording could not be written to the song file (%1); "
                 "every note before it is kept.")
           .arg(error);
     case Outcome::PutBack:
-      return tr("The song file was deleted or replaced during the recording, so the recording "
+      return Instrument::tr("The song file was deleted or replaced during the recording, so the recording "
                 "has been written back to it.");
     case Outcome::Lost:
-      return tr("The song file was deleted or replaced during the recording, and the recording "
+      return Instrument::tr("The song file was deleted or replaced during the recording, and the recording "
                 "could not be written back to it (%1).")
           .arg(error);
     case Outcome::Ended: break;
@@ -55,13 +52,27 @@ void Instrument::toggleRecording() {
   observer_->songNamePromptChanged();
 }
 
-void Instrument::confirmSongName(const SongNames& names) {
+bool Instrument::confirmSongName(const SongNames& names) {
+  // The header would write such a character as "?": the name is typed again.
+  if (const QString refused = song::firstCharacterOutsideCodePage(names.songName); !refused.isEmpty()) {
+    if (services_.tell)
+      services_.tell(tr("The song name cannot hold “%1”: song files keep their names in the GBK code page.")
+                         .arg(refused));
+    return false;
+  }
+  if (const QString refused = song::firstCharacterOutsideCodePage(names.performer); !refused.isEmpty()) {
+    if (services_.tell)
+      services_.tell(tr("The artist’s name cannot hold “%1”: song files keep their names in the GBK code page.")
+                         .arg(refused));
+    return false;
+  }
   askingSongName_ = false;
   observer_->songNamePromptChanged();
   setKeyboardsEnabled(true);
   setButtonsEnabled({Button::Close, Button::Record, Button::KeyNames, Button::AutoMute, Button::Stop}, true);
   setSongNames(names);
   if (recorder_->recording() && !recorder_->fileOpen()) beginRecording();
+  return true;
 }
 
 void Instrument::beginRecording() {

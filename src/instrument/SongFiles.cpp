@@ -11,9 +11,9 @@
 namespace instrument {
 namespace {
 
-// The song file type of the dialogs: the description "  *.kzl(KZ音乐文件 )"
-// with the pattern *.kzl.
-const QString kSongFilter = QStringLiteral("  *.kzl(KZ音乐文件 ) (*.kzl)");
+// The song file type of the dialogs: a description and the pattern *.kzl
+// (in Chinese the description "  *.kzl(KZ音乐文件 )").
+QString songFilter() { return Instrument::tr("Tastiva songs (*.kzl)"); }
 
 // Blanks (U+0020 only) off both ends.
 QString withoutBlanksAtEnds(QString text) {
@@ -52,20 +52,22 @@ void Instrument::saveSong() {
   proposed.remove('/');
   proposed.remove('\\');
   lastChosenPath_ = proposed;
-  services_.dialogs->askSaveName(musicFolder(), lastChosenPath_, kSongFilter, [this](std::optional<QString> path) {
+  auto chosen = [this](std::optional<QString> path) {
     if (!path) return;
     lastChosenPath_ = *path;
     // A playback holds the working file.
     if (player_->playing()) return;
     if (!QFileInfo::exists(workingFile())) return;
     copyReplacing(workingFile(), *path);
-  });
+  };
+  services_.dialogs->askSaveName(tr("Save the song"), musicFolder(), lastChosenPath_, songFilter(), chosen);
 }
 
 void Instrument::openSong() {
-  services_.dialogs->askOpenName(musicFolder(), lastChosenPath_, kSongFilter, [this](std::optional<QString> path) {
+  auto chosen = [this](std::optional<QString> path) {
     if (path) openSongFile(*path);
-  });
+  };
+  services_.dialogs->askOpenName(tr("Open a song"), musicFolder(), lastChosenPath_, songFilter(), chosen);
 }
 
 void Instrument::openSongFile(const QString& path) {

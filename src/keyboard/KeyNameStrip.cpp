@@ -37,6 +37,17 @@ int numberedNotationDigit(int whiteKey) {
   }
 }
 
+QString letterName(int whiteKey) {
+  static constexpr char kLetters[] = "C?D?EF?G?A?B";
+  const int inOctave = whiteKey % 12;
+  const QString letter = QString(QLatin1Char(kLetters[inOctave]));
+  return inOctave == 0 ? letter + QString::number(2 + whiteKey / 12) : letter;
+}
+
+QString keyNameText(int whiteKey, KeyNotation notation) {
+  return notation == KeyNotation::Numbered ? QString::number(numberedNotationDigit(whiteKey)) : letterName(whiteKey);
+}
+
 OctaveDots octaveDots(int whiteKey) {
   switch (whiteKey / 12) {
     case 0: return {0, 2};
@@ -48,12 +59,7 @@ OctaveDots octaveDots(int whiteKey) {
   }
 }
 
-void paintKeyNameStrip(QPainter& painter) {
-  const QRectF strip = toPixels(kKeyNameStrip);
-  painter.save();
-  painter.setClipRect(strip, Qt::IntersectClip);
-  painter.fillRect(snapped(strip, painter), kKeyNameStripBackground);
-
+QFont keyNameFont() {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setStyleHint(QFont::SansSerif);
   font.setWeight(QFont::DemiBold);
@@ -61,8 +67,40 @@ void paintKeyNameStrip(QPainter& painter) {
   font.setPixelSize(11);
   const qreal capHeight = QFontMetricsF(font).tightBoundingRect(QStringLiteral("1")).height();
   if (capHeight > 0) font.setPixelSize(qMax(6, qRound(11 * kDigitHeight / capHeight)));
-  painter.setFont(font);
-  const QFontMetricsF metrics(font);
+  return font;
+}
+
+QPainterPath keyNameGlyphs(int whiteKey, KeyNotation notation) {
+  const QRectF strip = toPixels(kKeyNameStrip);
+  const qreal centreX = toPixels(keyRect(whiteKey)).center().x();
+  const QFont font = keyNameFont();
+  QPainterPath glyphs;
+  if (notation == KeyNotation::Numbered) {
+    const QString digit = keyNameText(whiteKey, notation);
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(digit);
+    glyphs.addText(QPointF(centreX - ink.width() / 2 - ink.left(), strip.top() + kDigitTop - ink.top()), font, digit);
+    return glyphs;
+  }
+  // The letter, and on a C its octave a size smaller beside it, so that
+  // "C4" keeps within its key.
+  const QString name = letterName(whiteKey);
+  glyphs.addText(QPointF(0, 0), font, name.left(1));
+  if (name.size() > 1) {
+    QFont octaveFont = font;
+    octaveFont.setPixelSize(qMax(5, qRound(font.pixelSize() * 0.7)));
+    glyphs.addText(QPointF(QFontMetricsF(font).horizontalAdvance(name.left(1)), 0), octaveFont, name.mid(1));
+  }
+  // Its ink in the middle of the key and of the strip.
+  const QRectF ink = glyphs.boundingRect();
+  glyphs.translate(centreX - ink.center().x(), strip.center().y() - ink.center().y());
+  return glyphs;
+}
+
+void paintKeyNameStrip(QPainter& painter, KeyNotation notation) {
+  const QRectF strip = toPixels(kKeyNameStrip);
+  painter.save();
+  painter.setClipRect(strip, Qt::IntersectClip);
+  painter.fillRect(snapped(strip, painter), kKeyNameStripBackground);
 
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -74,14 +112,9 @@ void paintKeyNameStrip(QPainter& painter) {
     const qreal edge = snapped(QRectF(face.right(), 0, 0, 0), painter).left();
     painter.drawLine(QPointF(edge, strip.top() + 2), QPointF(edge, strip.bottom() - 2));
 
-    const QString digit = QString::number(numberedNotationDigit(key));
-    const QRectF ink = metrics.tightBoundingRect(digit);
+    painter.fillPath(keyNameGlyphs(key, notation), kInk);
+    if (notation != KeyNotation::Numbered) continue;
     const qreal centreX = face.center().x();
-    const QPointF baseline(centreX - ink.width() / 2 - ink.left(),
-                           strip.top() + kDigitTop - ink.top());
-    QPainterPath glyph;
-    glyph.addText(baseline, font, digit);
-    painter.fillPath(glyph, kInk);
 
     const OctaveDots dots = octaveDots(key);
     painter.setPen(Qt::NoPen);

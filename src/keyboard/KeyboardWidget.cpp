@@ -1,5 +1,6 @@
 #include "keyboard/KeyboardWidget.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QContextMenuEvent>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "keyboard/DragIcon.h"
+#include "keyboard/KeyboardAccessibility.h"
 #include "keyboard/KeyColours.h"
 #include "keyboard/KeyNameStrip.h"
 #include "keyboard/KeyPixels.h"
@@ -44,6 +46,7 @@ KeyboardWidget* g_dragHolder = nullptr;
 }  // namespace
 
 KeyboardWidget::KeyboardWidget(PianoKeyboard& keyboard, QWidget* parent) : QWidget(parent), keyboard_(keyboard) {
+  installKeyboardAccessibility();
   liveWidgets().push_back(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);  // the keys never take the focus from the window's controls
@@ -146,6 +149,9 @@ void KeyboardWidget::endDrag() {
 void KeyboardWidget::keyDrawnChanged(std::int16_t key) {
   // One pixel more on every side covers the snapping to the device grid.
   update(keyArea(key).toAlignedRect().adjusted(-1, -1, 1, 1));
+  if (!keyboard_.isKeyDown(key)) return;
+  struckNote_ = keyboard_.noteNumber(key);
+  if (QAccessible::isActive()) announceStruckKey(*this);
 }
 
 void KeyboardWidget::keyNamesVisibilityChanged(bool) {
@@ -154,6 +160,12 @@ void KeyboardWidget::keyNamesVisibilityChanged(bool) {
 
 void KeyboardWidget::enabledChanged(bool enabled) { setEnabled(enabled); }
 
+void KeyboardWidget::setKeyNotation(KeyNotation notation) {
+  if (notation == notation_) return;
+  notation_ = notation;
+  keyNamesVisibilityChanged(keyboard_.keyNamesVisible());
+}
+
 void KeyboardWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect dirty = event->rect();
@@ -161,7 +173,8 @@ void KeyboardWidget::paintEvent(QPaintEvent* event) {
   const auto touches = [&](int key) { return keyArea(key).toAlignedRect().adjusted(-1, -1, 1, 1).intersects(dirty); };
   for (int key = 0; key < kKeyCount; ++key)
     if (!isBlackKey(key) && touches(key)) paintKey(painter, key);
-  if (keyboard_.keyNamesVisible() && toPixels(kKeyNameStrip).toAlignedRect().intersects(dirty)) paintKeyNameStrip(painter);
+  if (keyboard_.keyNamesVisible() && toPixels(kKeyNameStrip).toAlignedRect().intersects(dirty))
+    paintKeyNameStrip(painter, notation_);
   for (int key = 0; key < kKeyCount; ++key)
     if (isBlackKey(key) && touches(key)) paintKey(painter, key);
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "keyboard/DragGesture.h"
+#include "keyboard/KeyNameStrip.h"
 #include "keyboard/PianoKeyboard.h"
 
 namespace keyboard {
@@ -19,6 +20,14 @@ class KeyboardWidget : public QWidget, private PianoKeyboardObserver {
   ~KeyboardWidget() override;
 
   PianoKeyboard& keyboard() const { return keyboard_; }
+
+  // How the key-name strip names the keys; a change redraws the strip.
+  void setKeyNotation(KeyNotation notation);
+  KeyNotation keyNotation() const { return notation_; }
+
+  // The MIDI note of the key struck last, -1 before the first: what screen
+  // readers are told (KeyboardAccessibility.h).
+  int struckNote() const { return struckNote_; }
 
   // The key under a point in the widget's logical pixels: black keys lie
   // above the white ones; the key-name strip takes no input, so the key
@@ -53,6 +62,8 @@ class KeyboardWidget : public QWidget, private PianoKeyboardObserver {
   static void endDrag();
 
   PianoKeyboard& keyboard_;
+  KeyNotation notation_ = KeyNotation::Numbered;
+  int struckNote_ = -1;
 };
 
 }  // namespace keyboard

@@ -15,8 +15,6 @@
 namespace midi {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("OutputSupervisor", text); }
-
 class ThreadWork : public BackgroundWork {
  public:
   void run(std::function<void()> job, std::function<void()> done) override {

@@ -12,6 +12,7 @@
 // Every opening and closing that can block runs off the GUI thread, one at
 // a time; the keyboards keep playing (into silence) meanwhile. After each
 // new output the keyboards' program changes are sent again.
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,8 @@ class BackgroundWork {
 BackgroundWork& threadWork();
 
 class OutputSupervisor {
+  Q_DECLARE_TR_FUNCTIONS(OutputSupervisor)
+
  public:
   static constexpr int kSurveyIntervalMs = 1000;
   static constexpr int kRetryIntervalMs = 2000;

@@ -9,19 +9,19 @@ namespace {
 
 class QtFileDialogs final : public FileDialogs {
  public:
-  void askSaveName(const QString& folder, const QString& proposedName, const QString& filter,
-                   FileChoice done) override {
-    show(QFileDialog::AcceptSave, folder, proposedName, filter, std::move(done));
+  void askSaveName(const QString& title, const QString& folder, const QString& proposedName,
+                   const QString& filter, FileChoice done) override {
+    show(QFileDialog::AcceptSave, title, folder, proposedName, filter, std::move(done));
   }
-  void askOpenName(const QString& folder, const QString& proposedName, const QString& filter,
-                   FileChoice done) override {
-    show(QFileDialog::AcceptOpen, folder, proposedName, filter, std::move(done));
+  void askOpenName(const QString& title, const QString& folder, const QString& proposedName,
+                   const QString& filter, FileChoice done) override {
+    show(QFileDialog::AcceptOpen, title, folder, proposedName, filter, std::move(done));
   }
 
  private:
-  static void show(QFileDialog::AcceptMode mode, const QString& folder, const QString& proposedName,
-                   const QString& filter, FileChoice done) {
-    auto* dialog = new QFileDialog(QApplication::activeWindow());
+  static void show(QFileDialog::AcceptMode mode, const QString& title, const QString& folder,
+                   const QString& proposedName, const QString& filter, FileChoice done) {
+    auto* dialog = new QFileDialog(QApplication::activeWindow(), title);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile

@@ -14,12 +14,12 @@ using FileChoice = std::function<void(std::optional<QString> path)>;
 class FileDialogs {
  public:
   virtual ~FileDialogs() = default;
-  // `filter` is a Qt name filter, e.g. "Songs (*.kzl)". Nothing is appended
-  // to a typed name.
-  virtual void askSaveName(const QString& folder, const QString& proposedName, const QString& filter,
-                           FileChoice done) = 0;
-  virtual void askOpenName(const QString& folder, const QString& proposedName, const QString& filter,
-                           FileChoice done) = 0;
+  // `title` heads the dialog; `filter` is a Qt name filter, e.g. "Songs
+  // (*.kzl)". Nothing is appended to a typed name.
+  virtual void askSaveName(const QString& title, const QString& folder, const QString& proposedName,
+                           const QString& filter, FileChoice done) = 0;
+  virtual void askOpenName(const QString& title, const QString& folder, const QString& proposedName,
+                           const QString& filter, FileChoice done) = 0;
 };
 
 // Qt's file dialogs, shown window-modal.

@@ -51,6 +51,19 @@ QByteArray encodeHeader(const QString& songName, const QString& performer) {
   return encoder.encode(line);
 }
 
+QString firstCharacterOutsideCodePage(const QString& text) {
+  for (qsizetype at = 0; at < text.size();) {
+    const qsizetype length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    const QString character = text.mid(at, length);
+    QStringEncoder encoder(kHeaderCodePage);
+    if (!encoder.isValid()) return {};
+    const QByteArray bytes = encoder.encode(character);  // encodes only once taken
+    if (encoder.hasError()) return character;
+    at += length;
+  }
+  return {};
+}
+
 SongHeader decodeHeader(const QByteArray& fileStart) {
   SongHeader header;
   if (fileStart.isEmpty()) return header;

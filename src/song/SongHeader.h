@@ -9,6 +9,11 @@ namespace song {
 
 QByteArray encodeHeader(const QString& songName, const QString& performer);
 
+// The first character of `text` that code page 936 cannot hold (an emoji,
+// a rare ideograph, ñ...), which encodeHeader would write as "?"; empty when
+// it holds every one.
+QString firstCharacterOutsideCodePage(const QString& text);
+
 // The first two fields of the first line (up to CR, LF or the end). A field
 // that begins with a double quote is the text up to the next double quote,
 // commas included, and whatever follows it up to the comma is dropped; any

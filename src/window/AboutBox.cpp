@@ -1,20 +1,29 @@
 #include "window/AboutBox.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+
+namespace {
+
+struct AboutBox {
+  Q_DECLARE_TR_FUNCTIONS(AboutBox)
+};
+
+}  // namespace
 
 QString aboutText(const AboutFacts& facts) {
   const QString soundfont =
-      facts.soundfont.isEmpty() ? QStringLiteral("none (the built-in synthesizer is not playing)") : facts.soundfont;
-  return QStringLiteral("<p><b>Tastiva %1</b><br>A desktop electronic instrument.</p>"
-                        "<p>Licence: all rights reserved; no licence to copy, change or distribute it has "
-                        "been chosen yet.</p>"
-                        "<p>Soundfont: %2<br>Songs: %3<br>Settings: %4</p>")
+      facts.soundfont.isEmpty() ? AboutBox::tr("none (the built-in synthesizer is not playing)") : facts.soundfont;
+  return AboutBox::tr("<p><b>Tastiva %1</b><br>A desktop electronic instrument.</p>"
+                      "<p>Licence: all rights reserved; no licence to copy, change or distribute it has "
+                      "been chosen yet.</p>"
+                      "<p>Soundfont: %2<br>Songs: %3<br>Settings: %4</p>")
       .arg(QStringLiteral(TASTIVA_VERSION), soundfont.toHtmlEscaped(), facts.songsFolder.toHtmlEscaped(),
            facts.settingsFile.toHtmlEscaped());
 }
 
 void showAboutBox(QWidget* parent, const AboutFacts& facts) {
-  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Tastiva"), aboutText(facts),
+  auto* box = new QMessageBox(QMessageBox::Information, AboutBox::tr("About Tastiva"), aboutText(facts),
                               QMessageBox::Ok, parent);
   box->setObjectName("aboutBox");
   box->setTextFormat(Qt::RichText);

@@ -1,9 +1,13 @@
 #include "window/KnobWidget.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "common/Twips.h"
+#include "window/WindowAccessibility.h"
 #include "window/pictures/Pictures.h"
 
 namespace {
@@ -14,12 +18,30 @@ constexpr double kHeightTwips = 285;
 }  // namespace
 
 KnobWidget::KnobWidget(QWidget* parent) : QWidget(parent) {
+  installWindowAccessibility();
   setMouseTracking(true);  // moves over the knob count without a button held
+  // Reached with Tab; a click leaves the focus where it is.
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void KnobWidget::placeAt(double leftTwips, double topTwips) {
   exactTopTwips_ = topTwips;
   setGeometry(twips::rect(leftTwips, topTwips, kWidthTwips, kHeightTwips));
+}
+
+void KnobWidget::showValue(int value, int minimum, int maximum, const QString& text) {
+  minimum_ = minimum;
+  maximum_ = maximum;
+  valueText_ = text;
+  if (value == value_) return;
+  value_ = value;
+  QAccessibleValueChangeEvent event(this, value_);
+  QAccessible::updateAccessibility(&event);
+}
+
+void KnobWidget::requestValue(int value) {
+  const int within = std::clamp(value, minimum_, maximum_);
+  if (within != value_) emit valueRequested(within);
 }
 
 void KnobWidget::paintEvent(QPaintEvent*) {
@@ -38,3 +60,13 @@ void KnobWidget::mousePressEvent(QMouseEvent* event) { emit pressed(pointerY(eve
 void KnobWidget::mouseMoveEvent(QMouseEvent* event) { emit moved(pointerY(event)); }
 
 void KnobWidget::mouseReleaseEvent(QMouseEvent*) { emit released(); }
+
+void KnobWidget::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Minus: requestValue(value_ - 1); break;
+    case Qt::Key_Equal:
+    case Qt::Key_Plus: requestValue(value_ + 1); break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  event->accept();
+}

@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,14 +16,18 @@
 
 #include "instrument/Instrument.h"
 #include "keyboard/KeyboardWidget.h"
+#include "platform/Language.h"
 #include "platform/SettingsFile.h"
+#include "song/SongHeader.h"
 #include "window/AboutBox.h"
 #include "window/ButtonPlaces.h"
+#include "window/KnobWidget.h"
 #include "window/MuteZone.h"
 #include "window/PictureButton.h"
 #include "window/SongNamePanel.h"
 #include "window/SoundSettingsDialog.h"
 #include "window/SoundPanel.h"
+#include "window/WindowAccessibility.h"
 #include "common/Twips.h"
 #include "window/WindowFonts.h"
 #include "window/WindowLabel.h"
@@ -44,6 +49,33 @@ const QColor kOrange(255, 128, 0);
 constexpr Button kAllButtons[] = {Button::Close,    Button::Record,   Button::Play, Button::Save, Button::Open,
                                   Button::KeyNames, Button::AutoMute, Button::Stop, Button::Lock, Button::Random};
 
+// What a screen reader calls each button, in the order of instrument::Button,
+// and what it says of it where the tooltip does not say more than the name.
+struct ButtonSpeech {
+  const char* name;
+  const char* description;  // the tooltip when null
+};
+constexpr ButtonSpeech kButtonSpeech[] = {
+    {QT_TRANSLATE_NOOP("Accessibility", "Close"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Record"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Play"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Save"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Open"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Key names"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Auto-mute"),
+     QT_TRANSLATE_NOOP("Accessibility", "Each key struck ends the note before it")},
+    {QT_TRANSLATE_NOOP("Accessibility", "Stop"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Lock"), nullptr},
+    {QT_TRANSLATE_NOOP("Accessibility", "Random player"),
+     QT_TRANSLATE_NOOP("Accessibility", "Start or stop the random player")},
+};
+static_assert(std::size(kButtonSpeech) == instrument::kButtonCount);
+
+// The buttons that stand for a state: checked while it holds.
+constexpr bool isCheckable(Button which) {
+  return which == Button::Record || which == Button::AutoMute || which == Button::Lock;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices services, QWidget* parent)
@@ -51,6 +83,7 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
       instrument_(instrument),
       services_(std::move(services)),
       clockFormat_(windowtext::clockFormat()) {
+  installWindowAccessibility();
   setFixedSize(pictures::kWindowSize);
   setWindowIcon(pictures::windowIcon());
   setMouseTracking(true);
@@ -66,7 +99,10 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   WindowMenu::Actions menuActions;
   if (services_.sound && services_.dialogs) menuActions.showSoundSettings = [this] { showSoundSettings(); };
   menuActions.showAbout = [this] { showAbout(); };
+  menuActions.chooseLanguage = [](platform::LanguageChoice choice) { platform::chooseLanguage(choice); };
   menu_ = new WindowMenu(*this, std::move(menuActions));
+  setFocusOrder();
+  retranslate();
   instrument_.setObserver(this);
 }
 
@@ -85,46 +121,53 @@ QLabel& MainWindow::clockLabel() { return *clockLabel_; }
 // ---- Building ----
 
 void MainWindow::addDisplay() {
-  const QFont serif = windowfonts::chineseSerifFont(10.5, false);
-  const QFont serifBold = windowfonts::chineseSerifFont(10.5, true);
-
   new WindowLabel("Tastiva", this, twips::rect(3240, 600, 1695, 375), kOrange,
                   windowfonts::chineseSerifFont(18, true));
-  donationLink_ = new WindowLabel(QStringLiteral("捐助 Tastiva"), this, twips::rect(5280, 720, 2295, 465),
-                                  donationLinkColour_, serifBold);
-  donationLink_->setToolTip(QStringLiteral("Tastiva捐助网站"));
-  donationLink_->setCursor(Qt::PointingHandCursor);
+  donationLink_ = new WindowLabel(QString(), this, twips::rect(5280, 720, 2295, 465), donationLinkColour_, QFont());
+  donationLink_->makeLink();
   connect(donationLink_, &WindowLabel::hovered, this, &MainWindow::hoverDonationLink);
   connect(donationLink_, &WindowLabel::clicked, this, &MainWindow::openDonationLink);
 
-  auto* songNameCaption =
-      new WindowLabel(QStringLiteral("音乐名:"), this, twips::rect(3120, 1140, 795, 210), kYellow, serifBold);
-  songNameCaption->adjustSize();
+  songNameCaption_ = new WindowLabel(QString(), this, twips::rect(3120, 1140, 795, 210), kYellow, QFont());
   songNameLabel_ = new WindowLabel(instrument_.songNames().songName, this, twips::rect(4080, 1140, 3135, 255),
-                                   kGreen, serif);
-  auto* performerCaption =
-      new WindowLabel(QStringLiteral("演奏者:"), this, twips::rect(3120, 1440, 795, 210), kYellow, serifBold);
-  performerCaption->adjustSize();
+                                   kGreen, QFont());
+  performerCaption_ = new WindowLabel(QString(), this, twips::rect(3120, 1440, 795, 210), kYellow, QFont());
   performerLabel_ = new WindowLabel(instrument_.songNames().performer, this, twips::rect(4080, 1440, 2175, 255),
-                                    kGreen, serif);
+                                    kGreen, QFont());
   clockLabel_ = new WindowLabel(QString(), this, twips::rect(6360, 1410, 1215, 255), kOrange,
                                 windowfonts::chineseSerifFont(12, true));
+  // A locale's longer times ("11:59:59 PM") take a smaller size that fits the place.
+  QFont clockFont = clockLabel_->font();
+  auto widestTime = [&] {
+    int width = 0;
+    for (const QTime time : {QTime(0, 0, 0), QTime(8, 58, 58), QTime(11, 59, 59), QTime(23, 59, 59)}) {
+      const QString shown = QLocale::system().toString(time, clockFormat_);
+      width = std::max(width, QFontMetrics(clockFont).horizontalAdvance(shown));
+    }
+    return width;
+  };
+  while (widestTime() > clockLabel_->width() && clockFont.pointSizeF() > 6)
+    clockFont.setPointSizeF(clockFont.pointSizeF() - 0.5);
+  clockLabel_->setFont(clockFont);
 }
 
 void MainWindow::addButtons() {
   static_assert(std::size(kButtonPlaces) == instrument::kButtonCount);
-  const QFont captionFont = windowfonts::defaultFont();
+  // The left column's captions may grow over the column, up to the keyboards.
+  const int leftColumnRight = qRound(twips::toPixels(720));
   for (Button which : kAllButtons) {
     const ButtonPlace& place = kButtonPlaces[instrument::indexOf(which)];
     auto* button = new PictureButton(this);
     button->setGeometry(twips::rect(place.left, place.top, place.width, place.height));
-    if (place.tooltip) button->setToolTip(QString::fromUtf8(place.tooltip));
     connect(button, &PictureButton::clicked, this, [this, which] { instrument_.clickButton(which); });
+    button->setCheckable(isCheckable(which));
     buttons_[instrument::indexOf(which)] = button;
-    auto* caption = new WindowLabel(QString::fromUtf8(place.caption), this,
+    auto* caption = new WindowLabel(QString(), this,
                                     twips::rect(place.captionLeft, place.captionTop, place.captionWidth, 255),
-                                    kCaptionColour, captionFont);
+                                    kCaptionColour, QFont());
     caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    if (which == Button::Random || which == Button::Close) caption->setRoom(0, leftColumnRight);
+    captions_[instrument::indexOf(which)] = caption;
     buttonChanged(which);
   }
 }
@@ -137,15 +180,99 @@ void MainWindow::addKeyboards() {
 }
 
 void MainWindow::addMuteZones() {
-  const QString muteTip = QStringLiteral("鼠标在此移动消音");
   upperMuteZone_ = new MuteZone(this);
   upperMuteZone_->setGeometry(twips::rect(11160, 2640, 495, 1095));
-  upperMuteZone_->setToolTip(muteTip);
   connect(upperMuteZone_, &MuteZone::hovered, this, [this] { instrument_.upperKeyboard().allNotesOff(); });
   lowerMuteZone_ = new MuteZone(this);
   lowerMuteZone_->setGeometry(twips::rect(11160, 3840, 495, 975));
-  lowerMuteZone_->setToolTip(muteTip);
   connect(lowerMuteZone_, &MuteZone::hovered, this, [this] { instrument_.lowerKeyboard().allNotesOff(); });
+}
+
+// ---- The language ----
+
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) retranslate();
+  QWidget::changeEvent(event);
+}
+
+void MainWindow::retranslate() {
+  const QFont serif = windowfonts::displayFont(10.5, false);
+  const QFont serifBold = windowfonts::displayFont(10.5, true);
+  donationLink_->showText(tr("Donate to Tastiva"), serifBold);
+  donationLink_->setToolTip(tr("Tastiva's donation website"));
+  songNameCaption_->showText(tr("Song:"), serifBold);
+  songNameCaption_->adjustSize();
+  performerCaption_->showText(tr("Artist:"), serifBold);
+  performerCaption_->adjustSize();
+  songNameLabel_->setFont(serif);
+  performerLabel_->setFont(serif);
+
+  const QFont captionFont = windowfonts::defaultFont();
+  for (Button which : kAllButtons) {
+    const ButtonPlace& place = kButtonPlaces[instrument::indexOf(which)];
+    captions_[instrument::indexOf(which)]->showText(tr(place.caption), captionFont);
+    button(which).setToolTip(place.tooltip ? tr(place.tooltip) : QString());
+  }
+  const QString muteTip = tr("Move the mouse here to silence the keyboard");
+  upperMuteZone_->setToolTip(muteTip);
+  lowerMuteZone_->setToolTip(muteTip);
+  describeForScreenReaders();
+
+  const auto notation = platform::currentLanguage() == platform::Language::Chinese
+                            ? keyboard::KeyNotation::Numbered
+                            : keyboard::KeyNotation::LetterNames;
+  lowerView_->setKeyNotation(notation);
+  upperView_->setKeyNotation(notation);
+  instrument_.languageChanged();
+}
+
+void MainWindow::describeForScreenReaders() {
+  setAccessibleName(QStringLiteral("Tastiva"));
+  setAccessibleDescription(Accessibility::tr("An electronic instrument with two keyboards"));
+  for (Button which : kAllButtons) {
+    const ButtonSpeech& speech = kButtonSpeech[instrument::indexOf(which)];
+    button(which).setAccessibleName(Accessibility::tr(speech.name));
+    button(which).setAccessibleDescription(speech.description ? Accessibility::tr(speech.description)
+                                                              : button(which).toolTip());
+  }
+  donationLink_->setAccessibleDescription(donationLink_->toolTip());
+  songNameLabel_->setFieldName(Accessibility::tr("Song name"));
+  songNameLabel_->setAccessibleDescription(Accessibility::tr("The name of the song recorded or opened last"));
+  performerLabel_->setFieldName(Accessibility::tr("Artist"));
+  performerLabel_->setAccessibleDescription(Accessibility::tr("Who played the song"));
+  clockLabel_->setFieldName(Accessibility::tr("Time"));
+  clockLabel_->setAccessibleDescription(Accessibility::tr("The time of day"));
+  lowerView_->setAccessibleName(Accessibility::tr("Lower keyboard"));
+  lowerView_->setAccessibleDescription(
+      Accessibility::tr("Played with the main block of the computer keyboard, and with the mouse"));
+  upperView_->setAccessibleName(Accessibility::tr("Upper keyboard"));
+  upperView_->setAccessibleDescription(
+      Accessibility::tr("Played with the numeric keypad and the arrow keys, and with the mouse"));
+  lowerMuteZone_->setAccessibleName(Accessibility::tr("Silence the lower keyboard"));
+  upperMuteZone_->setAccessibleName(Accessibility::tr("Silence the upper keyboard"));
+  for (MuteZone* zone : {lowerMuteZone_, upperMuteZone_}) zone->setAccessibleDescription(zone->toolTip());
+}
+
+// Tab goes through the controls as they stand, left to right and top to
+// bottom; the keyboards take no focus, every key plays whichever control has it.
+void MainWindow::setFocusOrder() {
+  QWidget* order[] = {donationLink_,
+                      &soundPanel_->knob(instrument::Knob::Octave),
+                      &soundPanel_->knob(instrument::Knob::Volume),
+                      &button(Button::Record),
+                      &button(Button::Play),
+                      &button(Button::Stop),
+                      &button(Button::Save),
+                      &button(Button::Open),
+                      &button(Button::KeyNames),
+                      &button(Button::AutoMute),
+                      &button(Button::Lock),
+                      &soundPanel_->noteLengthBox(),
+                      &soundPanel_->transposeList(),
+                      &soundPanel_->instrumentList(),
+                      &button(Button::Random),
+                      &button(Button::Close)};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 // ---- Showing, painting, closing ----
@@ -223,6 +350,7 @@ void MainWindow::buttonChanged(Button which) {
   PictureButton& shown = button(which);
   shown.setEnabled(instrument_.isButtonEnabled(which));
   shown.setFace(instrument_.isButtonLit(which) ? ButtonFace::Lit : ButtonFace::Normal);
+  if (shown.isCheckable()) shown.setChecked(instrument_.isButtonLit(which));
 }
 
 void MainWindow::panelChanged() { soundPanel_->showValues(); }
@@ -245,7 +373,13 @@ void MainWindow::songNamePromptChanged() {
 }
 
 void MainWindow::songNameConfirmed() {
-  instrument_.confirmSongName({songNamePanel_->songNameBox().text(), songNamePanel_->performerBox().text()});
+  QLineEdit& songName = songNamePanel_->songNameBox();
+  QLineEdit& performer = songNamePanel_->performerBox();
+  if (instrument_.confirmSongName({songName.text(), performer.text()})) return;
+  // Refused: the box at fault keeps the focus for the name to be typed again.
+  QLineEdit& atFault = song::firstCharacterOutsideCodePage(songName.text()).isEmpty() ? performer : songName;
+  atFault.setFocus();
+  atFault.selectAll();
 }
 
 void MainWindow::clockSecondChanged(QTime now) {

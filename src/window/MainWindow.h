@@ -88,6 +88,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void mouseReleaseEvent(QMouseEvent*) override;
   void showEvent(QShowEvent*) override;
   void closeEvent(QCloseEvent*) override;
+  void changeEvent(QEvent*) override;
   // A right click outside the keyboards, which keep theirs.
   void contextMenuEvent(QContextMenuEvent*) override;
 
@@ -105,6 +106,10 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void addButtons();
   void addKeyboards();
   void addMuteZones();
+  // Every text and font of the window, in the language installed.
+  void retranslate();
+  void describeForScreenReaders();
+  void setFocusOrder();
   void showAbout();
   void focusCloseButton();
   void songNameConfirmed();
@@ -112,6 +117,9 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   instrument::Instrument& instrument_;
   MainWindowServices services_;
   std::array<PictureButton*, instrument::kButtonCount> buttons_{};
+  std::array<WindowLabel*, instrument::kButtonCount> captions_{};
+  WindowLabel* songNameCaption_ = nullptr;
+  WindowLabel* performerCaption_ = nullptr;
   WindowLabel* songNameLabel_ = nullptr;
   WindowLabel* performerLabel_ = nullptr;
   WindowLabel* clockLabel_ = nullptr;

@@ -1,9 +1,14 @@
 #include "window/PictureButton.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "window/WindowAccessibility.h"
+
 PictureButton::PictureButton(QWidget* parent) : QWidget(parent) {
+  installWindowAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -12,6 +17,19 @@ void PictureButton::setFace(pictures::ButtonFace face) {
   if (face == face_) return;
   face_ = face;
   update();
+}
+
+void PictureButton::setChecked(bool checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  QAccessible::State changed;
+  changed.checked = true;
+  QAccessibleStateChangeEvent event(this, changed);
+  QAccessible::updateAccessibility(&event);
+}
+
+void PictureButton::click() {
+  if (isEnabled()) emit clicked();
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {
@@ -34,4 +52,15 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) leftPressed_ = false;
   event->accept();
   if (click) emit clicked();
+}
+
+// Only Return: Space and the keypad's Enter play the keyboards, and never
+// reach a control.
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return && !event->isAutoRepeat()) {
+    event->accept();
+    click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }

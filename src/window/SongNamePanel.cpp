@@ -1,11 +1,13 @@
 #include "window/SongNamePanel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "instrument/Instrument.h"
 #include "common/Twips.h"
+#include "window/WindowAccessibility.h"
 #include "window/WindowFonts.h"
 
 SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
@@ -18,27 +20,54 @@ SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
       "  border: 1px solid rgb(160,160,160); }"
       "QPushButton { background-color: rgb(224,224,224); border: 1px solid rgb(140,140,140); }"
       "QPushButton:pressed { background-color: rgb(200,200,200); }");
-  const QFont font = windowfonts::defaultFont();
-  auto label = [&](const QString& text, double top) {
-    auto* l = new QLabel(text, this);
-    l->setFont(font);
+  auto label = [&](double top) {
+    auto* l = new QLabel(this);
     l->setGeometry(twips::rect(240, top, 735, 375));
+    return l;
   };
-  auto box = [&](const QString& text, double top) {
-    auto* edit = new QLineEdit(text, this);
-    edit->setFont(font);
+  auto box = [&](double top) {
+    auto* edit = new QLineEdit(this);
     edit->setAlignment(Qt::AlignCenter);
     edit->setMaxLength(20);
     edit->setGeometry(twips::rect(1200, top, 2055, 330));
     return edit;
   };
-  label(QStringLiteral("音乐名:"), 360);
-  songNameBox_ = box(instrument::SongNames::defaultSongName(), 240);
-  label(QStringLiteral("演奏者:"), 840);
-  performerBox_ = box(instrument::SongNames::defaultPerformer(), 720);
-  okButton_ = new QPushButton(QStringLiteral("确  定"), this);
-  okButton_->setFont(font);
+  songNameLabel_ = label(360);
+  songNameBox_ = box(240);
+  songNameLabel_->setBuddy(songNameBox_);
+  performerLabel_ = label(840);
+  performerBox_ = box(720);
+  performerLabel_->setBuddy(performerBox_);
+  okButton_ = new QPushButton(this);
   okButton_->setGeometry(twips::rect(1560, 1320, 855, 375));
   connect(okButton_, &QPushButton::clicked, this, &SongNamePanel::accepted);
+  retranslate();
   hide();
+}
+
+void SongNamePanel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) retranslate();
+  QFrame::changeEvent(event);
+}
+
+void SongNamePanel::retranslate() {
+  const QFont font = windowfonts::defaultFont();
+  for (QWidget* control : std::initializer_list<QWidget*>{songNameLabel_, performerLabel_, songNameBox_,
+                                                           performerBox_, okButton_})
+    control->setFont(font);
+  songNameLabel_->setText(tr("Song:"));
+  performerLabel_->setText(tr("Artist:"));
+  okButton_->setText(tr("OK"));
+  setAccessibleName(Accessibility::tr("Name the recording"));
+  songNameBox_->setAccessibleName(Accessibility::tr("Song name"));
+  songNameBox_->setAccessibleDescription(Accessibility::tr("The name the recording is saved under"));
+  performerBox_->setAccessibleName(Accessibility::tr("Artist"));
+  performerBox_->setAccessibleDescription(Accessibility::tr("Who plays the recording"));
+  okButton_->setAccessibleDescription(Accessibility::tr("Start the recording under these names"));
+  auto takeDefault = [](QLineEdit* box, QString& given, const QString& newDefault) {
+    if (box->text() == given) box->setText(newDefault);
+    given = newDefault;
+  };
+  takeDefault(songNameBox_, songNameDefault_, instrument::SongNames::defaultSongName());
+  takeDefault(performerBox_, performerDefault_, instrument::SongNames::defaultPerformer());
 }

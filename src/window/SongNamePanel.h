@@ -1,9 +1,11 @@
 #pragma once
 // The song-name panel: asks for the song's name and performer when a
 // recording starts. The text boxes keep what was typed from one recording
-// to the next.
+// to the next; a box still holding the default name takes the new
+// language's default when the language changes.
 #include <QFrame>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -19,8 +21,17 @@ class SongNamePanel : public QFrame {
  signals:
   void accepted();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  void retranslate();
+
+  QLabel* songNameLabel_;
+  QLabel* performerLabel_;
   QLineEdit* songNameBox_;
   QLineEdit* performerBox_;
   QPushButton* okButton_;
+  QString songNameDefault_;  // the default each box was given last
+  QString performerDefault_;
 };

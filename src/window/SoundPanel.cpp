@@ -1,11 +1,16 @@
 #include "window/SoundPanel.h"
 
-#include <QComboBox>
+#include <QEvent>
+#include <algorithm>
 #include <QLineEdit>
 
 #include "instrument/Instrument.h"
+#include "instrument/KnobScale.h"
+#include "keyboard/KeyboardAccessibility.h"
 #include "window/KnobPlaces.h"
 #include "window/KnobWidget.h"
+#include "window/ListBox.h"
+#include "window/WindowAccessibility.h"
 #include "common/Twips.h"
 #include "window/WindowFonts.h"
 #include "window/WindowLabel.h"
@@ -17,6 +22,9 @@ const QColor kCaptionColour(107, 115, 116);
 constexpr double kCaptionTop = 2130;
 constexpr double kBoxTop = 2360;
 constexpr double kBoxHeight = 300;
+constexpr double kNoteLengthLeft = 7320, kNoteLengthWidth = 735;
+constexpr double kListWidth = 1335;
+constexpr double kTransposeListLeft = 8160, kInstrumentListLeft = 9600;
 
 void styleBox(QWidget* box) {
   box->setStyleSheet(
@@ -29,30 +37,43 @@ void styleBox(QWidget* box) {
 SoundPanel::SoundPanel(instrument::Instrument& instrument, QWidget* window)
     : QWidget(window), instrument_(instrument) {
   setGeometry(window->rect());
-  addKnob(instrument::Knob::Octave, QStringLiteral("音高调节"));
-  addKnob(instrument::Knob::Volume, QStringLiteral("音量调节"));
-  addCaption(QStringLiteral("音 长"), 7440, 495);
-  addCaption(QStringLiteral("音 调"), 8520, 735);
-  addCaption(QStringLiteral("乐 器"), 9960, 735);
+  addKnob(instrument::Knob::Octave);
+  addKnob(instrument::Knob::Volume);
+  // A caption wider than its place may grow over the width of the box below it.
+  captions_[NoteLengthCaption] = addCaption(7440, 495, kNoteLengthLeft, kNoteLengthWidth);
+  captions_[KeyCaption] = addCaption(8520, 735, kTransposeListLeft, kListWidth);
+  captions_[InstrumentCaption] = addCaption(9960, 735, kInstrumentListLeft, kListWidth);
   addNoteLengthBox();
   addLists();
-  setMask(controlsArea_);
+  // Screen readers on Linux name a list by the label it has, not its own name.
+  captions_[NoteLengthCaption]->setBuddy(noteLengthBox_);
+  captions_[KeyCaption]->setBuddy(transposeList_);
+  captions_[InstrumentCaption]->setBuddy(instrumentList_);
+  retranslate();
   showValues();
 }
 
-void SoundPanel::addCaption(const QString& text, double left, double width) {
-  auto* label = new WindowLabel(text, this, twips::rect(left, kCaptionTop, width, 255), kCaptionColour,
+WindowLabel* SoundPanel::addCaption(double left, double width, double roomLeft, double roomWidth) {
+  auto* label = new WindowLabel(QString(), this, twips::rect(left, kCaptionTop, width, 255), kCaptionColour,
                                 windowfonts::defaultFont());
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  controlsArea_ += label->geometry();
+  const QRect room = twips::rect(roomLeft, kCaptionTop, roomWidth, 255);
+  label->setRoom(room.left(), room.right() + 1);
+  return label;
 }
 
-void SoundPanel::addKnob(instrument::Knob which, const QString& tooltip) {
+void SoundPanel::addKnob(instrument::Knob which) {
   auto* knob = new KnobWidget(this);
-  knob->setToolTip(tooltip);
   connect(knob, &KnobWidget::pressed, this, [this, which](double y) { instrument_.knobPressed(which, y); });
   connect(knob, &KnobWidget::moved, this, [this, which](double y) { instrument_.knobMoved(which, y); });
   connect(knob, &KnobWidget::released, this, [this, which] { instrument_.knobReleased(which); });
+  // A value asked for by a screen reader or a key: the octave is the one of the lowest key's C.
+  connect(knob, &KnobWidget::valueRequested, this, [this, which](int value) {
+    if (which == instrument::Knob::Octave)
+      instrument_.applyBaseNote(static_cast<std::int16_t>((value + 1) * 12));
+    else
+      instrument_.applyVelocity(static_cast<std::int16_t>(value));
+  });
   knobs_[instrument::indexOf(which)] = knob;
   const double left = knobplaces::leftOf(which);
   controlsArea_ += twips::rect(left, knobplaces::kTravelTop, knobplaces::kWidth,
@@ -61,7 +82,7 @@ void SoundPanel::addKnob(instrument::Knob which, const QString& tooltip) {
 
 void SoundPanel::addNoteLengthBox() {
   noteLengthBox_ = new QLineEdit(QStringLiteral("100"), this);
-  noteLengthBox_->setGeometry(twips::rect(7320, kBoxTop, 735, kBoxHeight));
+  noteLengthBox_->setGeometry(twips::rect(kNoteLengthLeft, kBoxTop, kNoteLengthWidth, kBoxHeight));
   noteLengthBox_->setAlignment(Qt::AlignCenter);
   styleBox(noteLengthBox_);
   connect(noteLengthBox_, &QLineEdit::textChanged, this,
@@ -70,20 +91,53 @@ void SoundPanel::addNoteLengthBox() {
 }
 
 void SoundPanel::addLists() {
-  auto addList = [this](double left, const QStringList& entries) {
-    auto* list = new QComboBox(this);
-    list->setGeometry(twips::rect(left, kBoxTop, 1335, kBoxHeight));
-    list->addItems(entries);
-    list->setCurrentIndex(-1);
+  auto addList = [this](double left) {
+    auto* list = new ListBox(this);
+    list->setGeometry(twips::rect(left, kBoxTop, kListWidth, kBoxHeight));
     styleBox(list);
     controlsArea_ += list->geometry();
     return list;
   };
-  transposeList_ = addList(8160, windowtext::transposeNames());
+  transposeList_ = addList(kTransposeListLeft);
   connect(transposeList_, &QComboBox::activated, this, [this](int index) { instrument_.selectTranspose(index); });
-  instrumentList_ = addList(9600, windowtext::instrumentNames());
+  instrumentList_ = addList(kInstrumentListLeft);
   instrumentList_->setMaxVisibleItems(16);
   connect(instrumentList_, &QComboBox::activated, this, [this](int index) { instrument_.selectInstrument(index); });
+}
+
+void SoundPanel::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) retranslate();
+  QWidget::changeEvent(event);
+}
+
+void SoundPanel::retranslate() {
+  const QFont font = windowfonts::defaultFont();
+  captions_[NoteLengthCaption]->showText(tr("Length"), font);
+  captions_[KeyCaption]->showText(tr("Key"), font);
+  captions_[InstrumentCaption]->showText(tr("Instrument"), font);
+  QRegion area = controlsArea_;
+  for (WindowLabel* caption : captions_) area += caption->geometry();
+  setMask(area);
+
+  knob(instrument::Knob::Octave).setToolTip(tr("Octave"));
+  knob(instrument::Knob::Volume).setToolTip(tr("Volume"));
+  knob(instrument::Knob::Octave).setAccessibleName(Accessibility::tr("Octave"));
+  knob(instrument::Knob::Octave)
+      .setAccessibleDescription(Accessibility::tr("The octave of the active keyboard's lowest key"));
+  knob(instrument::Knob::Volume).setAccessibleName(Accessibility::tr("Volume"));
+  knob(instrument::Knob::Volume).setAccessibleDescription(Accessibility::tr("How loud the active keyboard plays"));
+  captions_[NoteLengthCaption]->setAccessibleName(Accessibility::tr("Note length"));
+  captions_[KeyCaption]->setAccessibleName(Accessibility::tr("Key"));
+  captions_[InstrumentCaption]->setAccessibleName(Accessibility::tr("Instrument"));
+  noteLengthBox_->setAccessibleName(Accessibility::tr("Note length"));
+  noteLengthBox_->setAccessibleDescription(
+      Accessibility::tr("Milliseconds per step of a note's release, for both keyboards"));
+  transposeList_->setAccessibleName(Accessibility::tr("Key"));
+  transposeList_->setAccessibleDescription(Accessibility::tr("The key the active keyboard plays in"));
+  instrumentList_->setAccessibleName(Accessibility::tr("Instrument"));
+  instrumentList_->setAccessibleDescription(Accessibility::tr("The General MIDI instrument of the active keyboard"));
+  transposeList_->replaceEntries(windowtext::transposeNames());
+  instrumentList_->replaceEntries(windowtext::instrumentNames());
 }
 
 void SoundPanel::showValues() {
@@ -93,4 +147,12 @@ void SoundPanel::showValues() {
     instrumentList_->setCurrentIndex(instrument_.instrumentChoice());
   for (instrument::Knob knob : {instrument::Knob::Octave, instrument::Knob::Volume})
     knobs_[instrument::indexOf(knob)]->placeAt(knobplaces::leftOf(knob), instrument_.knobTop(knob));
+  // What each knob's place stands for: the octave of the lowest key's C
+  // (base note 36 is C2), the velocity (the top of the track is 128, which
+  // the keyboards play as 127).
+  const int baseNote = instrument::knobscale::baseNoteAt(instrument_.knobTop(instrument::Knob::Octave));
+  knob(instrument::Knob::Octave).showValue(baseNote / 12 - 1, -1, 3, keyboard::noteName(baseNote));
+  const int velocity =
+      std::min<int>(instrument::knobscale::velocityAt(instrument_.knobTop(instrument::Knob::Volume)), 127);
+  knob(instrument::Knob::Volume).showValue(velocity, 0, 127, QString::number(velocity));
 }

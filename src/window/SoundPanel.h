@@ -9,10 +9,11 @@
 #include <array>
 
 #include "instrument/Controls.h"
+#include "window/ListBox.h"
 
-class QComboBox;
 class QLineEdit;
 class KnobWidget;
+class WindowLabel;
 
 namespace instrument {
 class Instrument;
@@ -23,24 +24,30 @@ class SoundPanel : public QWidget {
  public:
   SoundPanel(instrument::Instrument& instrument, QWidget* window);
 
-  QComboBox& transposeList() { return *transposeList_; }
-  QComboBox& instrumentList() { return *instrumentList_; }
+  ListBox& transposeList() { return *transposeList_; }
+  ListBox& instrumentList() { return *instrumentList_; }
   QLineEdit& noteLengthBox() { return *noteLengthBox_; }
   KnobWidget& knob(instrument::Knob knob) { return *knobs_[instrument::indexOf(knob)]; }
 
   // Shows the instrument's list choices and knob places.
   void showValues();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
-  void addCaption(const QString& text, double left, double width);
-  void addKnob(instrument::Knob knob, const QString& tooltip);
+  enum Caption { NoteLengthCaption, KeyCaption, InstrumentCaption, kCaptionCount };
+  WindowLabel* addCaption(double left, double width, double roomLeft, double roomWidth);
+  void addKnob(instrument::Knob knob);
   void addNoteLengthBox();
   void addLists();
+  void retranslate();
 
   instrument::Instrument& instrument_;
   std::array<KnobWidget*, instrument::kKnobCount> knobs_{};
+  std::array<WindowLabel*, kCaptionCount> captions_{};
   QLineEdit* noteLengthBox_ = nullptr;
-  QComboBox* transposeList_ = nullptr;
-  QComboBox* instrumentList_ = nullptr;
+  ListBox* transposeList_ = nullptr;
+  ListBox* instrumentList_ = nullptr;
   QRegion controlsArea_;
 };

@@ -219,7 +219,8 @@ void SoundSettingsDialog::outputChosen(int index) {
 
 void SoundSettingsDialog::chooseSoundfont() {
   problem_->clear();
-  dialogs_.askOpenName(QStringLiteral("/usr/share/sounds/sf2"), QString(), tr("Soundfonts (*.sf2 *.sf3)"),
+  dialogs_.askOpenName(tr("Choose a soundfont"), QStringLiteral("/usr/share/sounds/sf2"), QString(),
+                       tr("Soundfonts (*.sf2 *.sf3)"),
                        [this](std::optional<QString> path) {
                          if (!path) return;
                          sound_.chooseSoundfont(*path, [this](const QString& problem) {

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "platform/Language.h"
 
 namespace windowfonts {
 namespace {
@@ -9,6 +10,17 @@ namespace {
 const QStringList kChineseFamilies = {"SimSun",       "NSimSun",         "AR PL SungtiL GB",
                                       "AR PL UMing CN", "Noto Serif CJK SC", "WenQuanYi Micro Hei",
                                       "Noto Sans CJK SC", "WenQuanYi Zen Hei"};
+
+bool english() { return platform::currentLanguage() == platform::Language::English; }
+
+QFont latinFont(double points, bool bold) {
+  QFont font;
+  font.setFamilies(QStringList{"DejaVu Sans"} + kChineseFamilies);
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
 
 }  // namespace
 
@@ -20,6 +32,12 @@ QFont chineseSerifFont(double points, bool bold) {
   return font;
 }
 
-QFont defaultFont() { return chineseSerifFont(9, false); }
+QFont displayFont(double points, bool bold) {
+  return english() ? latinFont(points, bold) : chineseSerifFont(points, bold);
+}
+
+// Latin letters are wider than the Chinese captions' two characters: a
+// point smaller, they fit the same places.
+QFont defaultFont() { return english() ? latinFont(8, false) : chineseSerifFont(9, false); }
 
 }  // namespace windowfonts

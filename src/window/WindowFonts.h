@@ -1,4 +1,7 @@
 #pragma once
+// The window's fonts, for the language installed: Chinese texts in a
+// Song-style Chinese font (宋体 where the system has it), English ones in
+// DejaVu Sans, with the Chinese fonts behind it for names typed in Chinese.
 #include <QFont>
 #include <QString>
 
@@ -7,7 +10,9 @@ namespace windowfonts {
 // A Song-style Chinese font (宋体 where the system has it), falling back on
 // any installed font with Chinese glyphs.
 QFont chineseSerifFont(double points, bool bold);
-// The window's default font, with Chinese glyphs.
+// The display's texts: the captions, song name and performer, the link.
+QFont displayFont(double points, bool bold);
+// The window's default font: the button captions, the panel, the lists.
 QFont defaultFont();
 
 }  // namespace windowfonts

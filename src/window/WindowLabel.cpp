@@ -1,10 +1,17 @@
 #include "window/WindowLabel.h"
 
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
+
+#include "window/WindowAccessibility.h"
 
 WindowLabel::WindowLabel(const QString& text, QWidget* parent, QRect geometry, const QColor& colour,
                          const QFont& font)
-    : QLabel(text, parent) {
+    : QLabel(parent), place_(geometry), roomLeft_(geometry.left()), roomRight_(geometry.right() + 1) {
+  installWindowAccessibility();
+  setText(text);
   setGeometry(geometry);
   setFont(font);
   setTextColour(colour);
@@ -18,6 +25,30 @@ void WindowLabel::setTextColour(const QColor& colour) {
   setPalette(palette);
 }
 
+void WindowLabel::setRoom(int left, int right) {
+  roomLeft_ = std::min(left, place_.left());
+  roomRight_ = std::max(right, place_.right() + 1);
+}
+
+void WindowLabel::showText(const QString& text, const QFont& font) {
+  setFont(font);
+  setText(text);
+  const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+  if (textWidth <= place_.width()) {
+    setGeometry(place_);
+    return;
+  }
+  const int width = std::min(textWidth, roomRight_ - roomLeft_);
+  const int left = std::clamp(place_.left() + (place_.width() - width) / 2, roomLeft_, roomRight_ - width);
+  setGeometry(left, place_.top(), width, place_.height());
+}
+
+void WindowLabel::makeLink() {
+  link_ = true;
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+}
+
 void WindowLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void WindowLabel::mouseMoveEvent(QMouseEvent* event) {
@@ -28,4 +59,13 @@ void WindowLabel::mouseMoveEvent(QMouseEvent* event) {
 void WindowLabel::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void WindowLabel::keyPressEvent(QKeyEvent* event) {
+  if (link_ && event->key() == Qt::Key_Return && !event->isAutoRepeat()) {
+    event->accept();
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(event);
 }

@@ -2,6 +2,14 @@
 // A text on the window's metal: transparent, in one colour and font, and
 // taking the mouse over it as a control does, so that presses and moves do
 // not reach the window background underneath.
+//
+// A caption keeps the place it was made with while its text fits there; a
+// longer text (another language's) widens it evenly about its centre, as
+// far as the room given to it reaches.
+//
+// Screen readers read a label as its text; a field of the display as its
+// name and what it shows ("Song name: Free play"); a link as a link, which
+// Return presses while it has the focus.
 #include <QLabel>
 
 class WindowLabel : public QLabel {
@@ -10,6 +18,17 @@ class WindowLabel : public QLabel {
   WindowLabel(const QString& text, QWidget* parent, QRect geometry, const QColor& colour, const QFont& font);
 
   void setTextColour(const QColor& colour);
+
+  // Where the label may grow, in the parent's pixels; only its own place before.
+  void setRoom(int left, int right);
+  // Sets the text and the font and fits the label to them.
+  void showText(const QString& text, const QFont& font);
+  QRect place() const { return place_; }
+
+  void setFieldName(const QString& name) { fieldName_ = name; }
+  QString fieldName() const { return fieldName_; }
+  void makeLink();
+  bool isLink() const { return link_; }
 
  signals:
   void hovered();
@@ -20,4 +39,12 @@ class WindowLabel : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QRect place_;
+  int roomLeft_;
+  int roomRight_;
+  QString fieldName_;
+  bool link_ = false;
 };

@@ -1,6 +1,8 @@
 #include "window/WindowMenu.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QEvent>
 #include <QMenu>
 #include <QWidget>
 
@@ -8,23 +10,69 @@ WindowMenu::WindowMenu(QWidget& window, Actions actions)
     : QObject(&window), window_(window), actions_(std::move(actions)), menu_(new QMenu(&window)) {
   menu_->setObjectName("windowMenu");
   addSoundSettingsEntry();
+  addLanguageEntry();
   addAboutEntry();
   addKeys();
+  retranslate();
+  // The menu is a widget and hears of a new language; this object is not.
+  menu_->installEventFilter(this);
 }
 
-void WindowMenu::popUp(QPoint globalPosition) { menu_->popup(globalPosition); }
+void WindowMenu::popUp(QPoint globalPosition) {
+  checkLanguageChoice();
+  menu_->popup(globalPosition);
+}
+
+bool WindowMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == menu_ && event->type() == QEvent::LanguageChange) retranslate();
+  return QObject::eventFilter(watched, event);
+}
+
+void WindowMenu::retranslate() {
+  languageMenu_->setTitle(tr("Language"));
+  automaticLanguage_->setText(tr("Automatic"));
+  about_->setText(tr("About Tastiva"));
+  if (soundSettings_) soundSettings_->setText(tr("Sound settings…"));
+  checkLanguageChoice();
+}
+
+// Language ▸ Automatic / 中文 / English: each language by its own name, so it
+// is found whatever the window speaks. A choice applies at once and is kept.
+void WindowMenu::addLanguageEntry() {
+  languageMenu_ = menu_->addMenu(QString());
+  languageMenu_->setObjectName("languageMenu");
+  languages_ = new QActionGroup(this);
+  auto add = [this](platform::LanguageChoice choice, const QString& name) {
+    QAction* entry = languageMenu_->addAction(name);
+    entry->setCheckable(true);
+    entry->setData(int(choice));
+    languages_->addAction(entry);
+    connect(entry, &QAction::triggered, this, [this, choice] {
+      if (actions_.chooseLanguage) actions_.chooseLanguage(choice);
+    });
+    return entry;
+  };
+  automaticLanguage_ = add(platform::LanguageChoice::Automatic, QString());
+  add(platform::LanguageChoice::Chinese, QStringLiteral("中文"));
+  add(platform::LanguageChoice::English, QStringLiteral("English"));
+}
+
+void WindowMenu::checkLanguageChoice() {
+  for (QAction* entry : languages_->actions())
+    entry->setChecked(entry->data().toInt() == int(platform::currentLanguageChoice()));
+}
 
 void WindowMenu::addSoundSettingsEntry() {
   if (!actions_.showSoundSettings) return;
-  QAction* settings = menu_->addAction(QStringLiteral("Sound settings…"));
-  settings->setObjectName("soundSettingsEntry");
-  connect(settings, &QAction::triggered, this, [this] { actions_.showSoundSettings(); });
+  soundSettings_ = menu_->addAction(QString());
+  soundSettings_->setObjectName("soundSettingsEntry");
+  connect(soundSettings_, &QAction::triggered, this, [this] { actions_.showSoundSettings(); });
 }
 
 void WindowMenu::addAboutEntry() {
-  QAction* about = menu_->addAction(QStringLiteral("About Tastiva"));
-  about->setObjectName("aboutEntry");
-  connect(about, &QAction::triggered, this, [this] {
+  about_ = menu_->addAction(QString());
+  about_->setObjectName("aboutEntry");
+  connect(about_, &QAction::triggered, this, [this] {
     if (actions_.showAbout) actions_.showAbout();
   });
 }

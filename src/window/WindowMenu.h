@@ -2,11 +2,16 @@
 // The window's menu, in one place: it opens on a right click anywhere on
 // the window outside the keyboards, and from the computer keyboard with F10
 // or the Menu key (neither plays a key). Each entry is added by one
-// function here.
+// function here; its texts are set in retranslate(), which runs once the
+// entries are made and again whenever the language changes.
 #include <QObject>
 #include <QPoint>
 #include <functional>
 
+#include "platform/Language.h"
+
+class QAction;
+class QActionGroup;
 class QMenu;
 class QWidget;
 
@@ -17,20 +22,33 @@ class WindowMenu : public QObject {
   struct Actions {
     std::function<void()> showSoundSettings;  // no entry without it
     std::function<void()> showAbout;
+    std::function<void(platform::LanguageChoice)> chooseLanguage;
   };
 
   WindowMenu(QWidget& window, Actions actions);
 
   QMenu& menu() { return *menu_; }
+  QMenu& languageMenu() { return *languageMenu_; }
   // Opens at `globalPosition`, without waiting for a choice.
   void popUp(QPoint globalPosition);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void addSoundSettingsEntry();
+  void addLanguageEntry();
   void addAboutEntry();
   void addKeys();
+  void retranslate();
+  void checkLanguageChoice();
 
   QWidget& window_;
   Actions actions_;
   QMenu* menu_;
+  QMenu* languageMenu_ = nullptr;
+  QAction* automaticLanguage_ = nullptr;
+  QActionGroup* languages_ = nullptr;
+  QAction* soundSettings_ = nullptr;
+  QAction* about_ = nullptr;
 };

@@ -1,34 +1,165 @@
 #include "window/WindowText.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
+#include <iterator>
 
 namespace windowtext {
+namespace {
 
-QStringList transposeNames() {
+constexpr const char* kKeyNames[] = {
+    QT_TRANSLATE_NOOP("KeyList", "C"),  QT_TRANSLATE_NOOP("KeyList", "C#"), QT_TRANSLATE_NOOP("KeyList", "D"),
+    QT_TRANSLATE_NOOP("KeyList", "D#"), QT_TRANSLATE_NOOP("KeyList", "E"),  QT_TRANSLATE_NOOP("KeyList", "F"),
+    QT_TRANSLATE_NOOP("KeyList", "F#"), QT_TRANSLATE_NOOP("KeyList", "G"),  QT_TRANSLATE_NOOP("KeyList", "G#"),
+    QT_TRANSLATE_NOOP("KeyList", "A"),  QT_TRANSLATE_NOOP("KeyList", "A#"), QT_TRANSLATE_NOOP("KeyList", "B"),
+};
+
+// The General MIDI Level 1 sound set, program 1 to 128.
+constexpr const char* kInstrumentNames[] = {
+    QT_TRANSLATE_NOOP("InstrumentNames", "Acoustic Grand Piano"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Bright Acoustic Piano"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Electric Grand Piano"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Honky-tonk Piano"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Electric Piano 1"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Electric Piano 2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Harpsichord"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Clavi"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Celesta"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Glockenspiel"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Music Box"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Vibraphone"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Marimba"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Xylophone"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Tubular Bells"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Dulcimer"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Drawbar Organ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Percussive Organ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Rock Organ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Church Organ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Reed Organ"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Accordion"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Harmonica"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Tango Accordion"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Acoustic Guitar (nylon)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Acoustic Guitar (steel)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Electric Guitar (jazz)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Electric Guitar (clean)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Electric Guitar (muted)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Overdriven Guitar"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Distortion Guitar"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Guitar harmonics"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Acoustic Bass"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Electric Bass (finger)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Electric Bass (pick)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Fretless Bass"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Slap Bass 1"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Slap Bass 2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Synth Bass 1"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Synth Bass 2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Violin"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Viola"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Cello"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Contrabass"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Tremolo Strings"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Pizzicato Strings"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Orchestral Harp"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Timpani"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "String Ensemble 1"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "String Ensemble 2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "SynthStrings 1"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "SynthStrings 2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Choir Aahs"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Voice Oohs"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Synth Voice"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Orchestra Hit"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Trumpet"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Trombone"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Tuba"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Muted Trumpet"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "French Horn"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Brass Section"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "SynthBrass 1"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "SynthBrass 2"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Soprano Sax"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Alto Sax"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Tenor Sax"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Baritone Sax"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Oboe"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "English Horn"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Bassoon"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Clarinet"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Piccolo"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Flute"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Recorder"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Pan Flute"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Blown Bottle"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Shakuhachi"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Whistle"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Ocarina"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Lead 1 (square)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Lead 2 (sawtooth)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Lead 3 (calliope)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Lead 4 (chiff)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Lead 5 (charang)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Lead 6 (voice)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Lead 7 (fifths)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Lead 8 (bass + lead)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Pad 1 (new age)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Pad 2 (warm)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Pad 3 (polysynth)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Pad 4 (choir)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Pad 5 (bowed)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Pad 6 (metallic)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Pad 7 (halo)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Pad 8 (sweep)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "FX 1 (rain)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "FX 2 (soundtrack)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "FX 3 (crystal)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "FX 4 (atmosphere)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "FX 5 (brightness)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "FX 6 (goblins)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "FX 7 (echoes)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "FX 8 (sci-fi)"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Sitar"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Banjo"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Shamisen"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Koto"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Kalimba"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Bag pipe"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Fiddle"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Shanai"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Tinkle Bell"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Agogo"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Steel Drums"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Woodblock"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Taiko Drum"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Melodic Tom"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Synth Drum"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Reverse Cymbal"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Guitar Fret Noise"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Breath Noise"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Seashore"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Bird Tweet"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Telephone Ring"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Helicopter"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Applause"),
+    QT_TRANSLATE_NOOP("InstrumentNames", "Gunshot"),
+};
+static_assert(std::size(kInstrumentNames) == 128);
+
+QStringList translated(const char* context, const auto& sources) {
   QStringList names;
-  for (const char* key : {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"})
-    names << QString::fromLatin1(key).leftJustified(6, ' ') + QStringLiteral("调");
+  names.reserve(std::size(sources));
+  for (const char* source : sources) names << QCoreApplication::translate(context, source);
   return names;
 }
 
-QStringList instrumentNames() {
-  return QString::fromUtf8(
-             "平台钢琴,亮音钢琴,平台电钢琴,叮当琴,电钢琴 1,电钢琴 2,大键琴,古钢琴,钢片琴,铁琴,音乐盒,"
-             "抖音琴,立奏木琴,柔音木琴,管钟,扬琴,爵士风琴,敲击风琴,摇滚风琴,教堂风琴,簧风琴,手风琴,"
-             "口琴,探戈手风琴,古典吉它,民谣吉它,爵士电吉它,电吉它,闷音电吉它,浊音电吉它,变音电吉它,"
-             "和音吉它,原音贝司,手弹电贝司,匹克电贝司,颤音贝司,重贝司1,重贝司2,合成贝司1,合成贝司2,"
-             "小提琴,中提琴,大提琴,低音提琴,颤弓弦乐,弹拨弦乐,竖琴,定音鼓,弦乐合奏1,弦乐合奏2,"
-             "合成弦乐1,合成弦乐2,（啊）诗歌,（喔）语音,合成人声,打击交响乐,小号,伸缩号,低音号,闷音小号,"
-             "法国号,铜管乐,合成铜管1,合成铜管2,低音萨克管,中音萨克管,次中音萨克管,上低音萨克管,双簧管,"
-             "英国管,低音管,单簧管,短笛,长笛,直笛,排笛,吹瓶声,尺八箫,笛哨声,陶笛,合成音-方波,"
-             "合成音-锯齿波,合成音-诗歌,合成吹管,合成电吉它,人声键盘,五度合音,贝司前奏,新时代,温暖音,"
-             "合音,合唱,弹弓,金属,光耀,横扫,雨声,音轨,水晶,大气,明亮,倩影,回音,太空,西塔琴,五弦琴,"
-             "三味线,十三弦琴,卡利玛钟琴,苏格兰风笛,古提琴,唢呐,叮当琴,阿哥哥鼓,钢鼓,木块,日本太鼓,"
-             "古高音鼓,合成鼓,钹,模拟声-磨弦,模拟声-呼吸,模拟声-海浪,模拟声-鸟鸣,模拟声-电话,"
-             "模拟声-直升机,模拟声-拍手,模拟声-枪声")
-      .split(',');
-}
+}  // namespace
+
+QStringList transposeNames() { return translated("KeyList", kKeyNames); }
+
+QStringList instrumentNames() { return translated("InstrumentNames", kInstrumentNames); }
 
 QString clockFormat() {
   // Worked out once: building it compiles a regular expression, five times

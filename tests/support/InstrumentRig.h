@@ -24,25 +24,27 @@ class FakeFileDialogs : public platform::FileDialogs {
   std::optional<QString> answer;
   int saves = 0;
   int opens = 0;
+  QString title;
   QString folder;
   QString proposedName;
   QString filter;
 
-  void askSaveName(const QString& f, const QString& proposed, const QString& flt,
+  void askSaveName(const QString& t, const QString& f, const QString& proposed, const QString& flt,
                    platform::FileChoice done) override {
     ++saves;
-    remember(f, proposed, flt);
+    remember(t, f, proposed, flt);
     done(answer);
   }
-  void askOpenName(const QString& f, const QString& proposed, const QString& flt,
+  void askOpenName(const QString& t, const QString& f, const QString& proposed, const QString& flt,
                    platform::FileChoice done) override {
     ++opens;
-    remember(f, proposed, flt);
+    remember(t, f, proposed, flt);
     done(answer);
   }
 
  private:
-  void remember(const QString& f, const QString& proposed, const QString& flt) {
+  void remember(const QString& t, const QString& f, const QString& proposed, const QString& flt) {
+    title = t;
     folder = f;
     proposedName = proposed;
     filter = flt;

@@ -1,0 +1,91 @@
+#include "keyboard/KeyboardAccessibility.h"
+
+#include <QAccessibleWidget>
+
+#include "keyboard/KeyboardWidget.h"
+
+namespace keyboard {
+namespace {
+
+// The key struck last: a text without a widget of its own.
+class StruckKeyAccessible : public QAccessibleInterface {
+ public:
+  explicit StruckKeyAccessible(QAccessibleInterface* keyboard, KeyboardWidget* widget)
+      : keyboard_(keyboard), widget_(widget) {}
+
+  bool isValid() const override { return widget_ != nullptr; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return keyboard_->window(); }
+  QAccessibleInterface* parent() const override { return keyboard_; }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text which) const override {
+    const int note = widget_->struckNote();
+    switch (which) {
+      case QAccessible::Name: return note < 0 ? NoteNames::tr("No key struck yet") : noteName(note);
+      case QAccessible::Description: return NoteNames::tr("The key struck last");
+      default: return {};
+    }
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return keyboard_->rect(); }
+  QAccessible::Role role() const override { return QAccessible::StaticText; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.readOnly = true;
+    return state;
+  }
+
+ private:
+  QAccessibleInterface* keyboard_;
+  KeyboardWidget* widget_;
+};
+
+class KeyboardAccessible : public QAccessibleWidget {
+ public:
+  explicit KeyboardAccessible(KeyboardWidget* widget)
+      : QAccessibleWidget(widget, QAccessible::Grouping), struckKey_(new StruckKeyAccessible(this, widget)) {
+    struckKeyId_ = QAccessible::registerAccessibleInterface(struckKey_);
+  }
+  ~KeyboardAccessible() override { QAccessible::deleteAccessibleInterface(struckKeyId_); }
+
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override { return index == 0 ? struckKey_ : nullptr; }
+  int indexOfChild(const QAccessibleInterface* child) const override { return child == struckKey_ ? 0 : -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+ private:
+  StruckKeyAccessible* struckKey_;
+  QAccessible::Id struckKeyId_ = 0;
+};
+
+QAccessibleInterface* keyboardInterface(const QString& className, QObject* object) {
+  if (className == QLatin1String("keyboard::KeyboardWidget"))
+    return new KeyboardAccessible(static_cast<KeyboardWidget*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
+QString noteName(int note) {
+  static constexpr const char* kLetters[] = {"C", "C", "D", "D", "E", "F", "F", "G", "G", "A", "A", "B"};
+  static constexpr bool kSharp[] = {false, true, false, true, false, false, true, false, true, false, true, false};
+  const int inOctave = ((note % 12) + 12) % 12;
+  const int octave = (note - inOctave) / 12 - 1;
+  const QString letter = QString::fromLatin1(kLetters[inOctave]);
+  return kSharp[inOctave] ? NoteNames::tr("%1♯%2", "a sharp note: its letter, then its octave").arg(letter).arg(octave)
+                          : letter + QString::number(octave);
+}
+
+void installKeyboardAccessibility() { QAccessible::installFactory(keyboardInterface); }
+
+void announceStruckKey(KeyboardWidget& widget) {
+  QAccessibleInterface* keyboard = QAccessible::queryAccessibleInterface(&widget);
+  if (!keyboard || !keyboard->child(0)) return;
+  QAccessibleEvent event(keyboard->child(0), QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace keyboard

@@ -1,0 +1,26 @@
+#pragma once
+// A keyboard as screen readers (Orca, through AT-SPI) see it: a group, named
+// by its window ("Lower keyboard"), with one child, the key struck last,
+// whose name is that note's name ("C4", "C♯4"). Each strike changes the
+// name, and the change is announced, so a reader hears the notes played.
+#include <QCoreApplication>
+#include <QString>
+
+namespace keyboard {
+
+class KeyboardWidget;
+
+// The note names are texts of the context "NoteNames".
+struct NoteNames {
+  Q_DECLARE_TR_FUNCTIONS(NoteNames)
+};
+
+// The name of MIDI note `note`, in scientific pitch: 60 is "C4", 61 "C♯4".
+QString noteName(int note);
+
+// Makes the keyboard's interface known to Qt; calling it again does nothing.
+void installKeyboardAccessibility();
+// Tells screen readers that `widget`'s struck key changed.
+void announceStruckKey(KeyboardWidget& widget);
+
+}  // namespace keyboard

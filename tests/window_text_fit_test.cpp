@@ -1,0 +1,147 @@
+// Every text of the window fits its control, in either language, measured
+// with the fonts the window uses: nothing is cut off at a side, and no
+// text's ink runs into another control or another text. The window keeps
+// its size.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+#include "keyboard/KeyGeometry.h"
+#include "keyboard/KeyNameStrip.h"
+#include "keyboard/KeyPixels.h"
+#include "keyboard/KeyboardWidget.h"
+#include "support/InstrumentRig.h"
+#include "support/ScopedLanguage.h"
+#include "window/KnobWidget.h"
+#include "window/MuteZone.h"
+#include "window/PictureButton.h"
+#include "window/SongNamePanel.h"
+#include "window/SoundPanel.h"
+#include "window/WindowLabel.h"
+
+namespace {
+
+using platform::Language;
+
+const char* nameOf(Language language) { return language == Language::Chinese ? "Chinese" : "English"; }
+
+// Where a label's text is drawn, in window pixels: the line's width and the
+// ink's height.
+QRect inkOf(const QLabel& label, const QWidget& window) {
+  const QFontMetrics metrics(label.font());
+  const QString text = label.text();
+  const Qt::Alignment alignment = QStyle::visualAlignment(label.layoutDirection(), label.alignment());
+  const QRect line = QStyle::alignedRect(label.layoutDirection(), alignment,
+                                         QSize(metrics.horizontalAdvance(text), metrics.height()), label.contentsRect());
+  const QRect tight = metrics.tightBoundingRect(text);
+  const QRect ink(line.left(), line.top() + metrics.ascent() + tight.top(), line.width(), tight.height());
+  return QRect(label.mapTo(&window, ink.topLeft()), ink.size());
+}
+
+class TextFit : public ::testing::TestWithParam<Language> {
+ protected:
+  TextFit() : language_(GetParam()) {}
+  ScopedLanguage language_;
+};
+
+TEST_P(TextFit, TheWindowsLabelsFitTheirPlacesAndTouchNothing) {
+  WindowRig rig;
+  rig.show();
+  rig.advance(10);  // the clock shows the time
+  MainWindow& w = rig.window();
+  EXPECT_EQ(w.size(), QSize(785, 334));
+
+  std::vector<std::pair<QRect, QString>> inks;
+  for (WindowLabel* label : w.findChildren<WindowLabel*>()) {
+    if (!label->isVisibleTo(&w) || label->text().isEmpty()) continue;
+    const std::string text = label->text().toStdString();
+    const QFontMetrics metrics(label->font());
+    EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width()) << text;
+    const QRect ink = inkOf(*label, w);
+    const QRect placed(label->mapTo(&w, QPoint(0, 0)), label->size());
+    EXPECT_GE(ink.top(), placed.top()) << text << ": cut off at the top";
+    EXPECT_LE(ink.bottom(), placed.bottom()) << text << ": cut off at the bottom";
+    EXPECT_TRUE(w.rect().contains(placed)) << text << ": outside the window";
+    inks.emplace_back(ink, label->text());
+  }
+  EXPECT_GE(inks.size(), 20u);
+
+  // The controls a text must keep off.
+  std::vector<QWidget*> controls;
+  for (auto* b : w.findChildren<PictureButton*>()) controls.push_back(b);
+  for (auto* k : w.findChildren<keyboard::KeyboardWidget*>()) controls.push_back(k);
+  for (auto* z : w.findChildren<MuteZone*>()) controls.push_back(z);
+  for (auto* l : w.findChildren<ListBox*>()) controls.push_back(l);
+  controls.push_back(&w.soundPanel().noteLengthBox());
+  for (const auto& [ink, text] : inks) {
+    for (QWidget* control : controls) {
+      const QRect area(control->mapTo(&w, QPoint(0, 0)), control->size());
+      EXPECT_FALSE(ink.intersects(area)) << text.toStdString() << " runs into " << control->metaObject()->className();
+    }
+    for (const auto& [other, otherText] : inks)
+      EXPECT_TRUE(&other == &ink || !ink.intersects(other)) << text.toStdString() << " / " << otherText.toStdString();
+  }
+}
+
+TEST_P(TextFit, EveryListEntryIsReadWhole) {
+  WindowRig rig;
+  rig.show();
+  for (ListBox* list : {&rig.window().soundPanel().transposeList(), &rig.window().soundPanel().instrumentList()}) {
+    const QFontMetrics metrics(list->font());
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    for (int i = 0; i < list->count(); ++i) {
+      const std::string entry = list->itemText(i).toStdString();
+      EXPECT_LE(view->sizeHintForIndex(view->model()->index(i, 0)).width(), view->viewport()->width())
+          << entry << ": cut off in the open list";
+      list->setCurrentIndex(i);
+      // The closed box shows it whole, or shortened with an ellipsis: never cut.
+      const QString shown = list->shownText();
+      EXPECT_LE(metrics.horizontalAdvance(shown), list->fieldWidth()) << entry;
+      EXPECT_TRUE(shown == list->itemText(i) || shown.endsWith(QChar(0x2026)))
+          << entry << " shown as " << shown.toStdString();
+    }
+    list->hidePopup();
+  }
+}
+
+TEST_P(TextFit, TheSongNamePanelsTextsFit) {
+  WindowRig rig;
+  rig.show();
+  rig.instrument().clickButton(instrument::Button::Record);
+  SongNamePanel& panel = rig.window().songNamePanel();
+  for (QLabel* label : panel.findChildren<QLabel*>())
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width())
+        << label->text().toStdString();
+  for (QLineEdit* box : {&panel.songNameBox(), &panel.performerBox()})
+    EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->width() - 8) << box->text().toStdString();
+  QPushButton& ok = panel.okButton();
+  EXPECT_LE(QFontMetrics(ok.font()).horizontalAdvance(ok.text()), ok.width() - 4) << ok.text().toStdString();
+}
+
+// Each white key's name stands within its key and within the strip.
+TEST_P(TextFit, TheKeyNamesFitTheirKeys) {
+  const auto notation =
+      GetParam() == Language::Chinese ? keyboard::KeyNotation::Numbered : keyboard::KeyNotation::LetterNames;
+  const QRectF strip = keyboard::toPixels(keyboard::kKeyNameStrip);
+  for (int key = 0; key < keyboard::kKeyCount; ++key) {
+    if (keyboard::isBlackKey(key)) continue;
+    const std::string name = keyboard::keyNameText(key, notation).toStdString();
+    const QRectF face = keyboard::toPixels(keyboard::keyRect(key));
+    const QRectF ink = keyboard::keyNameGlyphs(key, notation).boundingRect();
+    EXPECT_GE(ink.left(), face.left() + 1) << name << " on key " << key;
+    EXPECT_LE(ink.right(), face.right() - 1) << name << " on key " << key;
+    EXPECT_GE(ink.top(), strip.top() + 1) << name;
+    EXPECT_LE(ink.bottom(), strip.bottom() - 1) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, TextFit, ::testing::Values(Language::Chinese, Language::English),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
+}  // namespace
