@@ -15,6 +15,7 @@
 #include "platform/ManualClock.h"
 #include "support/FakeOutputs.h"
 #include "support/InstrumentRig.h"
+#include "support/ScopedLanguage.h"
 #include "window/SoundSettingsDialog.h"
 #include "window/WindowMenu.h"
 
@@ -168,6 +169,15 @@ TEST(SoundSettingsEntry, TheWindowMenuOpensTheDialog) {
   ASSERT_NE(window.soundSettings(), nullptr);
   EXPECT_TRUE(window.soundSettings()->isVisible());
   EXPECT_FALSE(window.soundSettings()->isModal());
+
+  {
+    ScopedLanguage chinese(platform::Language::Chinese);  // switched while the dialog shows
+    QCoreApplication::processEvents();
+    ASSERT_NE(window.soundSettings(), nullptr);
+    EXPECT_TRUE(window.soundSettings()->isVisible());
+    EXPECT_EQ(window.soundSettings()->windowTitle(), QStringLiteral("声音设置"));
+    EXPECT_EQ(entry->text(), QStringLiteral("声音设置…"));
+  }
 }
 
 }  // namespace

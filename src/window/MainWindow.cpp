@@ -224,6 +224,13 @@ void MainWindow::retranslate() {
   lowerView_->setKeyNotation(notation);
   upperView_->setKeyNotation(notation);
   instrument_.languageChanged();
+  // The sound settings are built anew in the new language, showing again if they showed.
+  if (soundSettings_) {
+    const bool shown = soundSettings_->isVisible();
+    delete soundSettings_;  // now: its leaving lets the sound settings go before the new one takes them
+    soundSettings_ = nullptr;
+    if (shown) showSoundSettings();
+  }
 }
 
 void MainWindow::describeForScreenReaders() {

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -219,13 +220,15 @@ void SoundSettingsDialog::outputChosen(int index) {
 
 void SoundSettingsDialog::chooseSoundfont() {
   problem_->clear();
+  // The dialog may be built anew (another language) before the answers come.
+  QPointer<SoundSettingsDialog> self(this);
   dialogs_.askOpenName(tr("Choose a soundfont"), QStringLiteral("/usr/share/sounds/sf2"), QString(),
-                       tr("Soundfonts (*.sf2 *.sf3)"),
-                       [this](std::optional<QString> path) {
-                         if (!path) return;
-                         sound_.chooseSoundfont(*path, [this](const QString& problem) {
-                           problem_->setText(problem);
-                           refresh();
+                       tr("Soundfonts (*.sf2 *.sf3)"), [self](std::optional<QString> path) {
+                         if (!path || !self) return;
+                         self->sound_.chooseSoundfont(*path, [self](const QString& problem) {
+                           if (!self) return;
+                           self->problem_->setText(problem);
+                           self->refresh();
                          });
                        });
 }
