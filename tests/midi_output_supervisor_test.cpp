@@ -168,10 +168,15 @@ TEST_F(SupervisorTest, LooksAtThePortsOnlyWhenTheyMatter) {
   clock.advance(2000);
   EXPECT_EQ(outputs.portLooks, before + 2);
   supervisor->setLookingClosely(false);
-  supervisor->choosePort("gone:in");  // chosen but missing: looked for every second
+  supervisor->choosePort("gone:in");  // chosen: looked for every second, missing or not
   const int chosen = outputs.portLooks;
   clock.advance(3000);
   EXPECT_EQ(outputs.portLooks, chosen + 3);
+  // Playing the synthesizer in its place, with the chosen port's last listing
+  // out of date: the port coming back is still found.
+  outputs.ports.push_back("gone:in");
+  clock.advance(1000);
+  EXPECT_EQ(playing(), Kind::Port);
 }
 
 TEST(SoundfontChoice, WhatIsNotASoundfontThatLoadsIsRefused) {

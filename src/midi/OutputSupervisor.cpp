@@ -114,9 +114,10 @@ void OutputSupervisor::survey() {
     return;
   }
   const OutputState::Kind playing = services_.system->stateOf(services_.output->handle()).kind;
+  // A chosen port is looked for every second, whether it plays (it may go)
+  // or not (it may come back).
   const bool listPorts = lookingClosely_ || playing == OutputState::Kind::Port ||
-                         playing == OutputState::Kind::None ||
-                         (!survey_.chosenPort.empty() && !hasPort(survey_.ports, survey_.chosenPort));
+                         playing == OutputState::Kind::None || !survey_.chosenPort.empty();
   RecoverableOutputs* system = services_.system;
   if (!listPorts) {
     surveyed(system->survey(false), /*portsListed=*/false);

@@ -102,8 +102,8 @@ class OutputSupervisor {
   void setChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
   // While the sound settings show, every look lists the ports and sources;
-  // otherwise only when a port plays, a chosen port is missing or nothing
-  // sounds. Looking at the synthesizer alone takes no thread and no client.
+  // otherwise only when a port plays or is chosen, or nothing sounds.
+  // Looking at the synthesizer alone takes no thread and no client.
   void setLookingClosely(bool closely) { lookingClosely_ = closely; }
 
   // For tests: a look now instead of at the next second.
