@@ -21,10 +21,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A program built with the sanitizers on a busy machine may take its time to
+// show its window: a search waits up to a minute.
 int xdotool(const QStringList& arguments, QString* output = nullptr) {
   QProcess p;
   p.start("xdotool", arguments);
-  p.waitForFinished(20000);
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    p.waitForFinished(5000);
+  }
   if (output) *output = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
   return p.exitCode();
 }
