@@ -5,24 +5,16 @@
 #   command_line_languages_test.sh build/tastiva
 set -uo pipefail
 program=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 mkdir -p "$XDG_CONFIG_HOME/Tastiva"
 
-passed=0 failed=0
-check() {  # check "what" command...: passes when the command succeeds
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $what"
-    echo "  exit $code; stdout: $(head -c 400 out.txt); stderr: $(head -c 400 err.txt)"
-  fi
+. "$here/../lib/checks.sh"
+check_failed_detail() {
+  echo "  exit $code; stdout: $(head -c 400 out.txt); stderr: $(head -c 400 err.txt)"
 }
 setting() {  # the stored ui/language, or none
   if [ -n "$1" ]; then printf '[ui]\nlanguage=%s\n' "$1" >"$XDG_CONFIG_HOME/Tastiva/Tastiva.conf"
@@ -77,5 +69,4 @@ check "an export's sentence in Chinese, exit 1" \
 run C.UTF-8 --export-midi missing.kzl out.mid
 check "... and in English" bash -c "[ $code -eq 1 ] && grep -qx 'tastiva: The song file missing.kzl does not exist.' err.txt"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_done
