@@ -7,7 +7,19 @@ program=$(realpath "$1")
 work=$(mktemp -d)
 pid=""
 e2e_cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  if [ -n "$pid" ]; then
+    kill -9 "$pid" 2>/dev/null || true
+    # A process killed inside a system call that cannot be interrupted (a
+    # flush to a busy disk) ends only when the call returns: it is waited for,
+    # so it never outlives the test, and said when it is slow to go.
+    for i in $(seq 600); do
+      case "$(sed 's/.*) //' /proc/"$pid"/stat 2>/dev/null | cut -c1)" in "" | Z) break ;; esac
+      [ "$i" -eq 50 ] && echo "the program is slow to end: $(grep State /proc/"$pid"/status 2>/dev/null)," \
+        "its threads waiting in: $(for t in /proc/"$pid"/task/*; do printf '%s ' "$(cat "$t/wchan" 2>/dev/null)"; done)"
+      sleep 0.1
+    done
+    wait "$pid" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap e2e_cleanup EXIT
@@ -16,12 +28,18 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$wo
 export QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
-# The first visible window titled Tastiva; empty when none shows within 20 s.
-tastiva_window() { timeout 20 xdotool search --sync --onlyvisible --name '^Tastiva$' | head -n 1 || true; }
+# The first visible window titled Tastiva; empty when none shows within 60 s
+# (a build with the sanitizers on a busy machine can take a while).
+tastiva_window() { timeout 60 xdotool search --sync --onlyvisible --name '^Tastiva$' | head -n 1 || true; }
 
 # The program's MIDI output, once started: the capture file it writes.
 capture=""
-fail() { echo "FAIL: $*"; echo "--- capture:"; tail -20 "$capture" 2>/dev/null; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  echo "--- capture:"; tail -20 "$capture" 2>/dev/null
+  echo "--- the program's output:"; tail -20 "$work/out.txt" 2>/dev/null
+  exit 1
+}
 count() { grep -c " $1\$" "$capture" 2>/dev/null || true; }
 wait_count() {  # message, at least n
   for _ in $(seq 200); do [ "$(count "$1")" -ge "$2" ] && return 0; sleep 0.05; done
