@@ -3,8 +3,9 @@
 // JACK clients and real MIDI and audio between them, no sound card. It is
 // set as JACK_DEFAULT_SERVER for this process and the tools it starts.
 //
-// One test server runs at a time; tests running side by side queue on a
-// lock file. JACK servers of one user share state in /dev/shm (the shm
+// One test server runs at a time: CTest runs the programs that start one in
+// turn (RESOURCE_LOCK jack_test_server), and a lock file makes runs outside
+// CTest queue as well. JACK servers of one user share state in /dev/shm (the shm
 // registry, the metadata database): while one starts or stops, clients of
 // another fail to open now and then, or even hang. The name is fixed, so the
 // registry entry of a killed server is reclaimed by the next one (libjack
