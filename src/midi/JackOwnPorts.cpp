@@ -50,13 +50,15 @@ bool JackOwnPorts::open() {
   jack_on_shutdown(client, shutDown, this);
   // What was sent while no server took it is stale now; no callback reads the ring yet.
   jack_ringbuffer_read_advance(outgoing_, jack_ringbuffer_read_space(outgoing_));
+  // Marked before activating: a shutdown right after it must not be overwritten.
+  shutDown_ = false;
+  active_ = true;
   if (jack_activate(client) != 0) {
+    active_ = false;
     jack_client_close(client);
     client_ = nullptr;
     return false;
   }
-  shutDown_ = false;
-  active_ = true;
   return true;
 }
 
