@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QRegularExpression>
 #include <algorithm>
 
 #include "midi/MidiOutput.h"
@@ -86,15 +85,7 @@ class SoundSettingsThroughJack : public ::testing::Test {
     return std::find(ports.begin(), ports.end(), name) != ports.end();
   }
   Kind playing() const { return system->stateOf(output->handle()).kind; }
-  QStringList received() {
-    QStringList messages;
-    static const QRegularExpression line("^\\s*\\d+:((?: [0-9a-f]{2})+)");
-    for (const QString& text : dump->output().split('\n')) {
-      const auto match = line.match(text);
-      if (match.hasMatch()) messages << match.captured(1).trimmed().toUpper();
-    }
-    return messages;
-  }
+  QStringList received() { return midiDumpMessages(dump->output()); }
 
   TemporaryConfig config;
   ScopedVariable noCapture{"TASTIVA_MIDI_CAPTURE", std::nullopt};

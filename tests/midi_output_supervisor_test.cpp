@@ -14,6 +14,7 @@
 #include "midi/MidiOutput.h"
 #include "midi/MidiOutputSystem.h"
 #include "midi/OutputSupervisor.h"
+#include "midi/OwnPortOutput.h"
 #include "platform/ManualClock.h"
 #include "support/FakeOutputs.h"
 
@@ -177,6 +178,36 @@ TEST_F(SupervisorTest, LooksAtThePortsOnlyWhenTheyMatter) {
   outputs.ports.push_back("gone:in");
   clock.advance(1000);
   EXPECT_EQ(playing(), Kind::Port);
+}
+
+// Tastiva's own port: chosen, it plays at once; a program connecting to it
+// hears the instruments; with no system to take it the sound falls back to
+// the synthesizer, and returns once a system takes it again.
+TEST_F(SupervisorTest, TheOwnPortIsAnOutputLikeAPortAndTellsNewListenersTheInstruments) {
+  output.noteOn(0, 60, 127);
+  takeSent();
+  supervisor->choosePort(midi::kOwnPortChoice);
+  EXPECT_EQ(stored["midi/output"], "(own port)");
+  ASSERT_EQ(playing(), Kind::OwnPort);
+  EXPECT_EQ(takeSent(), (std::vector<std::string>{"port:synth-box:in 80 3C 00", "own B0 00 00", "own C0 00 00",
+                                                   "own B1 00 00", "own C1 0C 00"}));
+  EXPECT_EQ(supervisor->nowPlayingThrough(), "Tastiva's own port (for other programs)");
+
+  clock.advance(1000);
+  EXPECT_TRUE(takeSent().empty()) << "nobody new listens";
+  outputs.ownPortListeners = 1;  // a program connected to it
+  clock.advance(1000);
+  EXPECT_EQ(takeSent().size(), 4u) << "both keyboards' program changes again";
+  EXPECT_EQ(playing(), Kind::OwnPort);
+
+  outputs.ownPortThere = false;  // the JACK server went, and there is no ALSA sequencer
+  clock.advance(1000);
+  EXPECT_EQ(playing(), Kind::BuiltInSynth);
+  ASSERT_EQ(told.size(), 1u);
+  outputs.ownPortThere = true;
+  clock.advance(1000);
+  EXPECT_EQ(playing(), Kind::OwnPort);
+  EXPECT_EQ(takeSent().back(), "own C1 0C 00");
 }
 
 TEST(SoundfontChoice, WhatIsNotASoundfontThatLoadsIsRefused) {

@@ -112,6 +112,9 @@ TEST_F(MidiServicesTest, DefaultOutputRule) {
       {"capture alone", capture, nullptr, true},
       {"a missing port falls back; no synth can play here", std::nullopt, "Some Synth:in 20:0", false},
       {"nothing configured; no synth can play here", std::nullopt, nullptr, false},
+      {"capture wins over the own port", capture, "(own port)", true},
+      // RtMidi's ALSA constructor throws without a sequencer; no JACK client is opened here.
+      {"the own port with no sequencer and no JACK server falls back", std::nullopt, "(own port)", false},
       {"a capture file that cannot be created falls through", QByteArray("/nonexistent/dir/capture.txt"),
        nullptr, false},
       {"a capture path that is a folder falls through", files.path().toLocal8Bit(), nullptr, false},

@@ -61,11 +61,12 @@ class SoundSettingsTest : public ::testing::Test {
 };
 
 TEST_F(SoundSettingsTest, ListsTheOutputsAsTheyComeAndGoAndAppliesAChoiceAtOnce) {
-  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", "synth-box:in (JACK)"}));
+  const QString own = "Tastiva's own port (for other programs)";
+  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", own, "synth-box:in (JACK)"}));
   EXPECT_EQ(dialog->outputList().currentIndex(), 0);
   EXPECT_EQ(dialog->nowPlayingLabel().text(), "Built-in synthesizer, JACK, 5.3 ms buffer");
 
-  choose(1);
+  choose(2);
   EXPECT_EQ(stored["midi/output"], "synth-box:in");
   EXPECT_EQ(dialog->nowPlayingLabel().text(), "MIDI port synth-box:in (JACK)");
   output.noteOn(0, 60, 127);
@@ -73,18 +74,33 @@ TEST_F(SoundSettingsTest, ListsTheOutputsAsTheyComeAndGoAndAppliesAChoiceAtOnce)
 
   outputs.ports.push_back("second:in");
   clock.advance(1000);
-  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", "synth-box:in (JACK)", "second:in (JACK)"}));
-  EXPECT_EQ(dialog->outputList().currentIndex(), 1);
+  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", own, "synth-box:in (JACK)", "second:in (JACK)"}));
+  EXPECT_EQ(dialog->outputList().currentIndex(), 2);
 
   outputs.ports = {"second:in"};  // the chosen port went away
   clock.advance(1000);
-  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", "second:in (JACK)", "synth-box:in (not present)"}));
-  EXPECT_EQ(dialog->outputList().currentIndex(), 2);
+  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", own, "second:in (JACK)", "synth-box:in (not present)"}));
+  EXPECT_EQ(dialog->outputList().currentIndex(), 3);
   EXPECT_EQ(dialog->nowPlayingLabel().text(), "Built-in synthesizer, JACK, 5.3 ms buffer");
 
   choose(0);
   EXPECT_EQ(stored["midi/output"], "");
-  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", "second:in (JACK)"}));
+  EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", own, "second:in (JACK)"}));
+}
+
+TEST_F(SoundSettingsTest, TheOwnPortIsListedAndChoosingItSavesIt) {
+  ASSERT_EQ(entries(), (QStringList{"Built-in synthesizer", "Tastiva's own port (for other programs)",
+                                    "synth-box:in (JACK)"}));
+  choose(1);
+  EXPECT_EQ(stored["midi/output"], "(own port)");
+  EXPECT_EQ(dialog->nowPlayingLabel().text(), "Tastiva's own port (for other programs)");
+  output.noteOn(0, 60, 127);
+  EXPECT_EQ(outputs.sent.back(), "own 90 3C 7F");
+  outputs.ownPortThere = false;  // not there: still listed as itself, never as "not present"
+  clock.advance(1000);
+  EXPECT_EQ(entries().size(), 3);
+  EXPECT_EQ(dialog->outputList().currentIndex(), 1);
+  EXPECT_EQ(dialog->nowPlayingLabel().text(), "Built-in synthesizer, JACK, 5.3 ms buffer");
 }
 
 TEST_F(SoundSettingsTest, ASoundfontThatDoesNotLoadIsRefusedInOneSentence) {

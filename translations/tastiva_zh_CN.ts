@@ -1002,6 +1002,10 @@
         <source>%1 is not a soundfont that loads; the one in use stays.</source>
         <translation>%1 不是可以载入的音色库；继续使用当前的音色库。</translation>
     </message>
+    <message>
+        <source>Tastiva&apos;s own port (for other programs)</source>
+        <translation>Tastiva 自己的端口（供其他程序连接）</translation>
+    </message>
 </context>
 <context>
     <name>SongExport</name>

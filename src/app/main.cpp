@@ -16,6 +16,7 @@
 #include "app/CommandLine.h"
 #include "export/ExportCommands.h"
 #include "instrument/Instrument.h"
+#include "midi/JackOwnPorts.h"
 #include "midi/MidiInput.h"
 #include "midi/MidiOutput.h"
 #include "midi/OutputSupervisor.h"
@@ -181,7 +182,10 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
     MainWindow window(instrument, std::move(windowServices));
     window.show();
     if (command.songGiven) openOnceDrawn(window, command.song);
-    return app.exec();
+    const int exitCode = app.exec();
+    // Other programs see the own ports leave now, not when the server notices the process gone.
+    midi::jackOwnPorts().close();
+    return exitCode;
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, "Tastiva",
                           CommandLine::tr("Tastiva could not start: %1").arg(QString::fromLocal8Bit(error.what())));

@@ -5,23 +5,15 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <iostream>
 
+#include "midi/JackOwnPorts.h"
 #include "midi/QuietAudioLibraries.h"
+#include "midi/SilencedCerr.h"
 
 namespace midi {
 namespace {
 
 constexpr const char* kClientName = "Tastiva";
-
-class SilencedCerr {
- public:
-  SilencedCerr() : saved_(std::cerr.rdbuf(nullptr)) {}
-  ~SilencedCerr() { std::cerr.rdbuf(saved_); }
-
- private:
-  std::streambuf* saved_;
-};
 
 void ignoreError(RtMidiError::Type, const std::string&, void*) {}
 
@@ -61,9 +53,12 @@ struct MidiInput::Clients {
   std::vector<std::unique_ptr<RtMidiIn>> open;
 };
 
-MidiInput::MidiInput(Receiver receiver) : receiver_(std::move(receiver)), clients_(std::make_unique<Clients>()) {}
+MidiInput::MidiInput(Receiver receiver) : receiver_(std::move(receiver)), clients_(std::make_unique<Clients>()) {
+  jackOwnPorts().setReceiver(this, [this](const unsigned char* bytes, std::size_t size) { take(bytes, size); });
+}
 
 MidiInput::~MidiInput() {
+  jackOwnPorts().removeReceiver(this);
   *alive_ = false;
   std::vector<std::unique_ptr<RtMidiIn>> closing;
   {
@@ -74,16 +69,21 @@ MidiInput::~MidiInput() {
 }
 
 void MidiInput::open(const std::string& source) {
+  // JACK's own port "midi_in" shares the client "Tastiva" with the own
+  // output port, and stays open (with what connects to it) across openings.
+  jackOwnPorts().open();
   std::vector<std::unique_ptr<RtMidiIn>> opened;
   for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
-    // The own port: ALSA's "Tastiva input", JACK's "midi_in".
-    if (auto own = makeClient(api)) {
-      SilencedCerr quiet;
-      try {
-        own->setCallback(onMessage, this);
-        own->openVirtualPort(api == RtMidi::LINUX_ALSA ? "Tastiva input" : "midi_in");
-        opened.push_back(std::move(own));
-      } catch (...) {
+    // The own port of the ALSA sequencer: "Tastiva input".
+    if (api == RtMidi::LINUX_ALSA) {
+      if (auto own = makeClient(api)) {
+        SilencedCerr quiet;
+        try {
+          own->setCallback(onMessage, this);
+          own->openVirtualPort("Tastiva input");
+          opened.push_back(std::move(own));
+        } catch (...) {
+        }
       }
     }
     if (source.empty()) continue;
@@ -106,12 +106,14 @@ void MidiInput::open(const std::string& source) {
   const std::lock_guard lock(mutex_);
   closing.swap(clients_->open);
   clients_->open = std::move(opened);
-  available_ = !clients_->open.empty();
 }
 
 bool MidiInput::available() const {
-  const std::lock_guard lock(mutex_);
-  return available_;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!clients_->open.empty()) return true;
+  }
+  return jackOwnPorts().running();
 }
 
 std::vector<MidiPort> MidiInput::listSources() {

@@ -1,8 +1,9 @@
 #pragma once
 // The program's MIDI input. It offers a port of its own that any source can
 // connect to (the ALSA sequencer's "Tastiva"/"Tastiva input", JACK's
-// "Tastiva:midi_in"), and connects to the source the player chose, when that
-// source is there. Messages arrive on RtMidi's threads; the channel messages
+// "Tastiva:midi_in", see JackOwnPorts), and connects to the source the player
+// chose, when that source is there. Messages arrive on RtMidi's threads and
+// the own JACK ports' relay thread; the channel messages
 // among them reach the receiver on the GUI thread, in order, a batch for
 // each wake-up. System exclusive, clock and active sensing are dropped.
 #include <functional>
@@ -29,12 +30,12 @@ class MidiInput {
   // own ports and connects to `source` (empty: none). Opening again closes
   // what was open first.
   void open(const std::string& source);
-  // Whether any MIDI system (ALSA sequencer, JACK) took the own port.
+  // Whether any MIDI system (ALSA sequencer, JACK) took the own port (or a source).
   bool available() const;
   // The sources there are now (other programs' and devices' outputs).
   static std::vector<MidiPort> listSources();
 
-  // RtMidi's threads: one message.
+  // RtMidi's threads and the own JACK ports' relay: one message.
   void take(const unsigned char* bytes, std::size_t size);
 
  private:
@@ -45,7 +46,6 @@ class MidiInput {
   std::unique_ptr<Clients> clients_;
   mutable std::mutex mutex_;  // guards the queue and the clients' list
   std::vector<ShortMessage> queue_;
-  bool available_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

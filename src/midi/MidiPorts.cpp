@@ -2,26 +2,15 @@
 
 #include <rtmidi/RtMidi.h>
 
-#include <iostream>
 
 #include "midi/QuietAudioLibraries.h"
 #include "midi/ShortMessage.h"
+#include "midi/SilencedCerr.h"
 
 namespace midi {
 namespace {
 
 constexpr const char* kClientName = "Tastiva MIDI";
-
-// RtMidi writes warnings to std::cerr while it constructs, before an error
-// callback can be set.
-class SilencedCerr {
- public:
-  SilencedCerr() : saved_(std::cerr.rdbuf(nullptr)) {}
-  ~SilencedCerr() { std::cerr.rdbuf(saved_); }  // also clears the stream's fail state
-
- private:
-  std::streambuf* saved_;
-};
 
 void noteError(RtMidiError::Type type, const std::string&, void* failed) {
   if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
@@ -92,7 +81,9 @@ std::vector<MidiPort> listMidiPorts() {
     bool failed = false;
     auto client = makeClient(system, failed);
     if (!client) continue;
-    for (std::string& name : portNames(*client)) ports.push_back({system, std::move(name)});
+    for (std::string& name : portNames(*client))
+      // Not its own input: playing into itself, every note would come back for ever.
+      if (name.rfind("Tastiva:", 0) != 0) ports.push_back({system, std::move(name)});
   }
   return ports;
 }

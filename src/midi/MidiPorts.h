@@ -1,7 +1,7 @@
 #pragma once
 // The MIDI output ports of the system, as RtMidi sees them: the ALSA
 // sequencer's first, then JACK's. Neither needs to be there; without them
-// the list is just shorter.
+// the list is just shorter. Tastiva's own ports are not among them.
 #include <memory>
 #include <string>
 #include <vector>

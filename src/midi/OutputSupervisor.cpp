@@ -10,6 +10,7 @@
 
 #include "midi/FluidSynthGlue.h"
 #include "midi/MidiOutput.h"
+#include "midi/OwnPortOutput.h"
 #include "platform/Timer.h"
 
 namespace midi {
@@ -115,9 +116,11 @@ void OutputSupervisor::survey() {
   }
   const OutputState::Kind playing = services_.system->stateOf(services_.output->handle()).kind;
   // A chosen port is looked for every second, whether it plays (it may go)
-  // or not (it may come back).
+  // or not (it may come back). Own ports that their JACK server took down
+  // are opened again by a look that lists.
   const bool listPorts = lookingClosely_ || playing == OutputState::Kind::Port ||
-                         playing == OutputState::Kind::None || !survey_.chosenPort.empty();
+                         playing == OutputState::Kind::None || !survey_.chosenPort.empty() ||
+                         survey_.ownPortsLost;
   RecoverableOutputs* system = services_.system;
   if (!listPorts) {
     surveyed(system->survey(false), /*portsListed=*/false);
@@ -132,8 +135,10 @@ void OutputSupervisor::surveyed(OutputSurvey survey, bool portsListed) {
   if (!portsListed) {  // the lists stay as the last look that made them found them
     survey.ports = std::move(survey_.ports);
     survey.sources = std::move(survey_.sources);
+    survey.ownPortThere = survey_.ownPortThere;
   }
   survey_ = std::move(survey);
+  const bool newListener = std::exchange(ownPortListenersHeard_, survey_.ownPortListeners) != survey_.ownPortListeners;
   const OutputState state = services_.system->stateOf(services_.output->handle());
   // Due on every second look: the looks' own jitter must not make it the third.
   const bool retryDue =
@@ -147,12 +152,21 @@ void OutputSupervisor::surveyed(OutputSurvey survey, bool portsListed) {
         reopen(false);
       }
       break;
+    case OutputState::Kind::OwnPort:
+      if (portsListed && !survey_.ownPortThere) {
+        services_.output->forget();
+        lost_ = true;
+        reopen(false);
+      } else if (newListener && services_.reopened) {
+        services_.reopened();  // a program that connects hears the instruments chosen
+      }
+      break;
     case OutputState::Kind::BuiltInSynth:
       if (!survey_.synthAnswering) {
         services_.output->forget();
         lost_ = true;
         reopen(true);
-      } else if (portsListed && !survey_.chosenPort.empty() && hasPort(survey_.ports, survey_.chosenPort)) {
+      } else if (portsListed && chosenPortThere()) {
         reopen(false);  // back to the chosen port
       }
       break;
@@ -193,6 +207,7 @@ QString OutputSupervisor::nowPlayingThrough() const {
       return tr("MIDI port %1 (%2)")
           .arg(QString::fromStdString(state.name), state.system == MidiPortSystem::Alsa ? QStringLiteral("ALSA")
                                                                                          : QStringLiteral("JACK"));
+    case OutputState::Kind::OwnPort: return ownPortName();
     case OutputState::Kind::BuiltInSynth:
       return tr("Built-in synthesizer, %1, %2 ms buffer")
           .arg(audioSystemName(state.audioDriver), QString::number(state.bufferMs, 'f', 1));
@@ -202,6 +217,13 @@ QString OutputSupervisor::nowPlayingThrough() const {
     return tr("Silent: the sound server does not answer (waiting)");
   return tr("Silent: no output answers (retrying)");
 }
+
+bool OutputSupervisor::chosenPortThere() const {
+  if (survey_.chosenPort == kOwnPortChoice) return survey_.ownPortThere;
+  return !survey_.chosenPort.empty() && hasPort(survey_.ports, survey_.chosenPort);
+}
+
+QString OutputSupervisor::ownPortName() { return tr("Tastiva's own port (for other programs)"); }
 
 void OutputSupervisor::chooseBuiltInSynth() { choosePort({}); }
 

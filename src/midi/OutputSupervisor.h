@@ -5,13 +5,15 @@
 // server still asks for sound), and from that:
 //   - a port that went away: the output falls back by the device-choice
 //     order (the built-in synthesizer, else silence);
-//   - the chosen port back again: the output returns to it;
+//   - the chosen port back again: the output returns to it (Tastiva's own
+//     port is "there" while an ALSA sequencer or a JACK server takes it);
 //   - a synthesizer whose sound server went away: it is taken down and
 //     brought up again, every 2 s until it answers;
 //   - silence: the default output is tried again every 2 s.
 // Every opening and closing that can block runs off the GUI thread, one at
 // a time; the keyboards keep playing (into silence) meanwhile. After each
-// new output the keyboards' program changes are sent again.
+// new output the keyboards' program changes are sent again, and so they are
+// when a program connects to the own port while it plays.
 #include <QCoreApplication>
 #include <QString>
 #include <cstdint>
@@ -80,7 +82,8 @@ class OutputSupervisor {
   // ---- For the sound settings ----
   // The ports the last look found.
   const std::vector<MidiPort>& ports() const { return survey_.ports; }
-  // The chosen port (empty: the built-in synthesizer), and the capture file that overrides everything.
+  // The chosen port (empty: the built-in synthesizer; kOwnPortChoice: the own port), and the capture
+  // file that overrides everything.
   const std::string& chosenPort() const { return survey_.chosenPort; }
   const std::string& capturePath() const { return survey_.capturePath; }
   // The MIDI sources the last look found, and the one the input connects to.
@@ -90,6 +93,8 @@ class OutputSupervisor {
   // One line: what sounds, and how.
   QString nowPlayingThrough() const;
   void chooseBuiltInSynth();
+  // Tastiva's own port, which other programs connect to (choosePort(kOwnPortChoice)), by name.
+  static QString ownPortName();
   void choosePort(const std::string& name);
   // A soundfont that does not load is refused: `done` gets one sentence,
   // and the old soundfont stays. Empty: it loaded and now plays.
@@ -120,6 +125,7 @@ class OutputSupervisor {
   // replaces one still waiting (the last choice wins).
   void whenIdle(std::function<void()> action);
   void restartSynthIfPlaying();
+  bool chosenPortThere() const;
   void changed();
 
   Services services_;
@@ -130,6 +136,7 @@ class OutputSupervisor {
   std::int64_t jobStartedUs_ = 0;
   std::int64_t lastAttemptUs_ = -1'000'000'000;
   bool lost_ = false;  // the last output went away: the next one is told
+  unsigned ownPortListenersHeard_ = 0;
   std::function<void()> pending_;
   std::function<void()> changed_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

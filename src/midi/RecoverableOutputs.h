@@ -16,7 +16,7 @@ namespace midi {
 
 // What an open connection plays through.
 struct OutputState {
-  enum class Kind { None, Capture, Port, BuiltInSynth };
+  enum class Kind { None, Capture, Port, OwnPort, BuiltInSynth };
   Kind kind = Kind::None;
   std::string name;         // the capture file or the port
   MidiPortSystem system{};  // the port's
@@ -27,6 +27,11 @@ struct OutputState {
     OutputState state;
     state.kind = Kind::Capture;
     state.name = std::move(path);
+    return state;
+  }
+  static OutputState ownPort() {
+    OutputState state;
+    state.kind = Kind::OwnPort;
     return state;
   }
   static OutputState port(std::string name, MidiPortSystem system) {
@@ -43,9 +48,14 @@ struct OutputSurvey {
   std::vector<MidiPort> ports;  // the MIDI output ports there are now
   std::vector<MidiPort> sources;  // the MIDI sources there are now, for the input
   bool synthAnswering = false;  // the built-in synthesizer runs and its sound server asks for sound
-  std::string chosenPort;       // the setting midi/output; empty: the built-in synthesizer
+  std::string chosenPort;       // the setting midi/output; empty: the built-in synthesizer (kOwnPortChoice: the own port)
   std::string capturePath;      // TASTIVA_MIDI_CAPTURE; when set it wins over everything
   std::string chosenSource;     // the setting midi/input; empty: none
+  // Looked at only while the own port is chosen: an ALSA sequencer or a JACK server takes it.
+  bool ownPortThere = false;
+  // The own JACK ports were open and their server went away (a cheap look sees it too).
+  bool ownPortsLost = false;
+  unsigned ownPortListeners = 0;  // connections made to the own output port so far
 };
 
 class RecoverableOutputs {

@@ -4,14 +4,15 @@
 
 #include "midi/CaptureMidiOutput.h"
 #include "midi/FluidSynthGlue.h"
+#include "midi/JackOwnPorts.h"
 #include "midi/MidiInput.h"
+#include "midi/OwnPortOutput.h"
 #include "platform/SettingsFile.h"
 
 namespace midi {
 namespace {
 
 std::string captureFile() { return qEnvironmentVariable("TASTIVA_MIDI_CAPTURE").toStdString(); }
-
 
 }  // namespace
 
@@ -36,6 +37,10 @@ SystemMidi::Opened SystemMidi::openCaptureOrChosenPort() {
     return {std::move(connection), OutputState::capture(capture)};
   const std::string name = platform::storedSetting("midi/output").toStdString();
   if (name.empty()) return {};
+  if (name == kOwnPortChoice) {
+    if (auto connection = openOwnPort()) return {std::move(connection), OutputState::ownPort()};
+    return {};
+  }
   // Opening by name checks that the port exists, with one client per system.
   for (MidiPortSystem system : {MidiPortSystem::Alsa, MidiPortSystem::Jack})
     if (auto connection = openMidiPort({system, name}))
@@ -125,6 +130,13 @@ OutputSurvey SystemMidi::survey(bool listPorts) {
   survey.synthAnswering = synth_.answering();
   survey.chosenPort = platform::storedSetting("midi/output").toStdString();
   survey.capturePath = captureFile();
+  if (listPorts) {
+    // The own ports come back after their JACK server did, whatever plays.
+    jackOwnPorts().recover();
+    if (survey.chosenPort == kOwnPortChoice) survey.ownPortThere = ownPortThere();
+  }
+  survey.ownPortsLost = jackOwnPorts().lost();
+  survey.ownPortListeners = jackOwnPorts().listenersConnected();
   return survey;
 }
 

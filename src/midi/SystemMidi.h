@@ -3,7 +3,9 @@
 //
 // Default output (id -1), the first of these that opens:
 //   1. the capture file named by the environment variable TASTIVA_MIDI_CAPTURE;
-//   2. the port named by the setting midi/output, if that port exists;
+//   2. the port named by the setting midi/output, if that port exists, or
+//      Tastiva's own port when the setting says so (kOwnPortChoice) and its
+//      JACK client runs or an ALSA sequencer takes it;
 //   3. the built-in synthesizer (soundfont: the setting synth/soundfont,
 //      else the system's GM soundfonts).
 // Devices 0..n-1: the ports RtMidi lists, ALSA first, then JACK.

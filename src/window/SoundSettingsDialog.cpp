@@ -15,12 +15,13 @@
 
 #include "midi/FluidSynthGlue.h"
 #include "midi/OutputSupervisor.h"
+#include "midi/OwnPortOutput.h"
 #include "platform/FileDialogs.h"
 #include "platform/SettingsFile.h"
 
 namespace {
 
-// The output list's entries carry the port name; the built-in synthesizer none.
+// The output list's entries carry the port name (the own port: kOwnPortChoice); the built-in synthesizer none.
 constexpr int kPortRole = Qt::UserRole;
 
 QString systemName(midi::MidiPortSystem system) {
@@ -115,8 +116,10 @@ void SoundSettingsDialog::hideEvent(QHideEvent* event) {
 void SoundSettingsDialog::refresh() {
   const std::string& chosen = sound_.chosenPort();
   // The entries as they should be: (text, port name).
-  std::vector<std::pair<QString, QString>> entries{{tr("Built-in synthesizer"), QString()}};
-  bool chosenListed = chosen.empty();
+  std::vector<std::pair<QString, QString>> entries{
+      {tr("Built-in synthesizer"), QString()},
+      {midi::OutputSupervisor::ownPortName(), QString::fromLatin1(midi::kOwnPortChoice)}};
+  bool chosenListed = chosen.empty() || chosen == midi::kOwnPortChoice;
   for (const midi::MidiPort& port : sound_.ports()) {
     const QString name = QString::fromStdString(port.name);
     entries.emplace_back(QStringLiteral("%1 (%2)").arg(name, systemName(port.system)), name);

@@ -1,8 +1,9 @@
 #pragma once
-// The sound settings: where the instrument sounds (the built-in synthesizer
-// or a MIDI port), the built-in synthesizer's soundfont, audio system and
-// JACK connection, and one line that says what sounds now. Not modal; every
-// change applies at once and is saved.
+// The sound settings: where the instrument sounds (the built-in synthesizer,
+// Tastiva's own port for other programs, or a MIDI port), the built-in
+// synthesizer's soundfont, audio system and JACK connection, and one line
+// that says what sounds now. Not modal; every change applies at once and is
+// saved.
 #include <QDialog>
 #include <functional>
 #include <optional>

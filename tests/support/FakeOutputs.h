@@ -15,6 +15,7 @@
 
 #include "midi/MidiOutputSystem.h"
 #include "midi/OutputSupervisor.h"
+#include "midi/OwnPortOutput.h"
 #include "midi/RecoverableOutputs.h"
 
 // Ports and a synthesizer that tests switch on and off; every message is
@@ -29,7 +30,9 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   bool synthAnswering = true;  // its sound server asks for sound
   bool synthCanStart = true;   // a sound server is there to start it on
   int synthStops = 0;
-  std::vector<std::string> sent;  // "synth 90 3C 7F", "port:NAME 80 3C 00"
+  bool ownPortThere = true;         // an ALSA sequencer or a JACK server takes the own port
+  unsigned ownPortListeners = 0;    // connections made to the own port so far
+  std::vector<std::string> sent;  // "synth 90 3C 7F", "port:NAME 80 3C 00", "own 90 3C 7F"
 
   midi::MidiResult checkDevice(std::int16_t) override { return prepareDefault() ? midi::kMidiOk : 3; }
   int deviceCount() override { return 0; }
@@ -46,10 +49,12 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     if (found == open_.end()) return midi::kMidiInvalidHandle;
     const midi::OutputState& to = found->second;
     const bool toPort = to.kind == midi::OutputState::Kind::Port;
+    const bool toOwnPort = to.kind == midi::OutputState::Kind::OwnPort;
     if (toPort && std::find(ports.begin(), ports.end(), to.name) == ports.end()) return midi::kMidiSendFailed;
+    if (toOwnPort && !ownPortThere) return midi::kMidiSendFailed;
     char bytes[16];
     std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
-    sent.push_back((toPort ? "port:" + to.name : std::string("synth")) + " " + bytes);
+    sent.push_back((toPort ? "port:" + to.name : std::string(toOwnPort ? "own" : "synth")) + " " + bytes);
     return midi::kMidiOk;
   }
   void errorText(midi::MidiResult, char* buffer, std::size_t size) override {
@@ -65,6 +70,8 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     s.synthAnswering = synthRunning && synthAnswering;
     s.chosenPort = chosenPort;
     s.capturePath = capturePath;
+    if (listPorts) s.ownPortThere = ownPortThere;
+    s.ownPortListeners = ownPortListeners;
     if (listPorts)
       for (const std::string& name : sources) s.sources.push_back({midi::MidiPortSystem::Alsa, name});
     return s;
@@ -73,6 +80,8 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     prepared_.reset();
     if (!capturePath.empty()) {
       prepared_ = midi::OutputState::capture(capturePath);
+    } else if (chosenPort == midi::kOwnPortChoice && ownPortThere) {
+      prepared_ = midi::OutputState::ownPort();
     } else if (!chosenPort.empty() && std::find(ports.begin(), ports.end(), chosenPort) != ports.end()) {
       prepared_ = midi::OutputState::port(chosenPort, midi::MidiPortSystem::Jack);
     } else if (synthRunning || (synthCanStart && (synthRunning = true))) {

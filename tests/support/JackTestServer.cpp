@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <csignal>
 #include <thread>
@@ -67,6 +68,16 @@ QString runToEnd(const QString& program, const QStringList& arguments,
     return {};
   }
   return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QStringList midiDumpMessages(const QString& dumpOutput) {
+  QStringList messages;
+  static const QRegularExpression line("^\\s*\\d+:((?: [0-9a-f]{2})+)");
+  for (const QString& text : dumpOutput.split('\n')) {
+    const auto match = line.match(text);
+    if (match.hasMatch()) messages << match.captured(1).trimmed().toUpper();
+  }
+  return messages;
 }
 
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

@@ -74,6 +74,9 @@ class JackTestServer {
 QString runToEnd(const QString& program, const QStringList& arguments,
                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// The messages jack_midi_dump printed, each as upper-case hex bytes ("90 3C 7F").
+QStringList midiDumpMessages(const QString& dumpOutput);
+
 // Polls `done` every few milliseconds until it holds; false on timeout.
 // For waiting on other processes, never on the program's own timers.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout);

@@ -1,0 +1,158 @@
+#include "midi/JackOwnPorts.h"
+
+#include <jack/midiport.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "midi/QuietAudioLibraries.h"
+
+namespace midi {
+namespace {
+
+constexpr const char* kClientName = "Tastiva";
+// Far more than a cycle's worth of a hand on the keys or a flood of input.
+constexpr std::size_t kRingBytes = 16384;
+
+}  // namespace
+
+JackOwnPorts::JackOwnPorts()
+    : outgoing_(jack_ringbuffer_create(kRingBytes)), incoming_(jack_ringbuffer_create(kRingBytes)) {
+  // Kept in memory: the process callback must not wait for a page.
+  jack_ringbuffer_mlock(outgoing_);
+  jack_ringbuffer_mlock(incoming_);
+  sem_init(&incomingWaiting_, 0, 0);
+}
+
+bool JackOwnPorts::open() {
+  const std::lock_guard lock(openMutex_);
+  if (active_) return true;
+  // A client whose server shut it down is let go, never closed: libjack
+  // crashes closing it (the next client opened cleans up after it).
+  client_ = nullptr;
+  if (!relayStarted_) {
+    std::thread([this] { relayIncoming(); }).detach();
+    relayStarted_ = true;
+  }
+  quietAudioLibraries();
+  jack_status_t status;
+  jack_client_t* client = jack_client_open(kClientName, JackNoStartServer, &status);
+  if (!client) return false;
+  in_ = jack_port_register(client, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+  out_ = jack_port_register(client, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+  client_ = client;
+  if (!in_ || !out_ || jack_set_process_callback(client, process, this) != 0 ||
+      jack_set_port_connect_callback(client, portConnected, this) != 0) {
+    jack_client_close(client);
+    client_ = nullptr;
+    return false;
+  }
+  jack_on_shutdown(client, shutDown, this);
+  // What was sent while no server took it is stale now; no callback reads the ring yet.
+  jack_ringbuffer_read_advance(outgoing_, jack_ringbuffer_read_space(outgoing_));
+  // Marked before activating: a shutdown right after it must not be overwritten.
+  shutDown_ = false;
+  active_ = true;
+  if (jack_activate(client) != 0) {
+    active_ = false;
+    jack_client_close(client);
+    client_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool JackOwnPorts::recover() { return lost() ? open() : running(); }
+
+void JackOwnPorts::close() {
+  // An opening that a wedged server keeps waiting must not keep the program from ending.
+  const std::unique_lock lock(openMutex_, std::try_to_lock);
+  if (!lock.owns_lock()) return;
+  shutDown_ = false;
+  // Only a client whose server still runs is closed (see open()).
+  if (active_.exchange(false)) jack_client_close(client_);
+  client_ = nullptr;
+}
+
+bool JackOwnPorts::send(const unsigned char* bytes, std::size_t size) {
+  if (!active_ || size == 0 || size > 3) return false;
+  Message message{std::uint8_t(size), {bytes[0], size > 1 ? bytes[1] : std::uint8_t(0), size > 2 ? bytes[2] : std::uint8_t(0)}};
+  if (jack_ringbuffer_write_space(outgoing_) < sizeof message) return false;
+  jack_ringbuffer_write(outgoing_, reinterpret_cast<const char*>(&message), sizeof message);
+  return true;
+}
+
+void JackOwnPorts::setReceiver(const void* owner, Receiver receiver) {
+  const std::lock_guard lock(receiverMutex_);
+  receiverOwner_ = owner;
+  receiver_ = std::move(receiver);
+}
+
+void JackOwnPorts::removeReceiver(const void* owner) {
+  const std::lock_guard lock(receiverMutex_);
+  if (receiverOwner_ != owner) return;
+  receiverOwner_ = nullptr;
+  receiver_ = nullptr;
+}
+
+int JackOwnPorts::process(jack_nframes_t frames, void* self) {
+  auto& ports = *static_cast<JackOwnPorts*>(self);
+  void* in = jack_port_get_buffer(ports.in_, frames);
+  const std::uint32_t count = jack_midi_get_event_count(in);
+  bool received = false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    jack_midi_event_t event;
+    // System exclusive is of no use to the keyboards: short messages only.
+    if (jack_midi_event_get(&event, in, i) != 0 || event.size == 0 || event.size > 3) continue;
+    Message message{std::uint8_t(event.size), {event.buffer[0], 0, 0}};
+    for (std::size_t b = 1; b < event.size; ++b) message.bytes[b] = event.buffer[b];
+    if (jack_ringbuffer_write_space(ports.incoming_) < sizeof message) break;
+    jack_ringbuffer_write(ports.incoming_, reinterpret_cast<const char*>(&message), sizeof message);
+    received = true;
+  }
+  if (received) sem_post(&ports.incomingWaiting_);
+
+  void* out = jack_port_get_buffer(ports.out_, frames);
+  jack_midi_clear_buffer(out);
+  Message message;
+  while (jack_ringbuffer_peek(ports.outgoing_, reinterpret_cast<char*>(&message), sizeof message) == sizeof message) {
+    // A full buffer keeps the rest for the next cycle, in order.
+    if (jack_midi_event_write(out, 0, message.bytes, message.size) != 0) break;
+    jack_ringbuffer_read_advance(ports.outgoing_, sizeof message);
+  }
+  return 0;
+}
+
+void JackOwnPorts::shutDown(void* self) {
+  // Only marked here: libjack forbids closing the client from its callback.
+  auto& ports = *static_cast<JackOwnPorts*>(self);
+  ports.active_ = false;
+  ports.shutDown_ = true;
+}
+
+void JackOwnPorts::portConnected(jack_port_id_t a, jack_port_id_t b, int connected, void* self) {
+  auto& ports = *static_cast<JackOwnPorts*>(self);
+  jack_client_t* client = ports.client_.load();
+  if (!connected || !client) return;
+  if (jack_port_by_id(client, a) == ports.out_ || jack_port_by_id(client, b) == ports.out_)
+    ++ports.listenersConnected_;
+}
+
+void JackOwnPorts::relayIncoming() {
+  for (;;) {
+    while (sem_wait(&incomingWaiting_) != 0 && errno == EINTR) {
+    }
+    const std::lock_guard lock(receiverMutex_);
+    Message message;
+    while (jack_ringbuffer_read(incoming_, reinterpret_cast<char*>(&message), sizeof message) == sizeof message)
+      if (receiver_) receiver_(message.bytes, message.size);
+  }
+}
+
+JackOwnPorts& jackOwnPorts() {
+  // Never destroyed: the server's threads and the relay may run until the process ends.
+  static JackOwnPorts* ports = new JackOwnPorts;
+  return *ports;
+}
+
+}  // namespace midi

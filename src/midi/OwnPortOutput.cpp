@@ -1,0 +1,73 @@
+#include "midi/OwnPortOutput.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include "midi/JackOwnPorts.h"
+#include "midi/QuietAudioLibraries.h"
+#include "midi/ShortMessage.h"
+#include "midi/SilencedCerr.h"
+
+namespace midi {
+namespace {
+
+void ignoreError(RtMidiError::Type, const std::string&, void*) {}
+
+// The ALSA port; nullptr without a sequencer (RtMidi's ALSA constructor throws then).
+std::unique_ptr<RtMidiOut> openAlsaPort() {
+  quietAudioLibraries();
+  SilencedCerr quiet;
+  try {
+    auto client = std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, "Tastiva");
+    client->setErrorCallback(ignoreError, nullptr);
+    client->openVirtualPort("Tastiva output");
+    return client;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+class OwnPortConnection : public MidiConnection {
+ public:
+  explicit OwnPortConnection(std::unique_ptr<RtMidiOut> alsa) : alsa_(std::move(alsa)) {}
+
+  bool send(std::uint32_t packed) override {
+    const ShortMessage m = unpackShortMessage(packed);
+    const std::size_t length = shortMessageLength(m.status);
+    if (length == 0) return false;
+    const unsigned char bytes[3] = {m.status, m.data1, m.data2};
+    bool sent = jackOwnPorts().send(bytes, length);
+    if (alsa_) {
+      try {
+        alsa_->sendMessage(bytes, length);
+        sent = true;
+      } catch (...) {
+      }
+    }
+    return sent;
+  }
+
+ private:
+  std::unique_ptr<RtMidiOut> alsa_;
+};
+
+}  // namespace
+
+std::unique_ptr<MidiConnection> openOwnPort() {
+  auto alsa = openAlsaPort();
+  if (!alsa && !jackOwnPorts().running()) return nullptr;
+  return std::make_unique<OwnPortConnection>(std::move(alsa));
+}
+
+bool ownPortThere() {
+  if (jackOwnPorts().open()) return true;
+  quietAudioLibraries();
+  SilencedCerr quiet;
+  try {
+    RtMidiOut sequencer(RtMidi::LINUX_ALSA, "Tastiva");
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace midi
