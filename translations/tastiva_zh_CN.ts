@@ -1002,6 +1002,14 @@
         <source>%1 is not a soundfont that loads; the one in use stays.</source>
         <translation>%1 不是可以载入的音色库；继续使用当前的音色库。</translation>
     </message>
+    <message>
+        <source>The soundfont did not load; Tastiva now plays through: %1.</source>
+        <translation>音色库未能载入；Tastiva 现在通过此处发声: %1。</translation>
+    </message>
+    <message>
+        <source>Built-in synthesizer, loading the soundfont…</source>
+        <translation>内置合成器，正在载入音色库…</translation>
+    </message>
 </context>
 <context>
     <name>SongExport</name>

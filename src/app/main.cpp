@@ -137,6 +137,8 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
   nameApplication();
   platform::installStoredLanguage();
 
+  // The window shows while the synthesizer's soundfont loads.
+  midi::systemMidi().setSynthLoadsInBackground(true);
   midi::MidiOutput output(midi::systemMidi());
 
   const QSettings settings;

@@ -151,6 +151,7 @@ void OutputSupervisor::surveyed(OutputSurvey survey, bool portsListed) {
       if (!survey_.synthAnswering) {
         services_.output->forget();
         lost_ = true;
+        soundfontFailed_ = survey_.synthLoadFailed;
         reopen(true);
       } else if (portsListed && !survey_.chosenPort.empty() && hasPort(survey_.ports, survey_.chosenPort)) {
         reopen(false);  // back to the chosen port
@@ -178,9 +179,12 @@ void OutputSupervisor::reopen(bool restartSynth) {
 
 void OutputSupervisor::opened(bool answered) {
   if (answered && services_.output->switchTo(-1) && services_.reopened) services_.reopened();
-  if (lost_ && services_.output->handle() != 0) {
+  if (lost_ && (services_.output->handle() != 0 || soundfontFailed_)) {
     lost_ = false;
-    if (services_.tell) services_.tell(tr("The sound went away; Tastiva now plays through: %1.").arg(nowPlayingThrough()));
+    const QString sentence = std::exchange(soundfontFailed_, false)
+                                 ? tr("The soundfont did not load; Tastiva now plays through: %1.")
+                                 : tr("The sound went away; Tastiva now plays through: %1.");
+    if (services_.tell) services_.tell(sentence.arg(nowPlayingThrough()));
   }
   changed();
 }
@@ -194,6 +198,7 @@ QString OutputSupervisor::nowPlayingThrough() const {
           .arg(QString::fromStdString(state.name), state.system == MidiPortSystem::Alsa ? QStringLiteral("ALSA")
                                                                                          : QStringLiteral("JACK"));
     case OutputState::Kind::BuiltInSynth:
+      if (state.loading) return tr("Built-in synthesizer, loading the soundfont…");
       return tr("Built-in synthesizer, %1, %2 ms buffer")
           .arg(audioSystemName(state.audioDriver), QString::number(state.bufferMs, 'f', 1));
     case OutputState::Kind::None: break;

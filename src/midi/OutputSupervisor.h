@@ -8,7 +8,10 @@
 //   - the chosen port back again: the output returns to it;
 //   - a synthesizer whose sound server went away: it is taken down and
 //     brought up again, every 2 s until it answers;
-//   - silence: the default output is tried again every 2 s.
+//   - silence: the default output is tried again every 2 s;
+//   - a synthesizer whose soundfont fails to load on its own thread (at
+//     start-up): it is taken down and the default output tried again, as
+//     for one lost, and the player is told.
 // Every opening and closing that can block runs off the GUI thread, one at
 // a time; the keyboards keep playing (into silence) meanwhile. After each
 // new output the keyboards' program changes are sent again.
@@ -130,6 +133,7 @@ class OutputSupervisor {
   std::int64_t jobStartedUs_ = 0;
   std::int64_t lastAttemptUs_ = -1'000'000'000;
   bool lost_ = false;  // the last output went away: the next one is told
+  bool soundfontFailed_ = false;  // it was the synthesizer, whose soundfont did not load
   std::function<void()> pending_;
   std::function<void()> changed_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
