@@ -34,6 +34,7 @@ class MuteZone;
 class PictureButton;
 class SongNamePanel;
 class SoundPanel;
+class ClockLabel;
 class WindowLabel;
 class WindowMenu;
 
@@ -122,7 +123,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   WindowLabel* performerCaption_ = nullptr;
   WindowLabel* songNameLabel_ = nullptr;
   WindowLabel* performerLabel_ = nullptr;
-  WindowLabel* clockLabel_ = nullptr;
+  ClockLabel* clockLabel_ = nullptr;
   WindowLabel* donationLink_ = nullptr;
   SoundPanel* soundPanel_ = nullptr;
   SongNamePanel* songNamePanel_ = nullptr;
@@ -133,6 +134,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   WindowMenu* menu_ = nullptr;
   SoundSettingsDialog* soundSettings_ = nullptr;
 
+  const QPixmap& backgroundPicture();
   QPixmap background_;
   const QString clockFormat_;
   bool shown_ = false;
