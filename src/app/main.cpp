@@ -176,7 +176,7 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
     soundServices.storeSetting = platform::storeSetting;
     soundServices.connectInput = [&input](const std::string& source) { input.open(source); };
     midi::OutputSupervisor sound(std::move(soundServices));
-    sound.start();
+    sound.start(/*ownTimer=*/false);  // the window's clock gives it its seconds
     windowServices.sound = &sound;
     windowServices.dialogs = &platform::systemFileDialogs();
     windowServices.midiInputAvailable = [&input] { return input.available(); };

@@ -70,10 +70,12 @@ OutputSupervisor::~OutputSupervisor() {
   services_.work->waitIdle(kJobLimitMs);
 }
 
-void OutputSupervisor::start() {
-  timer_ = services_.timers->createTimer(kSurveyIntervalMs);
-  timer_->setTickHandler([this] { survey(); });
-  timer_->setEnabled(true);
+void OutputSupervisor::start(bool ownTimer) {
+  if (ownTimer) {
+    timer_ = services_.timers->createTimer(kSurveyIntervalMs);
+    timer_->setTickHandler([this] { survey(); });
+    timer_->setEnabled(true);
+  }
   survey();
 }
 

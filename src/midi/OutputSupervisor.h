@@ -77,8 +77,14 @@ class OutputSupervisor {
   OutputSupervisor(const OutputSupervisor&) = delete;
   OutputSupervisor& operator=(const OutputSupervisor&) = delete;
 
-  // Starts the looks, after the keyboards have opened the output.
-  void start();
+  // Starts the looks, after the keyboards have opened the output. Without a
+  // timer of its own the looks come from secondPassed(), which the window's
+  // clock calls on each of its seconds: the idle program then wakes once a
+  // second for both instead of twice.
+  void start(bool ownTimer = true);
+  void secondPassed() {
+    if (!timer_) survey();
+  }
 
   // ---- For the sound settings ----
   // The ports the last look found.

@@ -16,6 +16,7 @@
 
 #include "instrument/Instrument.h"
 #include "keyboard/KeyboardWidget.h"
+#include "midi/OutputSupervisor.h"
 #include "platform/Language.h"
 #include "platform/SettingsFile.h"
 #include "song/SongHeader.h"
@@ -400,6 +401,7 @@ void MainWindow::songNameConfirmed() {
 void MainWindow::clockSecondChanged(QTime now) {
   const QString text = QLocale::system().toString(now, clockFormat_);
   if (clockLabel_->text() != text) clockLabel_->setText(text);
+  if (services_.sound) services_.sound->secondPassed();  // in the same wake-up as the clock's
 }
 
 void MainWindow::closeRequested() { close(); }

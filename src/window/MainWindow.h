@@ -44,7 +44,8 @@ struct MainWindowServices {
   QString donationAddress;
   std::function<void(const QString& url)> openUrl;
   std::function<QString()> soundfontInUse;  // empty when none plays
-  // Where the sound goes, for the sound settings (none: no such entry).
+  // Where the sound goes, for the sound settings (none: no such entry); its
+  // looks come on the clock's seconds.
   midi::OutputSupervisor* sound = nullptr;
   platform::FileDialogs* dialogs = nullptr;
   // The MIDI input's part of them: whether it is there (none: no such part).
