@@ -141,7 +141,8 @@ IdleFigures tastiva(XSession& x, const Options& o, bool capture, double seconds,
     f.note = "MIDI messages while idle: " + std::to_string(after) + " (start-up sent " +
              std::to_string(run.startupMessages()) + ")";
   } else if (server) {
-    f.note = hasJackPort(*server, "Tastiva") ? "built-in synthesizer on JACK: yes" : "built-in synthesizer on JACK: NO";
+    f.note = hasJackPort(*server, "Tastiva synthesizer") ? "built-in synthesizer on JACK: yes"
+                                                          : "built-in synthesizer on JACK: NO";
   }
   if (!run.process().running()) throw std::runtime_error(f.name + " ended during the benchmark");
   return f;

@@ -18,6 +18,13 @@
 namespace midi {
 namespace {
 
+// Hands a message to the engine, then wakes the render: the next block sees its voice.
+bool sendAndWake(fluid_synth_t* synth, EffectTail& tail, std::uint32_t packed) {
+  const bool sent = sendToSynth(synth, packed);
+  tail.wake();
+  return sent;
+}
+
 class SynthConnection : public MidiConnection {
  public:
   SynthConnection(fluid_synth_t* const& synth, EffectTail& tail, MessagesWhileLoading& whileLoading)
@@ -29,11 +36,7 @@ class SynthConnection : public MidiConnection {
     tail_.wake();
   }
   bool send(std::uint32_t packed) override {
-    return whileLoading_.send(packed, [this](std::uint32_t message) {
-      const bool sent = sendToSynth(synth_, message);
-      tail_.wake();  // after the engine has the message, so the next block sees its voice
-      return sent;
-    });
+    return whileLoading_.send(packed, [this](std::uint32_t message) { return sendAndWake(synth_, tail_, message); });
   }
 
  private:
@@ -159,11 +162,7 @@ bool BuiltInSynth::bringUp(const SynthOptions& options) {
   ++starts_;
   phase_.store(Phase::Running, std::memory_order_release);
   // What the keyboards sent while the soundfont loaded, in the order they sent it.
-  whileLoading_.open([this](std::uint32_t packed) {
-    const bool sent = sendToSynth(synth_, packed);
-    tail_.wake();
-    return sent;
-  });
+  whileLoading_.open([this](std::uint32_t packed) { return sendAndWake(synth_, tail_, packed); });
   return true;
 }
 
