@@ -31,6 +31,7 @@ using namespace bench;
 struct IdleFigures {
   std::string name;
   double startupMs = 0;
+  double firstNoteMs = 0;  // the synthesizer's soundfont loaded and its audio running
   double cpuPercent = 0;
   double wakeupsPerSecond = 0;
   double residentMiB = 0, peakMiB = 0;
@@ -82,18 +83,66 @@ bool hasJackPort(JackTestServer& server, const char* client) {
   return false;
 }
 
+// When the built-in synthesizer can first sound: its JACK outputs are
+// connected to the system's playback, which FluidSynth's driver does once it
+// is active, and the program starts the driver only after the soundfont has
+// loaded. Watched by a JACK client of the benchmark's own.
+class SynthReadyWatch {
+ public:
+  SynthReadyWatch() {
+    client_ = jack_client_open("tastiva-bench-watch", JackNoStartServer, nullptr);
+    if (!client_) return;
+    jack_set_port_connect_callback(
+        client_,
+        [](jack_port_id_t a, jack_port_id_t b, int connect, void* data) {
+          auto* self = static_cast<SynthReadyWatch*>(data);
+          if (!connect) return;
+          for (jack_port_id_t id : {a, b}) {
+            const char* name = jack_port_name(jack_port_by_id(self->client_, id));
+            std::int64_t none = 0;
+            if (name && std::string(name).rfind("Tastiva synthesizer:", 0) == 0)
+              self->connectedAt_.compare_exchange_strong(none, nowMicroseconds());
+          }
+        },
+        this);
+    if (jack_activate(client_) != 0) {
+      jack_client_close(client_);
+      client_ = nullptr;
+    }
+  }
+  ~SynthReadyWatch() {
+    if (client_) jack_client_close(client_);
+  }
+  // Microseconds on the benchmark's clock, 0 when not seen within `timeout`.
+  std::int64_t waitForConnection(std::chrono::milliseconds timeout) {
+    const std::int64_t end = nowMicroseconds() + std::int64_t(timeout.count()) * 1000;
+    while (client_ && connectedAt_ == 0 && nowMicroseconds() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return connectedAt_;
+  }
+
+ private:
+  jack_client_t* client_ = nullptr;
+  std::atomic<std::int64_t> connectedAt_{0};
+};
+
 IdleFigures tastiva(XSession& x, const Options& o, bool capture, double seconds, JackTestServer* server) {
   TastivaRun run(x, o.program, capture);
+  std::unique_ptr<SynthReadyWatch> watch;
+  if (!capture && server) watch = std::make_unique<SynthReadyWatch>();
   run.start();
+  const std::int64_t readyAt = watch ? watch->waitForConnection(std::chrono::seconds(10)) : 0;
   IdleFigures f = measureIdle(run.process(), seconds);
   f.name = capture ? "Tastiva, capture" : "Tastiva, synth";
   f.startupMs = run.startupMilliseconds();
+  if (readyAt > 0) f.firstNoteMs = double(readyAt - run.process().startedAt()) / 1000.0;
   if (capture) {
     const std::size_t after = readCapture(run.capturePath()).size() - run.startupMessages();
     f.note = "MIDI messages while idle: " + std::to_string(after) + " (start-up sent " +
              std::to_string(run.startupMessages()) + ")";
   } else if (server) {
-    f.note = hasJackPort(*server, "Tastiva") ? "built-in synthesizer on JACK: yes" : "built-in synthesizer on JACK: NO";
+    f.note = hasJackPort(*server, "Tastiva synthesizer") ? "built-in synthesizer on JACK: yes"
+                                                          : "built-in synthesizer on JACK: NO";
   }
   if (!run.process().running()) throw std::runtime_error(f.name + " ended during the benchmark");
   return f;
@@ -235,16 +284,18 @@ int main(int argc, char** argv) {
                                   emptyJackClient(seconds, server.get()),
                                   tastiva(x, options, true, seconds, server.get()),
                                   vmpk(x, options, seconds, server.get())};
-    std::printf("%-18s %12s %10s %12s %10s %10s %14s\n", "", "start-up ms", "CPU %", "wake-ups/s", "RSS MiB",
-                "peak MiB", "RSS w/o JACK");
+    std::printf("%-18s %12s %12s %10s %12s %10s %10s %14s\n", "", "window ms", "1st note ms", "CPU %",
+                "wake-ups/s", "RSS MiB", "peak MiB", "RSS w/o JACK");
     for (const IdleFigures& f : runs) {
       if (f.residentMiB == 0 && f.cpuPercent == 0) {
         std::printf("%-18s %s\n", f.name.c_str(), f.note.c_str());
         continue;
       }
-      char startup[16] = "";
+      char startup[16] = "", firstNote[16] = "";
       if (f.startupMs > 0) std::snprintf(startup, sizeof startup, "%.0f", f.startupMs);
-      std::printf("%-18s %12s %10.3f %12.0f %10.1f %10.1f %14.1f\n", f.name.c_str(), startup, f.cpuPercent,
+      if (f.firstNoteMs > 0) std::snprintf(firstNote, sizeof firstNote, "%.0f", f.firstNoteMs);
+      std::printf("%-18s %12s %12s %10.3f %12.0f %10.1f %10.1f %14.1f\n", f.name.c_str(), startup, firstNote,
+                  f.cpuPercent,
                   f.wakeupsPerSecond, f.residentMiB, f.peakMiB, f.residentMiB - f.jackSharedMiB);
       std::printf("%-18s   busiest threads: %s; %s\n", "", f.busiestThreads.c_str(), f.note.c_str());
     }

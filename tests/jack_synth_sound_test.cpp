@@ -12,6 +12,7 @@
 #include "midi/FluidSynthGlue.h"
 #include "midi/MidiOutput.h"
 #include "midi/SystemMidi.h"
+#include "support/HeldSoundfontLoader.h"
 #include "support/JackTestServer.h"
 #include "support/ScopedEnvironment.h"
 #include "support/WavFile.h"
@@ -226,6 +227,50 @@ TEST_F(BuiltInSynthThroughJack, AChosenSoundfontIsUsedOrFallsBack) {
     midi::SystemMidi fresh;
     EXPECT_EQ(fresh.checkDevice(-1), midi::kMidiOk);
     EXPECT_EQ(fresh.builtInSynth().soundfont(), c.loaded);
+  }
+}
+
+// At start-up the soundfont loads on a thread of its own while the window
+// shows. A key held from before the engine was ready sounds once it is (in
+// the program the start-up chose: the organ sustains), and ends at its
+// note-off; a key struck and let go meanwhile never sounds.
+TEST_F(BuiltInSynthThroughJack, KeysStruckWhileTheSoundfontLoadsSoundOnceItIsReadyAndNoneHangs) {
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held until after the load" : "let go during the load");
+    output.reset();
+    system = std::make_unique<midi::SystemMidi>();
+    output = std::make_unique<midi::MidiOutput>(*system);
+    HeldSoundfontLoader loader;
+    system->builtInSynth().setSoundfontLoader(loader.loader());
+    system->setSynthLoadsInBackground(true);
+    const std::vector<double> openMs = startLikeTheProgram(kChurchOrgan);
+    EXPECT_LT(openMs[0], 200) << "opening the output waited for the soundfont";
+    ASSERT_TRUE(loader.waitForCall(10s));
+    output->noteOn(0, 64, 127);
+    output->noteOff(0, 64);
+    if (held) output->noteOn(0, 60, 127);
+    EXPECT_TRUE(system->builtInSynth().loading());
+    loader.release();
+    ASSERT_TRUE(waitFor([&] { return system->builtInSynth().running() && synthOutputs().size() == 2; }, 15s))
+        << "the synthesizer did not come up";
+
+    ASSERT_NO_FATAL_FAILURE(startRecording(4.5));
+    std::this_thread::sleep_for(1500ms);
+    output->noteOff(0, 60);
+    const WavAudio audio = finishRecording();
+    ASSERT_GE(audio.seconds(), 4.0);
+    const auto onset = audio.firstAbove(0.001f);
+    if (!held) {
+      EXPECT_FALSE(onset.has_value()) << "a key let go before the engine was ready sounded";
+      continue;
+    }
+    ASSERT_TRUE(onset.has_value()) << "the held key never sounded";
+    EXPECT_LT(*onset, 0.5) << "the held key was not sounding when the recording began";
+    const double early = audio.rms(*onset, *onset + 0.3);
+    const double late = audio.rms(*onset + 1.0, *onset + 1.3);
+    EXPECT_GT(early, 0.01);
+    EXPECT_GT(late, early / 2) << "it decays: not the organ the start-up chose";
+    EXPECT_LT(audio.rms(audio.seconds() - 1.0, audio.seconds()), early / 100) << "still sounding after its note-off";
   }
 }
 

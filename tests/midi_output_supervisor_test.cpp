@@ -27,6 +27,13 @@ class SupervisorTest : public ::testing::Test {
   void SetUp() override {
     outputs.ports = {"synth-box:in"};
     outputs.chosenPort = "synth-box:in";
+    supervisor = makeSupervisor();
+    // Start-up opens the default output as the keyboards do.
+    ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
+    supervisor->start();
+    outputs.sent.clear();
+  }
+  std::unique_ptr<midi::OutputSupervisor> makeSupervisor() {
     midi::OutputSupervisor::Services services;
     services.output = &output;
     services.system = &outputs;
@@ -42,11 +49,7 @@ class SupervisorTest : public ::testing::Test {
       stored[key] = value;
       if (key == "midi/output") outputs.chosenPort = value.toStdString();
     };
-    supervisor = std::make_unique<midi::OutputSupervisor>(std::move(services));
-    // Start-up opens the default output as the keyboards do.
-    ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
-    supervisor->start();
-    outputs.sent.clear();
+    return std::make_unique<midi::OutputSupervisor>(std::move(services));
   }
   Kind playing() const { return outputs.stateOf(output.handle()).kind; }
   std::vector<std::string> takeSent() { return std::exchange(outputs.sent, {}); }
@@ -228,6 +231,23 @@ TEST(SoundfontChoice, WhatIsNotASoundfontThatLoadsIsRefused) {
     if (!QFile::exists(QString::fromStdString(path))) continue;
     EXPECT_TRUE(midi::soundfontLoads(path)) << path;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// In the program the looks ride on the window clock's seconds: a supervisor
+// without a timer of its own looks only when told a second has passed.
+TEST_F(SupervisorTest, WithoutATimerOfItsOwnItLooksOnlyWhenASecondIsGiven) {
+  supervisor = makeSupervisor();
+  supervisor->start(/*ownTimer=*/false);
+  ASSERT_EQ(playing(), Kind::Port);
+  outputs.ports.clear();  // unplugged
+  clock.advance(5000);
+  EXPECT_EQ(playing(), Kind::Port) << "it looked on a timer of its own";
+  supervisor->secondPassed();
+  EXPECT_EQ(playing(), Kind::BuiltInSynth);
 }
 
 }  // namespace

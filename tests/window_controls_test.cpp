@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <map>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "support/ScopedLanguage.h"
 #include "keyboard/KeyboardWidget.h"
 #include "window/AboutBox.h"
+#include "window/ClockLabel.h"
 #include "window/MuteZone.h"
 #include "window/PictureButton.h"
 #include "window/SongNamePanel.h"
@@ -106,6 +108,53 @@ TEST(Clock, ShowsTheTimeOfDayWithSeconds) {
   rig.advance(10);
   const QString text = rig.window().clockLabel().text();
   EXPECT_EQ(text.count(':'), 2) << text.toStdString();
+}
+
+// Which widgets paint, and where, while the test looks.
+class PaintedRegions : public QObject {
+ public:
+  explicit PaintedRegions(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) w->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) regions[watched] += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+  std::map<QObject*, QRegion> regions;
+};
+
+// The clock's second repaints its own rectangle and nothing under it, from
+// its copy of the background; it looks exactly as the transparent label that
+// the window's background showed through. The transparent drawing, for
+// comparison, repaints the window's background under it each second.
+TEST(Clock, ASecondRepaintsOnlyTheClocksRectangleAndLooksAsTheTransparentLabel) {
+  WindowRig rig;
+  rig.show();
+  MainWindow& window = rig.window();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto& clock = dynamic_cast<ClockLabel&>(window.clockLabel());
+  std::map<bool, QImage> drawn;
+  for (const bool cached : {true, false}) {
+    SCOPED_TRACE(cached ? "cached background" : "transparent");
+    clock.setBackgroundCached(cached);
+    clock.setText("12:34:56");
+    QTest::qWait(50);
+    PaintedRegions painted{&window, &clock};
+    clock.setText(cached ? "12:34:57" : "12:34:58");
+    QTest::qWait(50);
+    EXPECT_EQ(painted.regions[&clock], QRegion(clock.rect()));
+    if (cached)
+      EXPECT_TRUE(painted.regions[&window].isEmpty()) << "the window's background was drawn again";
+    else
+      EXPECT_FALSE(painted.regions[&window].isEmpty()) << "the comparison does not show the fault it guards";
+    clock.setText("12:34:56");
+    drawn[cached] = window.grab(clock.geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  EXPECT_EQ(drawn[true], drawn[false]) << "the cached drawing differs from the transparent one";
+  clock.setText(QString());
+  EXPECT_NE(window.grab(clock.geometry()).toImage().convertToFormat(QImage::Format_RGB32), drawn[true])
+      << "the time was not drawn at all";
 }
 
 // Outside a recording the window's 10 ms timer rests until the clock's next

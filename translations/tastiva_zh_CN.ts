@@ -1006,6 +1006,14 @@
         <source>Tastiva&apos;s own port (for other programs)</source>
         <translation>Tastiva 自己的端口（供其他程序连接）</translation>
     </message>
+    <message>
+        <source>The soundfont did not load; Tastiva now plays through: %1.</source>
+        <translation>音色库未能载入；Tastiva 现在改用：%1。</translation>
+    </message>
+    <message>
+        <source>Built-in synthesizer, loading the soundfont…</source>
+        <translation>内置合成器，正在载入音色库…</translation>
+    </message>
 </context>
 <context>
     <name>SongExport</name>

@@ -138,6 +138,8 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
   nameApplication();
   platform::installStoredLanguage();
 
+  // The window shows while the synthesizer's soundfont loads.
+  midi::systemMidi().setSynthLoadsInBackground(true);
   midi::MidiOutput output(midi::systemMidi());
 
   const QSettings settings;
@@ -175,7 +177,7 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
     soundServices.storeSetting = platform::storeSetting;
     soundServices.connectInput = [&input](const std::string& source) { input.open(source); };
     midi::OutputSupervisor sound(std::move(soundServices));
-    sound.start();
+    sound.start(/*ownTimer=*/false);  // the window's clock gives it its seconds
     windowServices.sound = &sound;
     windowServices.dialogs = &platform::systemFileDialogs();
     windowServices.midiInputAvailable = [&input] { return input.available(); };

@@ -18,23 +18,32 @@
 namespace midi {
 namespace {
 
+// Hands a message to the engine, then wakes the render: the next block sees its voice.
+bool sendAndWake(fluid_synth_t* synth, EffectTail& tail, std::uint32_t packed) {
+  const bool sent = sendToSynth(synth, packed);
+  tail.wake();
+  return sent;
+}
+
 class SynthConnection : public MidiConnection {
  public:
-  SynthConnection(fluid_synth_t* synth, EffectTail& tail) : synth_(synth), tail_(tail) {}
+  SynthConnection(fluid_synth_t* const& synth, EffectTail& tail, MessagesWhileLoading& whileLoading)
+      : synth_(synth), tail_(tail), whileLoading_(whileLoading) {}
   ~SynthConnection() override {
+    if (whileLoading_.silence()) return;  // nothing reached the engine yet
     fluid_synth_all_notes_off(synth_, -1);
     fluid_synth_all_sounds_off(synth_, -1);
     tail_.wake();
   }
   bool send(std::uint32_t packed) override {
-    const bool sent = sendToSynth(synth_, packed);
-    tail_.wake();  // after the engine has the message, so the next block sees its voice
-    return sent;
+    return whileLoading_.send(packed, [this](std::uint32_t message) { return sendAndWake(synth_, tail_, message); });
   }
 
  private:
-  fluid_synth_t* synth_;
+  // The engine's, read only once it is ready (it is made on the loading thread).
+  fluid_synth_t* const& synth_;
   EffectTail& tail_;
+  MessagesWhileLoading& whileLoading_;
 };
 
 // The local server's socket: PULSE_SERVER's "unix:PATH", else the user's
@@ -73,12 +82,46 @@ BuiltInSynth::BuiltInSynth() = default;
 
 BuiltInSynth::~BuiltInSynth() { stop(); }
 
+const std::string& BuiltInSynth::nothing() {
+  static const std::string empty;
+  return empty;
+}
+
 bool BuiltInSynth::start(const SynthOptions& options) {
+  joinLoader();
   if (running()) return true;
+  if (loadFailed()) tearDown();
+  whileLoading_.restart();
+  phase_.store(Phase::Loading, std::memory_order_release);
+  return bringUp(options);
+}
+
+void BuiltInSynth::startLoading(const SynthOptions& options) {
+  const std::lock_guard lock(loaderMutex_);
+  if (running() || loading()) return;
+  if (loaderThread_.joinable()) loaderThread_.join();
+  if (loadFailed()) tearDown();
+  whileLoading_.restart();
+  phase_.store(Phase::Loading, std::memory_order_release);
+  loaderThread_ = std::thread([this, options] { bringUp(options); });
+}
+
+void BuiltInSynth::joinLoader() {
+  const std::lock_guard lock(loaderMutex_);
+  if (loaderThread_.joinable()) loaderThread_.join();
+}
+
+bool BuiltInSynth::bringUp(const SynthOptions& options) {
   quietAudioLibraries();
+  const auto fail = [this] {
+    tearDown();
+    whileLoading_.close();
+    phase_.store(Phase::Failed, std::memory_order_release);
+    return false;
+  };
 
   settings_ = new_fluid_settings();
-  if (!settings_) return false;
+  if (!settings_) return fail();
   fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
   fluid_settings_setint(settings_, "audio.period-size", kPeriodSize);
   fluid_settings_setint(settings_, "audio.periods", kPeriods);
@@ -89,10 +132,18 @@ bool BuiltInSynth::start(const SynthOptions& options) {
   // "Tastiva" itself is the MIDI client's, with the ports midi_in and midi_out.
   fluid_settings_setstr(settings_, "audio.jack.id", "Tastiva synthesizer");
   synth_ = new_fluid_synth(settings_);
-  if (!synth_) {
-    stop();
-    return false;
-  }
+  if (!synth_) return fail();
+
+  // The soundfont goes in before an audio driver renders from the engine:
+  // FluidSynth does not promise that loading and rendering may overlap.
+  // No preset is given to the channels yet: the drum kit a reset puts on
+  // the tenth channel is 11 MB of FluidR3's samples, and no keyboard plays it.
+  const auto begin = std::chrono::steady_clock::now();
+  soundfont_ = loader_ ? loader_(synth_, options.soundfonts)
+                       : loadFirstSoundfont(synth_, options.soundfonts, /*givePresets=*/false);
+  soundfontLoadMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  soundfontFailed_.store(soundfont_.empty(), std::memory_order_release);
+  if (soundfont_.empty()) return fail();
 
   const std::vector<std::string> drivers =
       options.audioDriver.empty() ? audioDrivers() : std::vector<std::string>{options.audioDriver};
@@ -106,21 +157,12 @@ bool BuiltInSynth::start(const SynthOptions& options) {
       break;
     }
   }
-  if (!driver_) {
-    stop();
-    return false;
-  }
+  if (!driver_) return fail();
 
-  // No preset is given to the channels yet: the drum kit a reset puts on
-  // the tenth channel is 11 MB of FluidR3's samples, and no keyboard plays it.
-  const auto begin = std::chrono::steady_clock::now();
-  soundfont_ = loadFirstSoundfont(synth_, options.soundfonts, /*givePresets=*/false);
-  soundfontLoadMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-  if (soundfont_.empty()) {
-    stop();
-    return false;
-  }
   ++starts_;
+  phase_.store(Phase::Running, std::memory_order_release);
+  // What the keyboards sent while the soundfont loaded, in the order they sent it.
+  whileLoading_.open([this](std::uint32_t packed) { return sendAndWake(synth_, tail_, packed); });
   return true;
 }
 
@@ -137,11 +179,12 @@ int BuiltInSynth::render(void* data, int frames, int effectBuffers, float** effe
 }
 
 std::unique_ptr<MidiConnection> BuiltInSynth::connect() {
-  if (!running()) return nullptr;
-  return std::make_unique<SynthConnection>(synth_, tail_);
+  if (!running() && !loading()) return nullptr;
+  return std::make_unique<SynthConnection>(synth_, tail_, whileLoading_);
 }
 
 bool BuiltInSynth::answering() const {
+  if (loading()) return true;
   if (!running()) return false;
   // JACK calls the engine every period while its server runs. FluidSynth's
   // other drivers call it as their server's buffer asks, which can be
@@ -164,6 +207,12 @@ double BuiltInSynth::bufferMilliseconds() const {
 }
 
 void BuiltInSynth::stop() {
+  joinLoader();
+  tearDown();
+  phase_.store(Phase::Stopped, std::memory_order_release);
+}
+
+void BuiltInSynth::tearDown() {
   // The driver's thread renders from the synth: it goes first. A JACK
   // driver whose server went away is left as it is: libjack crashes closing
   // a client of a server that is gone, and the driver will not call back

@@ -3,13 +3,21 @@
 // playing through the system's sound server. Once it runs it stays up for
 // the life of this object; connections to it are cheap, so the default
 // output can be opened again and again without reloading anything.
+//
+// It can be brought up on a thread of its own (startLoading), so that the
+// window shows while the soundfont loads: connections made meanwhile keep
+// what they send until the engine is ready (MessagesWhileLoading).
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "midi/EffectTail.h"
+#include "midi/MessagesWhileLoading.h"
 #include "midi/MidiConnection.h"
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
@@ -28,6 +36,11 @@ struct SynthOptions {
   bool jackAutoconnect = true;
 };
 
+// Loads the first of `soundfonts` into the engine and returns its path
+// (empty: none loads). The program's is loadFirstSoundfont; tests put a slow
+// or failing one in its place.
+using SoundfontLoader = std::function<std::string(fluid_synth_t* synth, const std::vector<std::string>& soundfonts)>;
+
 class BuiltInSynth {
  public:
   // The buffer asked of the audio driver: a key must sound at once.
@@ -44,29 +57,42 @@ class BuiltInSynth {
   BuiltInSynth(const BuiltInSynth&) = delete;
   BuiltInSynth& operator=(const BuiltInSynth&) = delete;
 
-  // Brings the engine up unless it runs already: an audio driver first (a
-  // missing sound server fails in milliseconds), then the first of
-  // `soundfonts` that loads. False when either is missing; a later call tries again.
+  // Brings the engine up unless it runs already, and waits for it: the first
+  // of `soundfonts` that loads, then an audio driver (the soundfont is in
+  // before anything renders). False when either is missing; a later call
+  // tries again. A start still loading is waited for.
   bool start(const SynthOptions& options);
+  // The same on a thread of its own, returning at once; loading() meanwhile,
+  // then running() or loadFailed(). Nothing happens while one runs or loads.
+  void startLoading(const SynthOptions& options);
   bool start(const std::vector<std::string>& soundfonts) {
     SynthOptions options;
     options.soundfonts = soundfonts;
     return start(options);
   }
-  bool running() const { return synth_ != nullptr; }
-  // Running, and (with JACK) its audio driver asked for sound within the
-  // last second: a JACK server that went away stops asking.
+  // Ready: the soundfont loaded and the audio driver asks for sound.
+  bool running() const { return phase_.load(std::memory_order_acquire) == Phase::Running; }
+  bool loading() const { return phase_.load(std::memory_order_acquire) == Phase::Loading; }
+  // The last start on its own thread found no soundfont or no audio driver.
+  bool loadFailed() const { return phase_.load(std::memory_order_acquire) == Phase::Failed; }
+  // The last start failed on the soundfont (not on the audio driver).
+  bool soundfontFailed() const { return soundfontFailed_.load(std::memory_order_acquire); }
+  // Loading, or running and (with JACK) its audio driver asked for sound
+  // within the last second: a JACK server that went away stops asking.
   bool answering() const;
-  // Takes the engine down; no connection to it may be left.
+  // Takes the engine down (a load under way is waited for); no connection to it may be left.
   void stop();
 
-  // A connection to the running engine (nullptr when it does not run).
+  // A connection to the engine, running or loading (nullptr otherwise).
   // Closing it silences every channel.
   std::unique_ptr<MidiConnection> connect();
 
-  // What the running engine uses, for diagnostics and benchmarks.
-  const std::string& audioDriver() const { return audioDriver_; }
-  const std::string& soundfont() const { return soundfont_; }
+  // For tests: what loads the soundfont from now on.
+  void setSoundfontLoader(SoundfontLoader loader) { loader_ = std::move(loader); }
+
+  // What the running engine uses, for diagnostics and benchmarks (empty while it loads).
+  const std::string& audioDriver() const { return running() ? audioDriver_ : nothing(); }
+  const std::string& soundfont() const { return running() ? soundfont_ : nothing(); }
   double soundfontLoadMilliseconds() const { return soundfontLoadMs_; }
   // period size x periods / sample rate of the running engine, in ms (0 when not running).
   double bufferMilliseconds() const;
@@ -80,6 +106,20 @@ class BuiltInSynth {
   static int render(void* data, int frames, int effectBuffers, float** effects, int outputBuffers,
                     float** outputs);
 
+  static const std::string& nothing();
+  enum class Phase { Stopped, Loading, Running, Failed };
+  // Brings the engine up on the calling thread; false leaves nothing up.
+  bool bringUp(const SynthOptions& options);
+  void tearDown();
+  // Waits for a start on its own thread to end.
+  void joinLoader();
+
+  std::atomic<Phase> phase_{Phase::Stopped};
+  std::atomic<bool> soundfontFailed_{false};
+  std::mutex loaderMutex_;
+  std::thread loaderThread_;
+  SoundfontLoader loader_;
+  MessagesWhileLoading whileLoading_;
   fluid_settings_t* settings_ = nullptr;
   fluid_synth_t* synth_ = nullptr;
   fluid_audio_driver_t* driver_ = nullptr;

@@ -71,10 +71,12 @@ OutputSupervisor::~OutputSupervisor() {
   services_.work->waitIdle(kJobLimitMs);
 }
 
-void OutputSupervisor::start() {
-  timer_ = services_.timers->createTimer(kSurveyIntervalMs);
-  timer_->setTickHandler([this] { survey(); });
-  timer_->setEnabled(true);
+void OutputSupervisor::start(bool ownTimer) {
+  if (ownTimer) {
+    timer_ = services_.timers->createTimer(kSurveyIntervalMs);
+    timer_->setTickHandler([this] { survey(); });
+    timer_->setEnabled(true);
+  }
   survey();
 }
 
@@ -165,6 +167,7 @@ void OutputSupervisor::surveyed(OutputSurvey survey, bool portsListed) {
       if (!survey_.synthAnswering) {
         services_.output->forget();
         lost_ = true;
+        soundfontFailed_ = survey_.synthLoadFailed;
         reopen(true);
       } else if (portsListed && chosenPortThere()) {
         reopen(false);  // back to the chosen port
@@ -192,9 +195,12 @@ void OutputSupervisor::reopen(bool restartSynth) {
 
 void OutputSupervisor::opened(bool answered) {
   if (answered && services_.output->switchTo(-1) && services_.reopened) services_.reopened();
-  if (lost_ && services_.output->handle() != 0) {
+  if (lost_ && (services_.output->handle() != 0 || soundfontFailed_)) {
     lost_ = false;
-    if (services_.tell) services_.tell(tr("The sound went away; Tastiva now plays through: %1.").arg(nowPlayingThrough()));
+    const QString sentence = std::exchange(soundfontFailed_, false)
+                                 ? tr("The soundfont did not load; Tastiva now plays through: %1.")
+                                 : tr("The sound went away; Tastiva now plays through: %1.");
+    if (services_.tell) services_.tell(sentence.arg(nowPlayingThrough()));
   }
   changed();
 }
@@ -209,6 +215,7 @@ QString OutputSupervisor::nowPlayingThrough() const {
                                                                                          : QStringLiteral("JACK"));
     case OutputState::Kind::OwnPort: return ownPortName();
     case OutputState::Kind::BuiltInSynth:
+      if (state.loading) return tr("Built-in synthesizer, loading the soundfont…");
       return tr("Built-in synthesizer, %1, %2 ms buffer")
           .arg(audioSystemName(state.audioDriver), QString::number(state.bufferMs, 'f', 1));
     case OutputState::Kind::None: break;

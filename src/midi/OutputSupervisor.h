@@ -9,7 +9,10 @@
 //     port is "there" while an ALSA sequencer or a JACK server takes it);
 //   - a synthesizer whose sound server went away: it is taken down and
 //     brought up again, every 2 s until it answers;
-//   - silence: the default output is tried again every 2 s.
+//   - silence: the default output is tried again every 2 s;
+//   - a synthesizer whose soundfont fails to load on its own thread (at
+//     start-up): it is taken down and the default output tried again, as
+//     for one lost, and the player is told.
 // Every opening and closing that can block runs off the GUI thread, one at
 // a time; the keyboards keep playing (into silence) meanwhile. After each
 // new output the keyboards' program changes are sent again, and so they are
@@ -76,8 +79,14 @@ class OutputSupervisor {
   OutputSupervisor(const OutputSupervisor&) = delete;
   OutputSupervisor& operator=(const OutputSupervisor&) = delete;
 
-  // Starts the looks, after the keyboards have opened the output.
-  void start();
+  // Starts the looks, after the keyboards have opened the output. Without a
+  // timer of its own the looks come from secondPassed(), which the window's
+  // clock calls on each of its seconds: the idle program then wakes once a
+  // second for both instead of twice.
+  void start(bool ownTimer = true);
+  void secondPassed() {
+    if (!timer_) survey();
+  }
 
   // ---- For the sound settings ----
   // The ports the last look found.
@@ -137,6 +146,7 @@ class OutputSupervisor {
   std::int64_t lastAttemptUs_ = -1'000'000'000;
   bool lost_ = false;  // the last output went away: the next one is told
   unsigned ownPortListenersHeard_ = 0;
+  bool soundfontFailed_ = false;  // it was the synthesizer, whose soundfont did not load
   std::function<void()> pending_;
   std::function<void()> changed_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

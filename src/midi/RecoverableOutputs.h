@@ -22,6 +22,7 @@ struct OutputState {
   MidiPortSystem system{};  // the port's
   std::string audioDriver;  // the synthesizer's: "pulseaudio", "jack", "alsa"
   double bufferMs = 0;      // the synthesizer's buffer
+  bool loading = false;     // the synthesizer's soundfont still loads
 
   static OutputState capture(std::string path) {
     OutputState state;
@@ -47,7 +48,8 @@ struct OutputState {
 struct OutputSurvey {
   std::vector<MidiPort> ports;  // the MIDI output ports there are now
   std::vector<MidiPort> sources;  // the MIDI sources there are now, for the input
-  bool synthAnswering = false;  // the built-in synthesizer runs and its sound server asks for sound
+  bool synthAnswering = false;  // the built-in synthesizer loads, or runs and its sound server asks for sound
+  bool synthLoadFailed = false;  // its start on a thread of its own found no soundfont that loads
   std::string chosenPort;       // the setting midi/output; empty: the built-in synthesizer (kOwnPortChoice: the own port)
   std::string capturePath;      // TASTIVA_MIDI_CAPTURE; when set it wins over everything
   std::string chosenSource;     // the setting midi/input; empty: none

@@ -29,7 +29,11 @@ SystemMidi::SystemMidi() = default;
 
 SystemMidi::~SystemMidi() = default;
 
-bool SystemMidi::startSynth() { return synth_.start(storedSynthOptions()); }
+bool SystemMidi::startSynth(bool inBackground) {
+  if (!inBackground) return synth_.start(storedSynthOptions());
+  synth_.startLoading(storedSynthOptions());
+  return synth_.running() || synth_.loading();
+}
 
 SystemMidi::Opened SystemMidi::openCaptureOrChosenPort() {
   const std::string capture = captureFile();
@@ -51,14 +55,14 @@ SystemMidi::Opened SystemMidi::openCaptureOrChosenPort() {
 SystemMidi::Opened SystemMidi::connectSynth() {
   OutputState state;
   state.kind = OutputState::Kind::BuiltInSynth;
-  state.audioDriver = synth_.audioDriver();
-  state.bufferMs = synth_.bufferMilliseconds();
   return {synth_.connect(), state};
 }
 
-bool SystemMidi::prepareDefault() {
+bool SystemMidi::prepareDefault() { return prepareDefault(/*synthInBackground=*/false); }
+
+bool SystemMidi::prepareDefault(bool synthInBackground) {
   Opened opened = openCaptureOrChosenPort();
-  const bool synth = !opened.connection && startSynth();
+  const bool synth = !opened.connection && startSynth(synthInBackground);
   const std::lock_guard lock(probedMutex_);
   probed_ = std::move(opened);
   probedSynth_ = synth;
@@ -70,10 +74,10 @@ SystemMidi::Opened SystemMidi::openDefault() {
     const std::lock_guard lock(probedMutex_);
     const bool synthPrepared = std::exchange(probedSynth_, false);
     if (probed_.connection) return std::exchange(probed_, {});
-    if (synthPrepared && synth_.running()) return connectSynth();
+    if (synthPrepared && (synth_.running() || synth_.loading())) return connectSynth();
   }
   if (Opened opened = openCaptureOrChosenPort(); opened.connection) return opened;
-  if (!startSynth()) return {};
+  if (!startSynth(synthInBackground_)) return {};
   return connectSynth();
 }
 
@@ -84,7 +88,7 @@ const MidiPort* SystemMidi::port(std::int16_t deviceId) {
 }
 
 MidiResult SystemMidi::checkDevice(std::int16_t deviceId) {
-  if (deviceId == -1) return prepareDefault() ? kMidiOk : kMidiNotAnswering;
+  if (deviceId == -1) return prepareDefault(synthInBackground_) ? kMidiOk : kMidiNotAnswering;
   return port(deviceId) ? kMidiOk : kMidiBadDeviceId;
 }
 
@@ -128,6 +132,7 @@ OutputSurvey SystemMidi::survey(bool listPorts) {
   }
   survey.chosenSource = platform::storedSetting("midi/input").toStdString();
   survey.synthAnswering = synth_.answering();
+  survey.synthLoadFailed = synth_.loadFailed() && synth_.soundfontFailed();
   survey.chosenPort = platform::storedSetting("midi/output").toStdString();
   survey.capturePath = captureFile();
   if (listPorts) {
@@ -150,7 +155,14 @@ void SystemMidi::stopSynth() {
 
 OutputState SystemMidi::stateOf(std::uint32_t handle) const {
   const auto found = connections_.find(handle);
-  return found == connections_.end() ? OutputState{} : found->second.state;
+  if (found == connections_.end()) return {};
+  OutputState state = found->second.state;
+  if (state.kind == OutputState::Kind::BuiltInSynth) {  // it may have been loading when connected
+    state.loading = synth_.loading();
+    state.audioDriver = synth_.audioDriver();
+    state.bufferMs = synth_.bufferMilliseconds();
+  }
+  return state;
 }
 
 void SystemMidi::errorText(MidiResult code, char* buffer, std::size_t size) {

@@ -48,6 +48,10 @@ class SystemMidi : public MidiOutputSystem, public RecoverableOutputs {
   OutputState stateOf(std::uint32_t handle) const override;
 
   BuiltInSynth& builtInSynth() { return synth_; }
+  // The synthesizer started on the GUI thread (by opening the default output)
+  // loads on a thread of its own, and the window shows meanwhile; the
+  // supervisor's starts, already off the GUI thread, wait for theirs.
+  void setSynthLoadsInBackground(bool background) { synthInBackground_ = background; }
   // The ports behind ids 0..n-1, as the last deviceCount() found them.
   const std::vector<MidiPort>& ports() const { return ports_; }
 
@@ -60,7 +64,8 @@ class SystemMidi : public MidiOutputSystem, public RecoverableOutputs {
   Opened openCaptureOrChosenPort();
   Opened connectSynth();
   const MidiPort* port(std::int16_t deviceId);
-  bool startSynth();
+  bool prepareDefault(bool synthInBackground);
+  bool startSynth(bool inBackground);
 
   // Declared before the connections: those to the synth must close first.
   BuiltInSynth synth_;
@@ -68,6 +73,7 @@ class SystemMidi : public MidiOutputSystem, public RecoverableOutputs {
   mutable std::mutex probedMutex_;
   Opened probed_;
   bool probedSynth_ = false;
+  bool synthInBackground_ = false;
   std::vector<MidiPort> ports_;
   bool portsListed_ = false;
   std::map<std::uint32_t, Opened> connections_;

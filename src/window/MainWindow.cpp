@@ -16,11 +16,13 @@
 
 #include "instrument/Instrument.h"
 #include "keyboard/KeyboardWidget.h"
+#include "midi/OutputSupervisor.h"
 #include "platform/Language.h"
 #include "platform/SettingsFile.h"
 #include "song/SongHeader.h"
 #include "window/AboutBox.h"
 #include "window/ButtonPlaces.h"
+#include "window/ClockLabel.h"
 #include "window/KnobWidget.h"
 #include "window/MuteZone.h"
 #include "window/PictureButton.h"
@@ -30,6 +32,7 @@
 #include "window/WindowAccessibility.h"
 #include "common/Twips.h"
 #include "window/WindowFonts.h"
+#include "window/ClockLabel.h"
 #include "window/WindowLabel.h"
 #include "window/WindowMenu.h"
 #include "window/WindowText.h"
@@ -134,8 +137,10 @@ void MainWindow::addDisplay() {
   performerCaption_ = new WindowLabel(QString(), this, twips::rect(3120, 1440, 795, 210), kYellow, QFont());
   performerLabel_ = new WindowLabel(instrument_.songNames().performer, this, twips::rect(4080, 1440, 2175, 255),
                                     kGreen, QFont());
-  clockLabel_ = new WindowLabel(QString(), this, twips::rect(6360, 1410, 1215, 255), kOrange,
-                                windowfonts::chineseSerifFont(12, true));
+  clockLabel_ = new ClockLabel(this, twips::rect(6360, 1410, 1215, 255), kOrange,
+                               windowfonts::chineseSerifFont(12, true), [this]() -> const QPixmap& {
+                                 return backgroundPicture();
+                               });
   // A locale's longer times ("11:59:59 PM") take a smaller size that fits the place.
   QFont clockFont = clockLabel_->font();
   auto widestTime = [&] {
@@ -332,15 +337,19 @@ void MainWindow::showAbout() {
   showAboutBox(this, facts);
 }
 
-void MainWindow::paintEvent(QPaintEvent* event) {
+const QPixmap& MainWindow::backgroundPicture() {
   // The background takes tens of milliseconds to draw: it is drawn once per
   // pixel ratio and copied from then on.
   const qreal ratio = devicePixelRatioF();
   if (background_.isNull() || background_.devicePixelRatio() != ratio)
     background_ = pictures::backgroundPixmap(ratio);
+  return background_;
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
-  painter.drawPixmap(0, 0, background_);
+  painter.drawPixmap(0, 0, backgroundPicture());
 }
 
 void MainWindow::focusCloseButton() {
@@ -392,6 +401,7 @@ void MainWindow::songNameConfirmed() {
 void MainWindow::clockSecondChanged(QTime now) {
   const QString text = QLocale::system().toString(now, clockFormat_);
   if (clockLabel_->text() != text) clockLabel_->setText(text);
+  if (services_.sound) services_.sound->secondPassed();  // in the same wake-up as the clock's
 }
 
 void MainWindow::closeRequested() { close(); }

@@ -34,6 +34,7 @@ class MuteZone;
 class PictureButton;
 class SongNamePanel;
 class SoundPanel;
+class ClockLabel;
 class WindowLabel;
 class WindowMenu;
 
@@ -43,7 +44,8 @@ struct MainWindowServices {
   QString donationAddress;
   std::function<void(const QString& url)> openUrl;
   std::function<QString()> soundfontInUse;  // empty when none plays
-  // Where the sound goes, for the sound settings (none: no such entry).
+  // Where the sound goes, for the sound settings (none: no such entry); its
+  // looks come on the clock's seconds.
   midi::OutputSupervisor* sound = nullptr;
   platform::FileDialogs* dialogs = nullptr;
   // The MIDI input's part of them: whether it is there (none: no such part).
@@ -122,7 +124,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   WindowLabel* performerCaption_ = nullptr;
   WindowLabel* songNameLabel_ = nullptr;
   WindowLabel* performerLabel_ = nullptr;
-  WindowLabel* clockLabel_ = nullptr;
+  ClockLabel* clockLabel_ = nullptr;
   WindowLabel* donationLink_ = nullptr;
   SoundPanel* soundPanel_ = nullptr;
   SongNamePanel* songNamePanel_ = nullptr;
@@ -133,6 +135,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   WindowMenu* menu_ = nullptr;
   SoundSettingsDialog* soundSettings_ = nullptr;
 
+  const QPixmap& backgroundPicture();
   QPixmap background_;
   const QString clockFormat_;
   bool shown_ = false;
