@@ -30,6 +30,8 @@ class TastivaRun {
   ~TastivaRun();
 
   const std::string& dataFolder() const { return dataFolder_; }  // ends in '/'
+  // $XDG_CONFIG_HOME of the program: its settings are Tastiva/Tastiva.conf in it.
+  std::string configFolder() const { return home_.path() + "/config"; }
   std::string workingFile() const { return dataFolder_ + "~Mid.Dat"; }
   const std::string& capturePath() const { return capturePath_; }
 

@@ -46,7 +46,9 @@ class JackTestServer {
  public:
   static bool jackdInstalled();
 
-  JackTestServer();  // starts jackd and waits until it answers (or fails)
+  // Starts jackd with periods of `periodFrames` at 48 kHz and waits until it
+  // answers (or fails).
+  explicit JackTestServer(int periodFrames = 256);
   ~JackTestServer();
   bool running() const { return ready_; }
   // Kills jackd at once, as a crash would; the server is gone afterwards.
@@ -64,6 +66,7 @@ class JackTestServer {
   bool start();
 
   QString name_;
+  int periodFrames_;
   int lock_ = -1;  // the lock file, held while the server runs
   std::unique_ptr<TestChildProcess> jackd_;
   QString log_;

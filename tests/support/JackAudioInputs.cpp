@@ -1,0 +1,12 @@
+#include "support/JackAudioInputs.h"
+
+bool connectAudioOutputsOf(jack_client_t* client, const std::string& source, const std::vector<jack_port_t*>& inputs) {
+  const std::string pattern = "^" + source + ":";
+  const char** outputs = jack_get_ports(client, pattern.c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+  if (!outputs) return false;
+  std::size_t count = 0;
+  for (; outputs[count] && count < inputs.size(); ++count)
+    jack_connect(client, outputs[count], jack_port_name(inputs[count]));
+  jack_free(outputs);
+  return count == inputs.size();
+}
