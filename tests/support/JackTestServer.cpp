@@ -97,7 +97,8 @@ int lockTestServer() {
 
 // A name of its own for each test program: a server killed outright leaves
 // its name registered for a while, and the next server of that name would not start.
-JackTestServer::JackTestServer() : name_("tastiva-test-" + QString::number(::getpid())) {
+JackTestServer::JackTestServer(int periodFrames)
+    : name_("tastiva-test-" + QString::number(::getpid())), periodFrames_(periodFrames) {
   qputenv("JACK_NO_START_SERVER", "1");
   qputenv("JACK_DEFAULT_SERVER", name_.toLocal8Bit());
   // Waits for the tests before this one; all of them together take well under this.
@@ -109,9 +110,9 @@ JackTestServer::JackTestServer() : name_("tastiva-test-" + QString::number(::get
 }
 
 bool JackTestServer::start() {
-  // 256 frames at 48 kHz: 5.3 ms periods, like a desktop setup.
   jackd_ = std::make_unique<TestChildProcess>(
-      "jackd", QStringList{"-n", name_, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256"});
+      "jackd", QStringList{"-n", name_, "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
+                           QString::number(periodFrames_)});
   if (!jackd_->started()) return false;
   // Under the lock, the server that answers is this one. A loaded machine
   // may take seconds.

@@ -25,6 +25,7 @@ class TestChildProcess {
   ~TestChildProcess();  // SIGTERM, then SIGKILL after a grace period
   bool started() const { return started_; }
   bool running();
+  qint64 pid() const { return process_.processId(); }
   // Waits for it to end by itself; false on timeout.
   bool waitForExit(std::chrono::milliseconds timeout);
   // Everything it wrote to stdout so far (reads what is pending without waiting).
@@ -45,7 +46,9 @@ class JackTestServer {
  public:
   static bool jackdInstalled();
 
-  JackTestServer();  // starts jackd and waits until it answers (or fails)
+  // Starts jackd and waits until it answers (or fails). 256 frames at 48 kHz
+  // (5.3 ms) are a desktop's period; a latency benchmark asks for less.
+  explicit JackTestServer(int periodFrames = 256);
   ~JackTestServer();
   bool running() const { return ready_; }
   // Kills jackd at once, as a crash would; the server is gone afterwards.
@@ -63,6 +66,7 @@ class JackTestServer {
   bool start();
 
   QString name_;
+  int periodFrames_;
   int lock_ = -1;  // the lock file, held while the server runs
   std::unique_ptr<TestChildProcess> jackd_;
   QString log_;
