@@ -16,6 +16,7 @@
 #include "support/CaptureFile.h"
 #include "support/JackMidiSource.h"
 #include "support/JackTestServer.h"
+#include "support/MachineLoad.h"
 #include "support/TastivaRun.h"
 
 namespace {
@@ -144,8 +145,8 @@ TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter
   const double peakAfter = run.process().peakResidentMiB();
   const std::vector<bench::CapturedMessage> captured = bench::readCapture(run.capturePath());
   const std::vector<bench::CapturedMessage> during(captured.begin() + long(from), captured.end());
-  std::printf("flood: %zu messages out of the program; peak resident %.1f MiB before, %.1f MiB after\n",
-              during.size(), peakBefore, peakAfter);
+  std::printf("flood (%s): %zu messages out of the program; peak resident %.1f MiB before, %.1f MiB after\n",
+              bench::machineLoad().c_str(), during.size(), peakBefore, peakAfter);
   EXPECT_LE(peakAfter - peakBefore, kPeakGrowthMiB);
 
   // Each computer key's note-on: the first one of its note after the key went down.
