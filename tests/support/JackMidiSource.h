@@ -40,8 +40,9 @@ class JackMidiSource {
   // Takes the port away and back, as a device unplugged and plugged in does.
   bool reregisterPort();
 
-  // Queues a message for the next cycle; false when the queue is full or the
-  // message is larger than any cycle can carry. `stamped`: its Stamp is kept.
+  // Queues a message for the next cycle (one sending thread at a time); false
+  // when the queue is full. A message larger than an empty port buffer takes
+  // is dropped in the callback. `stamped`: its Stamp is kept.
   bool send(const std::vector<unsigned char>& bytes, bool stamped = false);
   // Waits until everything queued went out; false on timeout.
   bool waitUntilSent(std::chrono::milliseconds timeout);
