@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -83,9 +84,28 @@ TEST(ProgramMidiInputScale, TheScaleLeavesInOrderAndTheHeldKeyIsLit) {
       },
       5s))
       << ons.size() << " note-ons";
+  // The window while the last note is held. Its release countdown (about a
+  // second) un-lights the key: a shot that ends after the countdown's note-off
+  // shows nothing, and the note is struck again for another (a slow machine).
   const QString heldPath = shots.filePath("held.png");
-  const QImage held = windowShot(run.window().id, heldPath);
-  ASSERT_FALSE(held.isNull());
+  QImage held;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::size_t strikeAt = bench::readCapture(run.capturePath()).size();
+    if (attempt > 0) {
+      std::this_thread::sleep_for(1500ms);  // the last countdown is over
+      ASSERT_TRUE(source.send({0x90, std::uint8_t(kScale[7]), 100}));
+      ASSERT_TRUE(waitFor([&] { return !bench::noteOns(bench::readCapture(run.capturePath()), strikeAt).empty(); }, 5s));
+    }
+    held = windowShot(run.window().id, heldPath);
+    ASSERT_FALSE(held.isNull());
+    const std::int64_t shotDone = bench::nowMicroseconds();
+    const auto after = bench::readCapture(run.capturePath());
+    const bool releasedMeanwhile = std::any_of(after.begin() + long(strikeAt), after.end(), [&](const auto& m) {
+      return (m.status & 0xF0) == 0x80 && m.data1 == kScale[7] && m.microseconds < shotDone;
+    });
+    if (!releasedMeanwhile) break;
+    std::printf("the shot ended after the held note's release countdown; striking it again\n");
+  }
   if (const QString keep = qEnvironmentVariable("TASTIVA_SCREENSHOT"); !keep.isEmpty()) {
     QFile::remove(keep);
     QFile::copy(heldPath, keep);
