@@ -1,16 +1,20 @@
 // The real program played from a MIDI source through a private JACK server:
-// the source connects to the program's own port Tastiva:midi_in, and its
-// notes strike the keys, so the capture shows the note-on at once and the
-// note-off of the release timing about a second later.
+// a source connected to the program's own port Tastiva:midi_in (by the
+// source, by jack_connect from outside) or the source the setting midi/input
+// names strikes the keys, so the capture shows the note-on at once and the
+// note-off of the release timing about a second later. A source that comes
+// and goes a hundred times leaves the program playing, its memory where it was.
 // Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <thread>
 
 #include "midi/MidiPorts.h"
+#include "support/JackMidiSource.h"
 #include "support/JackTestServer.h"
 
 namespace {
@@ -30,43 +34,155 @@ qint64 firstAt(const QStringList& lines, const QString& bytes) {
   return -1;
 }
 
-TEST(ProgramMidiInput, ASourceOnTheProgramsOwnPortStrikesTheKeys) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
-  if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed";
-  JackTestServer server;
-  ASSERT_TRUE(server.running()) << server.log().toStdString();
-  QTemporaryDir home;
-  const QString capture = home.path() + "/capture.txt";
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
-  qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-  qputenv("TASTIVA_MIDI_CAPTURE", capture.toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "xcb");
-  TestChildProcess program(TASTIVA_PROGRAM, {});
-  ASSERT_TRUE(program.started());
-  ASSERT_TRUE(waitFor(
-      [&] {
-        const auto ports = server.ports();
-        return std::find(ports.begin(), ports.end(), "Tastiva:midi_in") != ports.end();
-      },
-      15s))
-      << "the program's input port did not appear\n" << program.errors().toStdString();
-  ASSERT_TRUE(waitFor([&] { return firstAt(captureLines(capture), "C1 0C 00") >= 0; }, 15s));
+// Peak resident memory of a process, in KiB (VmHWM); -1 when it is gone.
+long peakResidentKiB(qint64 pid) {
+  QFile status(QString("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
+  return -1;
+}
 
+// The program in a home of its own on a private JACK server, with the capture output.
+class ProgramOnJack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+    if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed";
+    server_ = std::make_unique<JackTestServer>();
+    ASSERT_TRUE(server_->running()) << server_->log().toStdString();
+    capture_ = home_.path() + "/capture.txt";
+    qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home_.path() + "/data").toLocal8Bit());
+    qputenv("TASTIVA_MIDI_CAPTURE", capture_.toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+  }
+
+  // The setting midi/input, as the sound settings store it.
+  void chooseSource(const std::string& port) {
+    QDir().mkpath(home_.path() + "/config/Tastiva");
+    QFile conf(home_.path() + "/config/Tastiva/Tastiva.conf");
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(("[midi]\ninput=" + port + "\n").c_str());
+  }
+
+  // Starts it and waits for its own port and for start-up's program change.
+  void startProgram() {
+    program_ = std::make_unique<TestChildProcess>(TASTIVA_PROGRAM, QStringList{});
+    ASSERT_TRUE(program_->started());
+    ASSERT_TRUE(waitFor(
+        [&] {
+          const auto ports = server_->ports();
+          return std::find(ports.begin(), ports.end(), "Tastiva:midi_in") != ports.end();
+        },
+        15s))
+        << "the program's input port did not appear\n" << program_->errors().toStdString();
+    ASSERT_TRUE(waitFor([&] { return firstAt(captureLines(capture_), "C1 0C 00") >= 0; }, 15s));
+  }
+
+  // Whether a note-on of `note` from `source` reaches the capture within a few seconds.
+  bool notePlays(JackMidiSource& source, int note) {
+    const QString bytes = QString::asprintf("90 %02X 7F", note);
+    const qsizetype before = captureLines(capture_).size();
+    if (!source.send({0x90, std::uint8_t(note), 0x7F}) || !source.send({0x80, std::uint8_t(note), 0})) return false;
+    return waitFor([&] { return firstAt(captureLines(capture_).mid(before), bytes) >= 0; }, 5s);
+  }
+
+  QTemporaryDir home_;
+  QString capture_;
+  std::unique_ptr<JackTestServer> server_;
+  std::unique_ptr<TestChildProcess> program_;
+};
+
+TEST_F(ProgramOnJack, ASourceOnTheProgramsOwnPortStrikesTheKeys) {
+  startProgram();
   auto source = midi::openMidiPort({midi::MidiPortSystem::Jack, "Tastiva:midi_in"});
   ASSERT_NE(source, nullptr) << "a source could not connect to Tastiva:midi_in";
   std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
   ASSERT_TRUE(source->send(0x7F3C90));  // note 60: key 24 of the active, lower keyboard
   std::this_thread::sleep_for(200ms);
   ASSERT_TRUE(source->send(0x003C80));
-  ASSERT_TRUE(waitFor([&] { return firstAt(captureLines(capture), "80 3C 00") >= 0; }, 5s))
-      << captureLines(capture).join("\n").toStdString();
-  const QStringList lines = captureLines(capture);
+  ASSERT_TRUE(waitFor([&] { return firstAt(captureLines(capture_), "80 3C 00") >= 0; }, 5s))
+      << captureLines(capture_).join("\n").toStdString();
+  const QStringList lines = captureLines(capture_);
   const qint64 on = firstAt(lines, "90 3C 7F");
   const qint64 off = firstAt(lines, "80 3C 00");
   ASSERT_GE(on, 0);
   std::printf("note-off %.3f s after the note-on\n", (off - on) / 1e6);
   EXPECT_GT(off - on, 900'000) << "ended by the release timing, not by the note-off";
   EXPECT_LT(off - on, 1'300'000);
+}
+
+TEST_F(ProgramOnJack, TheSourceTheSettingNamesPlaysWithoutAConnectionMadeForIt) {
+  JackMidiSource source("keyboard-by-setting");
+  ASSERT_TRUE(source.opened());
+  chooseSource(source.portName());
+  startProgram();
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const auto c = server_->connections();
+        const auto from = c.find(QString::fromStdString(source.portName()));
+        return from != c.end() && !from->second.empty();
+      },
+      15s))
+      << "the program did not connect to the source it was told of";
+  std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
+  EXPECT_TRUE(notePlays(source, 60)) << captureLines(capture_).join("\n").toStdString();
+}
+
+TEST_F(ProgramOnJack, ASourceConnectedFromOutsidePlays) {
+  startProgram();
+  JackMidiSource source("keyboard-from-outside");
+  ASSERT_TRUE(source.opened());
+  runToEnd("jack_connect", {QString::fromStdString(source.portName()), "Tastiva:midi_in"});
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const auto c = server_->connections();
+        const auto from = c.find(QString::fromStdString(source.portName()));
+        return from != c.end() && std::find(from->second.begin(), from->second.end(), "Tastiva:midi_in") !=
+                                      from->second.end();
+      },
+      10s))
+      << "jack_connect did not connect the source";
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(notePlays(source, 62)) << captureLines(capture_).join("\n").toStdString();
+}
+
+// Connected and disconnected a hundred times, its port taken away and back,
+// the client closed and opened again: the program stays, plays what comes
+// after, and keeps no memory of it.
+TEST_F(ProgramOnJack, ASourceComingAndGoingLeavesItPlaying) {
+  startProgram();
+  auto source = std::make_unique<JackMidiSource>("flapping-keyboard");
+  ASSERT_TRUE(source->opened());
+  ASSERT_TRUE(source->connectTo("Tastiva:midi_in"));
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(notePlays(*source, 60));
+  std::this_thread::sleep_for(1500ms);  // its release countdown over: the working size is reached
+  const long peakBefore = peakResidentKiB(program_->pid());
+
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(source->disconnectFrom("Tastiva:midi_in")) << "round " << i;
+    ASSERT_TRUE(source->connectTo("Tastiva:midi_in")) << "round " << i;
+    // Notes mid-way, some of them cut off by the next disconnection.
+    source->send({0x90, std::uint8_t(40 + i % 40), 100});
+    if (i % 10 == 0) ASSERT_TRUE(source->reregisterPort() && source->connectTo("Tastiva:midi_in")) << i;
+  }
+  for (int i = 0; i < 20; ++i) {
+    source = std::make_unique<JackMidiSource>("flapping-keyboard");
+    ASSERT_TRUE(source->opened()) << "reopening " << i;
+    ASSERT_TRUE(source->connectTo("Tastiva:midi_in")) << "reopening " << i;
+    source->send({0x90, std::uint8_t(40 + i), 100});
+  }
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(program_->running()) << program_->errors().toStdString();
+  EXPECT_TRUE(notePlays(*source, 72)) << "the program did not play a note after the source came and went";
+  std::this_thread::sleep_for(1500ms);
+  const long peakAfter = peakResidentKiB(program_->pid());
+  std::printf("peak resident %ld KiB before, %ld KiB after\n", peakBefore, peakAfter);
+  // Each connection costs libjack a little bookkeeping; a client's worth of
+  // memory kept for each of the 100 rounds would be megabytes.
+  EXPECT_LE(peakAfter - peakBefore, 1024);
 }
 
 }  // namespace

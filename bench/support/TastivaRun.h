@@ -49,6 +49,7 @@ class TastivaRun {
   int screenY(WindowPoint p) const { return window_.y + p.y; }
 
   ChildProgram& process() { return *process_; }
+  const WindowPlace& window() const { return window_; }
   void stop();
 
  private:

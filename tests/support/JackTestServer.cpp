@@ -121,7 +121,6 @@ JackTestServer::JackTestServer(int periodFrames)
 }
 
 bool JackTestServer::start() {
-  // 256 frames at 48 kHz by default: 5.3 ms periods, like a desktop setup.
   jackd_ = std::make_unique<TestChildProcess>(
       "jackd", QStringList{"-n", name_, "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
                            QString::number(periodFrames_)});

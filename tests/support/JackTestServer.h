@@ -26,6 +26,7 @@ class TestChildProcess {
   ~TestChildProcess();  // SIGTERM, then SIGKILL after a grace period
   bool started() const { return started_; }
   bool running();
+  qint64 pid() const { return process_.processId(); }
   // Waits for it to end by itself; false on timeout.
   bool waitForExit(std::chrono::milliseconds timeout);
   // Everything it wrote to stdout so far (reads what is pending without waiting).
@@ -46,8 +47,8 @@ class JackTestServer {
  public:
   static bool jackdInstalled();
 
-  // Starts jackd with periods of `periodFrames` at 48 kHz and waits until it
-  // answers (or fails).
+  // Starts jackd and waits until it answers (or fails). 256 frames at 48 kHz
+  // (5.3 ms) are a desktop's period; a latency benchmark asks for less.
   explicit JackTestServer(int periodFrames = 256);
   ~JackTestServer();
   bool running() const { return ready_; }
