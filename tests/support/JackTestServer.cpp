@@ -12,8 +12,14 @@
 #include <thread>
 
 TestChildProcess::TestChildProcess(const QString& program, const QStringList& arguments) {
-  // A crashed test must not leave a server behind.
-  process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+  // A crashed test must not leave a server behind. And a broken pipe must
+  // not kill it: jackd killed by SIGPIPE (a client that went as the server
+  // was told to end) leaves its entry in the machine's list of at most eight
+  // JACK servers, and once eight are left no server starts.
+  process_.setChildProcessModifier([] {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    std::signal(SIGPIPE, SIG_IGN);
+  });
   process_.start(program, arguments);
   started_ = process_.waitForStarted(10000);
 }
