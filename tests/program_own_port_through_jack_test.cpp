@@ -55,6 +55,16 @@ class OwnPortThroughJack : public ::testing::Test {
   void TearDown() override {
     dump.reset();
     program.reset();
+    // A server told to end while a client that was just ended is still on its
+    // books dies of the broken pipe, and leaves its entry in the machine's
+    // short list of JACK servers: it is given the moment to see it leave.
+    if (server && server->running())
+      waitFor(
+          [&] {
+            const auto ports = server->ports();
+            return std::none_of(ports.begin(), ports.end(), [](const QString& p) { return p.startsWith("Tastiva"); });
+          },
+          5s);
     server.reset();
   }
 
