@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <csignal>
@@ -144,8 +145,24 @@ bool JackTestServer::start() {
          jackd_->running();
 }
 
+namespace {
+
+// Whether the machine's list of JACK servers (at most eight, in shared
+// memory) still holds an entry of this name.
+bool listedServer(const QString& name) {
+  QFile registry("/dev/shm/jack-shm-registry");
+  return registry.open(QIODevice::ReadOnly) && registry.readAll().contains((":" + name + ":").toLocal8Bit());
+}
+
+}  // namespace
+
 JackTestServer::~JackTestServer() {
   if (jackd_) jackd_->stop();
+  jackd_.reset();
+  // A jackd that did not end cleanly (killed, or a client gone as it ended)
+  // leaves its entry listed, and once eight are left no server starts. A
+  // server of the same name, started and ended, takes it out.
+  if (lock_ >= 0 && listedServer(name_) && start()) jackd_->stop();
   if (lock_ >= 0) ::close(lock_);
 }
 
