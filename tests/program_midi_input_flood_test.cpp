@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "support/AddressSanitizer.h"
 #include "support/CaptureFile.h"
 #include "support/JackMidiSource.h"
 #include "support/JackTestServer.h"
@@ -147,7 +148,7 @@ TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter
   const std::vector<bench::CapturedMessage> during(captured.begin() + long(from), captured.end());
   std::printf("flood (%s): %zu messages out of the program; peak resident %.1f MiB before, %.1f MiB after\n",
               bench::machineLoad().c_str(), during.size(), peakBefore, peakAfter);
-  EXPECT_LE(peakAfter - peakBefore, kPeakGrowthMiB);
+  if (!testsupport::kUnderAddressSanitizer) EXPECT_LE(peakAfter - peakBefore, kPeakGrowthMiB);
 
   // Each computer key's note-on: the first one of its note after the key went down.
   ASSERT_GE(struck.size(), std::size_t(kFloodSeconds - 1));

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "midi/MidiPorts.h"
+#include "support/AddressSanitizer.h"
 #include "support/JackMidiSource.h"
 #include "support/JackTestServer.h"
 
@@ -182,7 +183,7 @@ TEST_F(ProgramOnJack, ASourceComingAndGoingLeavesItPlaying) {
   std::printf("peak resident %ld KiB before, %ld KiB after\n", peakBefore, peakAfter);
   // Each connection costs libjack a little bookkeeping; a client's worth of
   // memory kept for each of the 100 rounds would be megabytes.
-  EXPECT_LE(peakAfter - peakBefore, 1024);
+  if (!testsupport::kUnderAddressSanitizer) EXPECT_LE(peakAfter - peakBefore, 1024);
 }
 
 }  // namespace

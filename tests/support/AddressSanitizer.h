@@ -1,0 +1,14 @@
+#pragma once
+// Whether this build runs under AddressSanitizer. Its allocator keeps freed
+// memory in a quarantine of a few hundred megabytes, so a program's resident
+// memory then grows with what it frees and says nothing of leaks: checks of
+// peak memory hold only for the ordinary build.
+namespace testsupport {
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kUnderAddressSanitizer = true;
+#else
+inline constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+}  // namespace testsupport
