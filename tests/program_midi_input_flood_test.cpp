@@ -159,7 +159,8 @@ TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter
     });
     ASSERT_NE(on, during.end()) << "a computer key struck during the flood did not sound";
     keyMs.push_back(double(on->microseconds - at) / 1000.0);
-    EXPECT_LE(on->microseconds - at, kKeyLimitUs) << "computer key to note-on during the flood";
+    if (!testsupport::kUnderAddressSanitizer)
+      EXPECT_LE(on->microseconds - at, kKeyLimitUs) << "computer key to note-on during the flood";
   }
   std::printf("computer key to note-on during the flood (ms):");
   for (double ms : keyMs) std::printf(" %.2f", ms);

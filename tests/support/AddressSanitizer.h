@@ -1,8 +1,9 @@
 #pragma once
 // Whether this build runs under AddressSanitizer. Its allocator keeps freed
 // memory in a quarantine of a few hundred megabytes, so a program's resident
-// memory then grows with what it frees and says nothing of leaks: checks of
-// peak memory hold only for the ordinary build.
+// memory then grows with what it frees and says nothing of leaks, and its
+// checks make the program two to three times slower: bounds on peak memory
+// and on the program's speed hold for the ordinary build only.
 namespace testsupport {
 
 #if defined(__SANITIZE_ADDRESS__)
