@@ -48,6 +48,11 @@ class SupervisorTest : public ::testing::Test {
     services.storeSetting = [this](const QString& key, const QString& value) {
       stored[key] = value;
       if (key == "midi/output") outputs.chosenPort = value.toStdString();
+      if (key == "midi/input") outputs.chosenSource = value.toStdString();
+    };
+    services.connectInput = [this](const std::string& source) {
+      connections.push_back(source);
+      return source.empty() || std::find(outputs.sources.begin(), outputs.sources.end(), source) != outputs.sources.end();
     };
     return std::make_unique<midi::OutputSupervisor>(std::move(services));
   }
@@ -60,6 +65,7 @@ class SupervisorTest : public ::testing::Test {
   HeldWork work;
   std::unique_ptr<midi::OutputSupervisor> supervisor;
   int reopenings = 0;
+  std::vector<std::string> connections;  // what the input was told to connect to
   std::vector<QString> told;
   std::map<QString, QString> stored;
 };
@@ -90,6 +96,36 @@ TEST_F(SupervisorTest, AVanishedPortFallsBackToTheSynthWithinASecondAndComesBack
                                                    "port:synth-box:in C1 0C 00"}));
   EXPECT_EQ(supervisor->nowPlayingThrough(), "MIDI port synth-box:in (JACK)");
   EXPECT_EQ(told.size(), 1u) << "a return to the chosen port is no surprise";
+}
+
+// A MIDI keyboard chosen as the input but plugged in after start-up, or
+// unplugged and plugged in again, is connected by the first look that
+// finds it, once.
+TEST_F(SupervisorTest, AChosenSourceIsConnectedWhenItIsPluggedInAndAgainAfterItWasUnplugged) {
+  outputs.chosenSource = "Keystation 49";
+  supervisor->connectInput(outputs.chosenSource);  // start-up, before the keyboard is there
+  clock.advance(2000);
+  EXPECT_EQ(connections, std::vector<std::string>{"Keystation 49"});
+
+  outputs.sources = {"Keystation 49"};  // plugged in
+  clock.advance(1000);
+  EXPECT_EQ(connections, (std::vector<std::string>{"Keystation 49", "Keystation 49"}));
+  clock.advance(3000);
+  EXPECT_EQ(connections.size(), 2u) << "a connected source is left as it is";
+
+  outputs.sources.clear();  // unplugged
+  clock.advance(2000);
+  outputs.sources = {"Other:out", "Keystation 49"};  // and in again
+  clock.advance(1000);
+  EXPECT_EQ(connections.size(), 3u);
+  EXPECT_EQ(connections.back(), "Keystation 49");
+
+  supervisor->chooseSource("");  // None: nothing is connected again
+  outputs.sources.clear();
+  clock.advance(1000);
+  outputs.sources = {"Keystation 49"};
+  clock.advance(2000);
+  EXPECT_EQ(connections, (std::vector<std::string>{"Keystation 49", "Keystation 49", "Keystation 49", ""}));
 }
 
 TEST_F(SupervisorTest, ASoundServerThatGoesAwayIsRetriedEveryTwoSecondsUntilItIsBack) {

@@ -148,7 +148,9 @@ TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter
   const std::vector<bench::CapturedMessage> during(captured.begin() + long(from), captured.end());
   std::printf("flood (%s): %zu messages out of the program; peak resident %.1f MiB before, %.1f MiB after\n",
               bench::machineLoad().c_str(), during.size(), peakBefore, peakAfter);
-  if (!testsupport::kUnderAddressSanitizer) EXPECT_LE(peakAfter - peakBefore, kPeakGrowthMiB);
+  if (!testsupport::kUnderAddressSanitizer) {
+    EXPECT_LE(peakAfter - peakBefore, kPeakGrowthMiB);
+  }
 
   // Each computer key's note-on: the first one of its note after the key went down.
   ASSERT_GE(struck.size(), std::size_t(kFloodSeconds - 1));
@@ -159,8 +161,9 @@ TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter
     });
     ASSERT_NE(on, during.end()) << "a computer key struck during the flood did not sound";
     keyMs.push_back(double(on->microseconds - at) / 1000.0);
-    if (!testsupport::kUnderAddressSanitizer)
+    if (!testsupport::kUnderAddressSanitizer) {
       EXPECT_LE(on->microseconds - at, kKeyLimitUs) << "computer key to note-on during the flood";
+    }
   }
   std::printf("computer key to note-on during the flood (ms):");
   for (double ms : keyMs) std::printf(" %.2f", ms);

@@ -131,6 +131,31 @@ TEST_F(ProgramOnJack, TheSourceTheSettingNamesPlaysWithoutAConnectionMadeForIt) 
   EXPECT_TRUE(notePlays(source, 60)) << captureLines(capture_).join("\n").toStdString();
 }
 
+// A MIDI keyboard chosen in the settings but plugged in only after the
+// program started, then unplugged for a moment and plugged in again (the
+// program looks once a second: it must have seen the keyboard gone).
+TEST_F(ProgramOnJack, TheSourceTheSettingNamesIsConnectedWhenItIsPluggedInLater) {
+  chooseSource("keyboard-plugged-later:out");
+  startProgram();
+  auto connected = [&](JackMidiSource& source) {
+    return waitFor(
+        [&] {
+          const auto c = server_->connections();
+          const auto from = c.find(QString::fromStdString(source.portName()));
+          return from != c.end() && !from->second.empty();
+        },
+        10s);
+  };
+  for (int plugging = 0; plugging < 2; ++plugging) {
+    if (plugging > 0) std::this_thread::sleep_for(2500ms);  // unplugged
+    auto source = std::make_unique<JackMidiSource>("keyboard-plugged-later");
+    ASSERT_TRUE(source->opened());
+    ASSERT_TRUE(connected(*source)) << "plugged in " << plugging + 1 << ": the program did not connect to it";
+    std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
+    EXPECT_TRUE(notePlays(*source, 60 + plugging)) << captureLines(capture_).join("\n").toStdString();
+  }
+}
+
 TEST_F(ProgramOnJack, ASourceConnectedFromOutsidePlays) {
   startProgram();
   JackMidiSource source("keyboard-from-outside");
@@ -167,7 +192,9 @@ TEST_F(ProgramOnJack, ASourceComingAndGoingLeavesItPlaying) {
     ASSERT_TRUE(source->connectTo("Tastiva:midi_in")) << "round " << i;
     // Notes mid-way, some of them cut off by the next disconnection.
     source->send({0x90, std::uint8_t(40 + i % 40), 100});
-    if (i % 10 == 0) ASSERT_TRUE(source->reregisterPort() && source->connectTo("Tastiva:midi_in")) << i;
+    if (i % 10 == 0) {
+      ASSERT_TRUE(source->reregisterPort() && source->connectTo("Tastiva:midi_in")) << i;
+    }
   }
   for (int i = 0; i < 20; ++i) {
     source = std::make_unique<JackMidiSource>("flapping-keyboard");
@@ -183,7 +210,9 @@ TEST_F(ProgramOnJack, ASourceComingAndGoingLeavesItPlaying) {
   std::printf("peak resident %ld KiB before, %ld KiB after\n", peakBefore, peakAfter);
   // Each connection costs libjack a little bookkeeping; a client's worth of
   // memory kept for each of the 100 rounds would be megabytes.
-  if (!testsupport::kUnderAddressSanitizer) EXPECT_LE(peakAfter - peakBefore, 1024);
+  if (!testsupport::kUnderAddressSanitizer) {
+    EXPECT_LE(peakAfter - peakBefore, 1024);
+  }
 }
 
 }  // namespace

@@ -165,8 +165,6 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
     const QString split = platform::storedSetting("midi/split");
     if (!split.isEmpty()) instrument.setSplitNote(split.toInt());
     midi::MidiInput input([&instrument](const std::vector<midi::ShortMessage>& batch) { instrument.playIncoming(batch); });
-    // Opened off the window's thread: a JACK server may keep it waiting.
-    midi::threadWork().run([&input] { input.open(platform::storedSetting("midi/input").toStdString()); }, [] {});
     midi::OutputSupervisor::Services soundServices;
     soundServices.output = &output;
     soundServices.system = &midi::systemMidi();
@@ -175,8 +173,10 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
     soundServices.reopened = [&instrument] { instrument.outputReopened(); };
     soundServices.tell = tellInPassing;
     soundServices.storeSetting = platform::storeSetting;
-    soundServices.connectInput = [&input](const std::string& source) { input.open(source); };
+    soundServices.connectInput = [&input](const std::string& source) { return input.open(source); };
     midi::OutputSupervisor sound(std::move(soundServices));
+    // Opened off the window's thread: a JACK server may keep it waiting.
+    sound.connectInput(platform::storedSetting("midi/input").toStdString());
     sound.start(/*ownTimer=*/false);  // the window's clock gives it its seconds
     windowServices.sound = &sound;
     windowServices.dialogs = &platform::systemFileDialogs();

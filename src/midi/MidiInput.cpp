@@ -68,11 +68,12 @@ MidiInput::~MidiInput() {
   // RtMidi stops its threads as the clients go, outside the lock their callbacks take.
 }
 
-void MidiInput::open(const std::string& source) {
+bool MidiInput::open(const std::string& source) {
   // JACK's own port "midi_in" shares the client "Tastiva" with the own
   // output port, and stays open (with what connects to it) across openings.
   jackOwnPorts().open();
   std::vector<std::unique_ptr<RtMidiIn>> opened;
+  bool sourceOpened = source.empty();
   for (RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
     // The own port of the ALSA sequencer: "Tastiva input".
     if (api == RtMidi::LINUX_ALSA) {
@@ -97,6 +98,7 @@ void MidiInput::open(const std::string& source) {
         from->setCallback(onMessage, this);
         from->openPort(i, "from " + source);
         opened.push_back(std::move(from));
+        sourceOpened = true;
         break;
       }
     } catch (...) {
@@ -106,6 +108,7 @@ void MidiInput::open(const std::string& source) {
   const std::lock_guard lock(mutex_);
   closing.swap(clients_->open);
   clients_->open = std::move(opened);
+  return sourceOpened;
 }
 
 bool MidiInput::available() const {

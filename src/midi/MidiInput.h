@@ -28,8 +28,8 @@ class MidiInput {
 
   // Any thread but the GUI's (a JACK server may keep it waiting): opens the
   // own ports and connects to `source` (empty: none). Opening again closes
-  // what was open first.
-  void open(const std::string& source);
+  // what was open first. False when `source` was not there to connect to.
+  bool open(const std::string& source);
   // Whether any MIDI system (ALSA sequencer, JACK) took the own port (or a source).
   bool available() const;
   // The sources there are now (other programs' and devices' outputs).

@@ -122,7 +122,7 @@ void OutputSupervisor::survey() {
   // are opened again by a look that lists.
   const bool listPorts = lookingClosely_ || playing == OutputState::Kind::Port ||
                          playing == OutputState::Kind::None || !survey_.chosenPort.empty() ||
-                         survey_.ownPortsLost;
+                         !survey_.chosenSource.empty() || survey_.ownPortsLost;
   RecoverableOutputs* system = services_.system;
   if (!listPorts) {
     surveyed(system->survey(false), /*portsListed=*/false);
@@ -178,7 +178,20 @@ void OutputSupervisor::surveyed(OutputSurvey survey, bool portsListed) {
       if (retryDue) reopen(!survey_.synthAnswering);
       break;
   }
+  if (portsListed) reconnectSourceIfBack();
   changed();
+}
+
+void OutputSupervisor::reconnectSourceIfBack() {
+  const std::string& chosen = survey_.chosenSource;
+  if (chosen.empty()) return;
+  const bool there = std::any_of(survey_.sources.begin(), survey_.sources.end(),
+                                 [&](const MidiPort& source) { return source.name == chosen; });
+  if (!there) {
+    inputConnectedTo_.clear();  // a port of that name that comes back is a new one
+    return;
+  }
+  if (inputConnectedTo_ != chosen && !busy_) connectInput(chosen);
 }
 
 void OutputSupervisor::reopen(bool restartSynth) {
@@ -246,11 +259,18 @@ void OutputSupervisor::chooseSource(const std::string& name) {
   if (services_.storeSetting) services_.storeSetting(QStringLiteral("midi/input"), QString::fromStdString(name));
   survey_.chosenSource = name;
   changed();
+  whenIdle([this, name] { connectInput(name); });
+}
+
+void OutputSupervisor::connectInput(const std::string& source) {
   if (!services_.connectInput) return;
-  whenIdle([this, name] {
-    auto connect = services_.connectInput;
-    runJob([connect, name] { connect(name); }, [this] { changed(); });
-  });
+  auto connect = services_.connectInput;
+  auto connected = std::make_shared<bool>(false);
+  runJob([connect, source, connected] { *connected = connect(source); },
+         [this, source, connected] {
+           inputConnectedTo_ = *connected ? source : std::string();
+           changed();
+         });
 }
 
 void OutputSupervisor::chooseSoundfont(const QString& path, std::function<void(const QString&)> done) {

@@ -70,8 +70,9 @@ class OutputSupervisor {
     std::function<void(const QString& sentence)> tell;
     // Writes a setting of Tastiva.conf; an empty value removes it.
     std::function<void(const QString& key, const QString& value)> storeSetting;
-    // Off the GUI thread: the MIDI input connects to the source (empty: none).
-    std::function<void(const std::string& source)> connectInput;
+    // Off the GUI thread: the MIDI input connects to the source (empty:
+    // none). False when the source was not there.
+    std::function<bool(const std::string& source)> connectInput;
   };
 
   explicit OutputSupervisor(Services services);
@@ -99,6 +100,10 @@ class OutputSupervisor {
   const std::vector<MidiPort>& sources() const { return survey_.sources; }
   const std::string& chosenSource() const { return survey_.chosenSource; }
   void chooseSource(const std::string& name);
+  // At start: the input opens its own ports and connects to `source`, the
+  // stored choice. A chosen source that is not there, or goes, is connected
+  // by the first look that finds it (a keyboard plugged in later).
+  void connectInput(const std::string& source);
   // One line: what sounds, and how.
   QString nowPlayingThrough() const;
   void chooseBuiltInSynth();
@@ -135,11 +140,14 @@ class OutputSupervisor {
   void whenIdle(std::function<void()> action);
   void restartSynthIfPlaying();
   bool chosenPortThere() const;
+  void reconnectSourceIfBack();
   void changed();
 
   Services services_;
   std::unique_ptr<platform::Timer> timer_;
   OutputSurvey survey_;
+  // The source the input is connected to (empty: none, or it went).
+  std::string inputConnectedTo_;
   bool busy_ = false;
   bool lookingClosely_ = false;
   std::int64_t jobStartedUs_ = 0;

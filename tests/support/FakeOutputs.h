@@ -26,6 +26,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   std::string chosenPort;
   std::string capturePath;
   std::vector<std::string> sources;  // MIDI sources for the input
+  std::string chosenSource;          // the setting midi/input
   bool synthRunning = false;
   bool synthAnswering = true;  // its sound server asks for sound
   bool synthCanStart = true;   // a sound server is there to start it on
@@ -69,6 +70,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
       for (const std::string& name : ports) s.ports.push_back({midi::MidiPortSystem::Jack, name});
     s.synthAnswering = synthRunning && synthAnswering;
     s.chosenPort = chosenPort;
+    s.chosenSource = chosenSource;
     s.capturePath = capturePath;
     if (listPorts) s.ownPortThere = ownPortThere;
     s.ownPortListeners = ownPortListeners;
