@@ -156,6 +156,35 @@ TEST_F(ProgramOnJack, TheSourceTheSettingNamesIsConnectedWhenItIsPluggedInLater)
   }
 }
 
+// A JACK server started after the program: the program's own input port
+// comes with it, while the program looks for the keyboard it was told of.
+TEST_F(ProgramOnJack, TheOwnPortComesWithAServerStartedAfterTheProgram) {
+  chooseSource("keyboard-on-a-later-server:out");
+  server_->kill();
+  program_ = std::make_unique<TestChildProcess>(TASTIVA_PROGRAM, QStringList{});
+  ASSERT_TRUE(program_->started());
+  ASSERT_TRUE(waitFor([&] { return firstAt(captureLines(capture_), "C1 0C 00") >= 0; }, 15s));
+  ASSERT_TRUE(server_->startAgain()) << server_->log().toStdString();
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const auto ports = server_->ports();
+        return std::find(ports.begin(), ports.end(), "Tastiva:midi_in") != ports.end();
+      },
+      10s))
+      << "the program's input port did not appear on the server started later";
+  JackMidiSource source("keyboard-on-a-later-server");
+  ASSERT_TRUE(source.opened());
+  ASSERT_TRUE(waitFor(
+      [&] {
+        const auto c = server_->connections();
+        const auto from = c.find(QString::fromStdString(source.portName()));
+        return from != c.end() && !from->second.empty();
+      },
+      10s));
+  std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
+  EXPECT_TRUE(notePlays(source, 60)) << captureLines(capture_).join("\n").toStdString();
+}
+
 TEST_F(ProgramOnJack, ASourceConnectedFromOutsidePlays) {
   startProgram();
   JackMidiSource source("keyboard-from-outside");

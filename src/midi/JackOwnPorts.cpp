@@ -62,7 +62,7 @@ bool JackOwnPorts::open() {
   return true;
 }
 
-bool JackOwnPorts::recover() { return lost() ? open() : running(); }
+bool JackOwnPorts::recover() { return running() || open(); }
 
 void JackOwnPorts::close() {
   // An opening that a wedged server keeps waiting must not keep the program from ending.

@@ -34,8 +34,9 @@ class JackOwnPorts {
   // they are open; after the server shut down, they are opened anew. Never
   // starts a server. True when they are there.
   bool open();
-  // Any thread but the GUI's: open() again when their server took them down.
-  // True when they are there.
+  // Any thread but the GUI's: open() again when their server took them down,
+  // or when no server took them yet (one started after the program). True
+  // when they are there.
   bool recover();
   // As the program ends: the ports leave the server (unless an opening is
   // under way). Like open(), it may wait on a wedged server.

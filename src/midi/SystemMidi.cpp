@@ -136,7 +136,8 @@ OutputSurvey SystemMidi::survey(bool listPorts) {
   survey.chosenPort = platform::storedSetting("midi/output").toStdString();
   survey.capturePath = captureFile();
   if (listPorts) {
-    // The own ports come back after their JACK server did, whatever plays.
+    // The own ports come back after their JACK server did, whatever plays,
+    // and come with a server that started after the program.
     jackOwnPorts().recover();
     if (survey.chosenPort == kOwnPortChoice) survey.ownPortThere = ownPortThere();
   }
