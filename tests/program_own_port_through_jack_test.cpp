@@ -94,9 +94,15 @@ class OwnPortThroughJack : public ::testing::Test {
         },
         15s));
     runToEnd("jack_connect", {"-s", server->name(), "Tastiva:midi_out", kDumpPort});
-    const auto connections = server->connections();
-    const auto out = connections.find("Tastiva:midi_out");
-    ASSERT_TRUE(out != connections.end() && out->second == std::vector<QString>{kDumpPort});
+    // The first connection takes the program's client into JACK's cycles,
+    // which disconnects its ports for a moment and connects them again.
+    ASSERT_TRUE(waitFor(
+        [&] {
+          const auto connections = server->connections();
+          const auto out = connections.find("Tastiva:midi_out");
+          return out != connections.end() && out->second == std::vector<QString>{kDumpPort};
+        },
+        5s));
   }
   QStringList heard() { return midiDumpMessages(dump->output()); }
   // Middle C into Tastiva:midi_in, as a MIDI keyboard plays it: it strikes key

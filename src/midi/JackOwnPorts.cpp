@@ -3,7 +3,9 @@
 #include <jack/midiport.h>
 
 #include <cerrno>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "midi/QuietAudioLibraries.h"
 
@@ -41,8 +43,8 @@ bool JackOwnPorts::open() {
   in_ = jack_port_register(client, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
   out_ = jack_port_register(client, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
   client_ = client;
-  if (!in_ || !out_ || jack_set_process_callback(client, process, this) != 0 ||
-      jack_set_port_connect_callback(client, portConnected, this) != 0) {
+  // No process callback yet: see carryIfConnected().
+  if (!in_ || !out_ || jack_set_port_connect_callback(client, portConnected, this) != 0) {
     jack_client_close(client);
     client_ = nullptr;
     return false;
@@ -52,6 +54,7 @@ bool JackOwnPorts::open() {
   jack_ringbuffer_read_advance(outgoing_, jack_ringbuffer_read_space(outgoing_));
   // Marked before activating: a shutdown right after it must not be overwritten.
   shutDown_ = false;
+  carrying_ = false;
   active_ = true;
   if (jack_activate(client) != 0) {
     active_ = false;
@@ -76,6 +79,7 @@ void JackOwnPorts::close() {
 
 bool JackOwnPorts::send(const unsigned char* bytes, std::size_t size) {
   if (!active_ || size == 0 || size > 3) return false;
+  if (!carrying_) return true;  // no one has listened yet
   Message message{std::uint8_t(size), {bytes[0], size > 1 ? bytes[1] : std::uint8_t(0), size > 2 ? bytes[2] : std::uint8_t(0)}};
   if (jack_ringbuffer_write_space(outgoing_) < sizeof message) return false;
   jack_ringbuffer_write(outgoing_, reinterpret_cast<const char*>(&message), sizeof message);
@@ -134,14 +138,49 @@ void JackOwnPorts::portConnected(jack_port_id_t a, jack_port_id_t b, int connect
   auto& ports = *static_cast<JackOwnPorts*>(self);
   jack_client_t* client = ports.client_.load();
   if (!connected || !client) return;
-  if (jack_port_by_id(client, a) == ports.out_ || jack_port_by_id(client, b) == ports.out_)
-    ++ports.listenersConnected_;
+  const jack_port_t* from = jack_port_by_id(client, a);
+  const jack_port_t* to = jack_port_by_id(client, b);
+  if (from == ports.out_ || to == ports.out_) ++ports.listenersConnected_;
+  // libjack forbids (de)activating from its callbacks: the relay thread does it.
+  if (!ports.carrying_ && (from == ports.out_ || to == ports.out_ || from == ports.in_ || to == ports.in_)) {
+    ports.connectionMade_ = true;
+    sem_post(&ports.incomingWaiting_);
+  }
+}
+
+void JackOwnPorts::carryIfConnected() {
+  const std::lock_guard lock(openMutex_);
+  jack_client_t* client = client_.load();
+  if (!active_ || carrying_ || !client) return;
+  // Deactivating disconnects the ports: what was connected is connected again.
+  std::vector<std::pair<std::string, std::string>> connections;
+  for (jack_port_t* port : {in_, out_}) {
+    const char** others = jack_port_get_all_connections(client, port);
+    for (const char** other = others; other && *other; ++other)
+      if (port == in_)
+        connections.emplace_back(*other, jack_port_name(in_));
+      else
+        connections.emplace_back(jack_port_name(out_), *other);
+    jack_free(others);
+  }
+  if (connections.empty()) return;
+  // Nothing that waits in the ring was meant for the listeners that came now.
+  jack_ringbuffer_read_advance(outgoing_, jack_ringbuffer_read_space(outgoing_));
+  if (jack_deactivate(client) != 0) return;
+  carrying_ = jack_set_process_callback(client, process, this) == 0;
+  if (jack_activate(client) != 0) {
+    active_ = false;  // lost: recover() opens them anew
+    shutDown_ = true;
+    return;
+  }
+  for (const auto& [from, to] : connections) jack_connect(client, from.c_str(), to.c_str());
 }
 
 void JackOwnPorts::relayIncoming() {
   for (;;) {
     while (sem_wait(&incomingWaiting_) != 0 && errno == EINTR) {
     }
+    if (connectionMade_.exchange(false)) carryIfConnected();
     const std::lock_guard lock(receiverMutex_);
     Message message;
     while (jack_ringbuffer_read(incoming_, reinterpret_cast<char*>(&message), sizeof message) == sizeof message)

@@ -4,6 +4,12 @@
 // Tastiva plays while its own port is the output. RtMidi makes a JACK client
 // for every RtMidi object, so these two ports are libjack's, directly.
 //
+// While nothing is connected to either port, the client has no process
+// callback: JACK leaves it out of its cycles, and the idle program is not
+// woken every period. The first connection takes it into the cycles (it is
+// deactivated, given the callback and activated again, and what was
+// connected is connected again), and there it stays.
+//
 // Threads: open() and recover() may wait on a wedged server, so never on the
 // GUI thread. send() belongs to one thread (the GUI thread): it writes into a
 // lock-free ring that the process callback empties. What midi_in receives,
@@ -44,9 +50,12 @@ class JackOwnPorts {
   // Open once, and now gone with their server.
   bool lost() const { return shutDown_.load(); }
   bool running() const { return active_.load(); }
+  // In JACK's cycles: something connected to a port since they were opened.
+  bool carrying() const { return carrying_.load(); }
 
-  // One thread: one short message out of midi_out at the next cycle. False
-  // when no server takes it (or the ring is full).
+  // One thread: one short message out of midi_out at the next cycle (while
+  // nothing ever connected to it, at once to no one). False when no server
+  // takes it (or the ring is full).
   bool send(const unsigned char* bytes, std::size_t size);
   // How often something connected to midi_out so far: a new listener wants
   // to hear the instruments chosen.
@@ -68,6 +77,8 @@ class JackOwnPorts {
   static void shutDown(void* self);
   static void portConnected(jack_port_id_t a, jack_port_id_t b, int connected, void* self);
   void relayIncoming();
+  // On the relay thread, after a connection: into JACK's cycles, unless there.
+  void carryIfConnected();
 
   std::mutex openMutex_;  // one opening at a time; never taken by the callbacks or send()
   std::atomic<jack_client_t*> client_{nullptr};  // read by the connect callback
@@ -76,6 +87,8 @@ class JackOwnPorts {
   bool relayStarted_ = false;
   std::atomic<bool> active_{false};
   std::atomic<bool> shutDown_{false};
+  std::atomic<bool> carrying_{false};
+  std::atomic<bool> connectionMade_{false};  // the connect callback → the relay thread
   std::atomic<unsigned> listenersConnected_{0};
   jack_ringbuffer_t* outgoing_;  // send() → process
   jack_ringbuffer_t* incoming_;  // process → relayIncoming()
