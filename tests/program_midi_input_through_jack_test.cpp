@@ -96,6 +96,17 @@ class ProgramOnJack : public ::testing::Test {
     ASSERT_TRUE(waitFor([&] { return firstAt(captureLines(capture_), "C1 0C 00") >= 0; }, 15s));
   }
 
+  // Whether the program connected to the source's port within `limit`.
+  bool connectedWithin(const JackMidiSource& source, std::chrono::milliseconds limit) {
+    return waitFor(
+        [&] {
+          const auto c = server_->connections();
+          const auto from = c.find(QString::fromStdString(source.portName()));
+          return from != c.end() && !from->second.empty();
+        },
+        limit);
+  }
+
   // Whether a note-on of `note` from `source` reaches the capture within a few seconds.
   bool notePlays(JackMidiSource& source, int note) {
     const QString bytes = QString::asprintf("90 %02X 7F", note);
@@ -134,13 +145,7 @@ TEST_F(ProgramOnJack, TheSourceTheSettingNamesPlaysWithoutAConnectionMadeForIt) 
   ASSERT_TRUE(source.opened());
   chooseSource(source.portName());
   startProgram();
-  ASSERT_TRUE(waitFor(
-      [&] {
-        const auto c = server_->connections();
-        const auto from = c.find(QString::fromStdString(source.portName()));
-        return from != c.end() && !from->second.empty();
-      },
-      15s))
+  ASSERT_TRUE(connectedWithin(source, 15s))
       << "the program did not connect to the source it was told of";
   std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
   EXPECT_TRUE(notePlays(source, 60)) << captureLines(capture_).join("\n").toStdString();
@@ -152,20 +157,11 @@ TEST_F(ProgramOnJack, TheSourceTheSettingNamesPlaysWithoutAConnectionMadeForIt) 
 TEST_F(ProgramOnJack, TheSourceTheSettingNamesIsConnectedWhenItIsPluggedInLater) {
   chooseSource("keyboard-plugged-later:out");
   startProgram();
-  auto connected = [&](JackMidiSource& source) {
-    return waitFor(
-        [&] {
-          const auto c = server_->connections();
-          const auto from = c.find(QString::fromStdString(source.portName()));
-          return from != c.end() && !from->second.empty();
-        },
-        10s);
-  };
   for (int plugging = 0; plugging < 2; ++plugging) {
     if (plugging > 0) std::this_thread::sleep_for(2500ms);  // unplugged
     auto source = std::make_unique<JackMidiSource>("keyboard-plugged-later");
     ASSERT_TRUE(source->opened());
-    ASSERT_TRUE(connected(*source)) << "plugged in " << plugging + 1 << ": the program did not connect to it";
+    ASSERT_TRUE(connectedWithin(*source, 10s)) << "plugged in " << plugging + 1 << ": the program did not connect to it";
     std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
     EXPECT_TRUE(notePlays(*source, 60 + plugging)) << captureLines(capture_).join("\n").toStdString();
   }
@@ -189,13 +185,7 @@ TEST_F(ProgramOnJack, TheOwnPortComesWithAServerStartedAfterTheProgram) {
       << "the program's input port did not appear on the server started later";
   JackMidiSource source("keyboard-on-a-later-server");
   ASSERT_TRUE(source.opened());
-  ASSERT_TRUE(waitFor(
-      [&] {
-        const auto c = server_->connections();
-        const auto from = c.find(QString::fromStdString(source.portName()));
-        return from != c.end() && !from->second.empty();
-      },
-      10s));
+  ASSERT_TRUE(connectedWithin(source, 10s));
   std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
   EXPECT_TRUE(notePlays(source, 60)) << captureLines(capture_).join("\n").toStdString();
 }
@@ -214,13 +204,7 @@ TEST_F(ProgramOnJack, TheIdleProgramSleepsThroughTheServersCyclesUntilSomethingC
   JackMidiSource source("keyboard-connected-late");
   ASSERT_TRUE(source.opened());
   ASSERT_TRUE(source.connectTo("Tastiva:midi_in"));
-  ASSERT_TRUE(waitFor(
-      [&] {
-        const auto c = server_->connections();
-        const auto from = c.find(QString::fromStdString(source.portName()));
-        return from != c.end() && !from->second.empty();
-      },
-      5s))
+  ASSERT_TRUE(connectedWithin(source, 5s))
       << "the connection made was not there again after the client went into the cycles";
   std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
   EXPECT_TRUE(notePlays(source, 64)) << captureLines(capture_).join("\n").toStdString();
