@@ -18,6 +18,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
 #include <atomic>
@@ -243,6 +244,18 @@ class PressStamps : public QAbstractNativeEventFilter {
   }
 };
 
+// Stamps every key press as Qt delivers it to the application, ahead of the
+// program's own key table (the filter installed last runs first).
+class KeyEventStamps : public QObject {
+ public:
+  std::vector<std::int64_t> presses;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+      presses.push_back(platform::monotonicMicroseconds());
+    return false;
+  }
+};
+
 // Stamps every key the keyboard draws released.
 class DrawnUpStamps : public keyboard::PianoKeyboardObserver {
  public:
@@ -267,6 +280,8 @@ void inProcess(int argc, char** argv, int strikes) {
   MainWindow& window = composed.window();
   PressStamps stamps;
   app.installNativeEventFilter(&stamps);
+  KeyEventStamps keyEvents;
+  app.installEventFilter(&keyEvents);
   DrawnUpStamps drawnUp(composed.instrument().lowerKeyboard());
   window.show();
 
@@ -365,6 +380,15 @@ void inProcess(int argc, char** argv, int strikes) {
   std::printf("\nfrom the X event entering the application (native event filter) to the note-on (%s):\n",
               machineLoad().c_str());
   std::printf("  computer key: %s  %s\n", describe(keys, "ms", 3).c_str(), keyVerdict(keys, nullptr).c_str());
+  // Where that time goes: Qt's own handling of the X event, then the program's.
+  std::vector<double> inQt;
+  for (std::size_t i = 0, e = 0; i < stamps.keys.size() && e < keyEvents.presses.size(); ++i) {
+    while (e < keyEvents.presses.size() && keyEvents.presses[e] < stamps.keys[i]) ++e;
+    if (e < keyEvents.presses.size()) inQt.push_back(double(keyEvents.presses[e++] - stamps.keys[i]) / 1000.0);
+  }
+  const Summary program = summarize(latenciesMs(keyEvents.presses, slice(fromKeys, fromButtons), keyNotes));
+  std::printf("    of which the X event to Qt's key event: %s\n", describe(summarize(inQt), "ms", 3).c_str());
+  std::printf("    and Qt's key event to the note-on:      %s\n", describe(program, "ms", 3).c_str());
   std::printf("  computer key released, to the key drawn up: %s  (a release waits 3 ms for the press of an "
               "auto-repeat pair; target p99 <= 3 + 1 ms): %s\n",
               describe(released, "ms", 3).c_str(), verdict(released.p99 <= 3.0 + 1.0));

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window's menu in a real X window: a right click on the metal opens it
-# and Escape closes it, F10 opens it from the keyboard, a right click on a
-# keyboard does not, and its first entry shows the sound settings with the
-# outputs. Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# and Escape closes it, the Menu key and F10 open it from the keyboard, a
+# right click on a keyboard does not, and its first entry shows the sound
+# settings. Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 start_tastiva "$work/capture.txt"
@@ -33,6 +33,12 @@ sleep 0.5
 passed=$((passed + 1))
 
 xdotool windowfocus --sync "$window"
+xdotool key Menu
+wait_windows more
+xdotool key Escape
+wait_windows same
+passed=$((passed + 1))
+
 xdotool key F10
 wait_windows more
 xdotool key Down; xdotool key Return   # the first entry: Sound settings…
@@ -40,5 +46,5 @@ settings=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sound setting
 [ -n "$settings" ] || fail "the sound settings did not open"
 passed=$((passed + 1))
 
-if [ -n "${TASTIVA_SCREENSHOT:-}" ]; then sleep 1.5; import -window root "$TASTIVA_SCREENSHOT"; fi
+if [ -n "${TASTIVA_SCREENSHOT:-}" ]; then sleep 1.5; import -window "$settings" "$TASTIVA_SCREENSHOT"; fi
 echo "$passed passed, 0 failed"
