@@ -34,6 +34,7 @@
 #include "platform/QtTimerFactory.h"
 #include "midi/BuiltInSynth.h"
 #include "midi/FluidSynthGlue.h"
+#include "support/BareXClient.h"
 #include "support/CaptureFile.h"
 #include "support/InProcessWindow.h"
 #include "support/JackTestServer.h"
@@ -219,6 +220,11 @@ void realProgram(const Options& options, int strikes) {
   } else {
     std::printf("vmpk: skipped (not installed: apt-get install vmpk)\n");
   }
+  std::vector<unsigned> keycodes;
+  for (const auto& k : kKeys) keycodes.push_back(k.keycode);
+  const Summary floor = summarize(bareClientKeyLatenciesMs(strikes, keycodes));
+  std::printf("a bare X client in the same run (one thread blocked on its X connection), press to the event:\n");
+  std::printf("  computer key, press to the event:             %s\n", describe(floor, "ms", 3).c_str());
   std::printf("the previous round (docs/PERFORMANCE.md, the 5 ms poll): computer key p50 3.03, p99 5.50 ms; "
               "mouse press p50 0.568, p99 0.781 ms\n");
 }

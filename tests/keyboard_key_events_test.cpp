@@ -195,6 +195,51 @@ TEST_F(KeyEvents, UnflaggedRepeatPairsWithOneTimestampYieldOneStrike) {
   EXPECT_EQ(struck, (std::vector<int>{24, 24}));
 }
 
+// The program reads the main window's key events from the X server on a
+// connection of its own, ahead of Qt's copies of the same events: each key
+// strikes once, auto-repeat pairs (one timestamp) stay one strike, and a
+// press read after the application lost the focus plays nothing (its
+// release would go to another window, as it would from a dialog).
+TEST_F(KeyEvents, KeysReadFromTheXServerAndQtsCopiesOfThemCountOnce) {
+  platform::ApplicationKeyState keys([this] { return rig.clock.nowMicroseconds(); });
+  PianoKeyboard& k = startedOn(keys);
+  keys.takeXKeyEvent(38, true, 1000);
+  key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 1000);
+  rig.clock.advance(5);
+  EXPECT_EQ(struck, std::vector<int>{24});
+  for (std::uint64_t t = 1500; t < 3000; t += 500) {
+    keys.takeXKeyEvent(38, false, t);
+    keys.takeXKeyEvent(38, true, t);
+    key(QEvent::KeyRelease, Qt::Key_A, 38, false, {}, t);
+    key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, t);
+    rig.clock.advance(5);
+  }
+  EXPECT_EQ(struck, std::vector<int>{24});
+  keys.takeXKeyEvent(38, false, 5000);
+  key(QEvent::KeyRelease, Qt::Key_A, 38, false, {}, 5000);
+  rig.clock.advance(5);
+  EXPECT_FALSE(k.isKeyDown(24));
+  keys.takeXKeyEvent(38, true, 6000);
+  rig.clock.advance(5);
+  key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 6000);
+  keys.takeXKeyEvent(38, false, 6100);
+  rig.clock.advance(5);
+  key(QEvent::KeyRelease, Qt::Key_A, 38, false, {}, 6100);
+  rig.clock.advance(10);
+  EXPECT_EQ(struck, (std::vector<int>{24, 24}));
+  EXPECT_FALSE(k.isKeyDown(24));
+
+  // Read after a dialog took the focus: its keys are another program's.
+  QDialog dialog(&window);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(waitFor([&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }));
+  keys.takeXKeyEvent(52, true, 7000);  // Z
+  rig.clock.advance(5);
+  EXPECT_EQ(struck, (std::vector<int>{24, 24}));
+  EXPECT_EQ(keys.state()[44], 0);
+}
+
 TEST_F(KeyEvents, FocusLossInAChordReleasesEveryLitKey) {
   platform::ApplicationKeyState keys;
   PianoKeyboard& k = startedOn(keys);

@@ -22,6 +22,7 @@
 #include "midi/OutputSupervisor.h"
 #include "midi/SystemMidi.h"
 #include "platform/ApplicationKeyState.h"
+#include "platform/XKeyEventTap.h"
 #include "platform/FileDialogs.h"
 #include "platform/Language.h"
 #include "platform/MouseButtonState.h"
@@ -183,6 +184,11 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
     windowServices.midiInputAvailable = [&input] { return input.available(); };
     MainWindow window(instrument, std::move(windowServices));
     window.show();
+    // Keys straight from the X server, a thread's wake-up sooner than Qt's copy.
+    const auto keyTap = platform::XKeyEventTap::open(
+        window.winId(), [](std::uint32_t keycode, bool pressed, std::uint64_t timestamp) {
+          platform::applicationKeyboard().takeXKeyEvent(keycode, pressed, timestamp);
+        });
     if (command.songGiven) openOnceDrawn(window, command.song);
     const int exitCode = app.exec();
     // Other programs see the own ports leave now, not when the server notices the process gone.

@@ -108,13 +108,13 @@ void ApplicationKeyState::tellChange() const {
   for (const Source* s : sources_) s->tellChange();
 }
 
-void ApplicationKeyState::setKey(int code, QKeyEvent& event) {
+void ApplicationKeyState::setKey(int code, bool pressed, std::uint64_t timestamp) {
   PendingRelease& pending = pending_[std::size_t(code)];
   std::uint8_t& entry = state_[std::size_t(code)];
-  if (event.type() == QEvent::KeyPress) {
+  if (pressed) {
     if (pending.waiting) {
       // The press of an auto-repeat pair: the key never went up.
-      if (pending.timestamp == event.timestamp()) {
+      if (pending.timestamp == timestamp) {
         pending.waiting = false;
         --pendingCount_;
         return;
@@ -130,10 +130,10 @@ void ApplicationKeyState::setKey(int code, QKeyEvent& event) {
     return;
   }
   if (entry == 0 || pending.waiting) return;
-  if (event.timestamp() != 0) {
+  if (timestamp != 0) {
     // The key stays down a moment: the reads that settle it come on their
     // own, as a key is down, and the release timer lets it up at the latest.
-    pending = {event.timestamp(), now_(), true};
+    pending = {timestamp, now_(), true};
     ++pendingCount_;
     if (releaseTimer_ && !releaseTimer_->isEnabled()) {
       releaseTimer_->setInterval(int(kRepeatPairGraceUs / 1000));
@@ -222,12 +222,13 @@ bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
   // An open menu takes the keys to choose its entries: they play nothing,
   // and a key let go meanwhile still goes up.
   if (QApplication::activePopupWidget()) {
-    if (event.type() == QEvent::KeyRelease && !event.isAutoRepeat()) setKey(code, event);
+    if (event.type() == QEvent::KeyRelease && !event.isAutoRepeat()) setKey(code, false, event.timestamp());
     return false;
   }
   // A key event passes the filter once for the window and again for each
   // widget it is offered to; setting the state is the same every time.
-  if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat()) setKey(code, event);
+  if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat())
+    setKey(code, event.type() == QEvent::KeyPress, event.timestamp());
   if (focusTakesText() || !anySourcePlays(code)) return false;
   // Claim the key before any shortcut sees it, then keep it from the
   // focused control, auto-repeats included.
@@ -235,7 +236,17 @@ bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
   return true;
 }
 
-KeyStateSourceFactory& applicationKeyboard() {
+void ApplicationKeyState::takeXKeyEvent(std::uint32_t keycode, bool pressed, std::uint64_t timestamp) {
+  const int code = scanCodeFromXkbKeycode(keycode);
+  // The same rules as for Qt's copy of the event (handleKeyEvent). A press
+  // that comes after the application lost the focus would never see its
+  // release, which goes to the window that has the focus now.
+  if (code == kUnknownScanCode || isDialog(QGuiApplication::focusWindow())) return;
+  if (pressed && (QApplication::activePopupWidget() || !QGuiApplication::focusWindow())) return;
+  setKey(code, pressed, timestamp);
+}
+
+ApplicationKeyState& applicationKeyboard() {
   // Made on first use, once the application exists, and gone with it.
   static ApplicationKeyState* state = [] {
     auto* made = new ApplicationKeyState;

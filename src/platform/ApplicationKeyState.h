@@ -42,6 +42,9 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   std::unique_ptr<KeyStateSource> createKeyStateSource() override;
 
   const KeyStateSnapshot& state() const { return state_; }
+  // A key event of the main window read straight from the X server (see
+  // XKeyEventTap), ahead of Qt's copy of it, which then changes nothing.
+  void takeXKeyEvent(std::uint32_t keycode, bool pressed, std::uint64_t timestamp);
   // Every key up, as after a focus loss.
   void releaseAll();
 
@@ -51,7 +54,7 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
  private:
   class Source;
   bool handleKeyEvent(QKeyEvent& event);
-  void setKey(int code, QKeyEvent& event);
+  void setKey(int code, bool pressed, std::uint64_t timestamp);
   void settleReleases();
   void settleDueReleases();
   void letUp(int code);
@@ -80,6 +83,6 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
 
 // The program's key-state sources (one table for the whole application).
 // First call it once the QApplication exists: the table watches its events.
-KeyStateSourceFactory& applicationKeyboard();
+ApplicationKeyState& applicationKeyboard();
 
 }  // namespace platform
