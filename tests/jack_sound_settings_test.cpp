@@ -158,7 +158,8 @@ TEST_F(SoundSettingsThroughJack, APeerThatComesAndGoesFiftyTimesLeavesNothingBeh
   ASSERT_GE(runUntil([&] { return playing() == Kind::Port; }, 15s), 0);
   runUntil([] { return false; }, 2500ms);
   EXPECT_EQ(playing(), Kind::Port);
-  // The program's own JACK clients: the synthesizer and the port's one.
+  // The program's own JACK clients: the synthesizer, the port's one, and
+  // "Tastiva" with the own ports, which a look brings in with the server.
   int clients = 0;
   QStringList names;
   for (const QString& port : server->ports()) {
@@ -167,7 +168,7 @@ TEST_F(SoundSettingsThroughJack, APeerThatComesAndGoesFiftyTimesLeavesNothingBeh
     names << client;
     ++clients;
   }
-  EXPECT_LE(clients, 2) << names.join(", ").toStdString();
+  EXPECT_LE(clients, 3) << names.join(", ").toStdString();
 }
 
 }  // namespace
