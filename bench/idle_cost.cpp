@@ -51,7 +51,13 @@ IdleFigures measureIdle(ChildProgram& p, double seconds) {
   const auto threads1 = p.threadTimes();
   const double wall = double(nowMicroseconds() - w0) / 1e6;
   f.cpuPercent = 100.0 * (t1.cpuSeconds - t0.cpuSeconds) / wall;
-  f.wakeupsPerSecond = double(t1.contextSwitches - t0.contextSwitches) / wall;
+  // Over the threads there at both ends: a thread that ended meanwhile (Qt's
+  // pooled threads expire after 30 s) takes its count with it.
+  std::int64_t switches = 0;
+  for (const ThreadTimes& after : threads1)
+    for (const ThreadTimes& before : threads0)
+      if (before.tid == after.tid) switches += after.contextSwitches - before.contextSwitches;
+  f.wakeupsPerSecond = double(switches) / wall;
   f.residentMiB = p.residentMiB();
   f.peakMiB = p.peakResidentMiB();
   f.jackSharedMiB = p.residentMiBIn("/dev/shm/jack");
