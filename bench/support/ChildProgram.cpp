@@ -145,7 +145,6 @@ ProcessTimes ChildProgram::times() const {
   ProcessTimes t;
   const std::string base = "/proc/" + std::to_string(pid_);
   t.cpuSeconds = cpuSecondsFromStat(readWholeFile(base + "/stat"));
-  for (const ThreadTimes& thread : threadTimes()) t.contextSwitches += thread.contextSwitches;
   return t;
 }
 

@@ -12,7 +12,6 @@ namespace bench {
 
 struct ProcessTimes {
   double cpuSeconds = 0;           // user + system, threads that ended included
-  std::int64_t contextSwitches = 0;  // voluntary + involuntary, over the live threads
 };
 
 struct ThreadTimes {

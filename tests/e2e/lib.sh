@@ -32,6 +32,19 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 # (a build with the sanitizers on a busy machine can take a while).
 tastiva_window() { timeout 60 xdotool search --sync --onlyvisible --name '^Tastiva$' | head -n 1 || true; }
 
+# The first visible window whose title matches $1, looked for over 10 s; empty
+# when none shows. A search that meets a window as it closes ends with an X
+# error, so each look is a search of its own.
+visible_window() {
+  local found=""
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
 # The program's MIDI output, once started: the capture file it writes.
 capture=""
 fail() {

@@ -61,12 +61,7 @@ kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 start_tastiva "$work/capture-3.txt"
 click 260 168   # open: the dialog starts in the Music folder
-dialog=""
-for _ in $(seq 100); do
-  dialog=$(xdotool search --onlyvisible --name '^Open' 2>/dev/null | head -n 1 || true)
-  [ -n "$dialog" ] && break
-  sleep 0.05
-done
+dialog=$(visible_window '^Open')
 [ -n "$dialog" ] || fail "no open dialog"
 xdotool windowfocus --sync "$dialog"
 sleep 0.3

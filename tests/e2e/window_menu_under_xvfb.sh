@@ -42,14 +42,7 @@ passed=$((passed + 1))
 xdotool key F10
 wait_windows more
 xdotool key Down; xdotool key Return   # the first entry: Sound settings…
-# A search that meets a window as it goes (the menu closing) ends with an X
-# error: it is made again.
-settings=""
-for _ in $(seq 100); do
-  settings=$(xdotool search --onlyvisible --name '^Sound settings$' 2>/dev/null | head -n 1 || true)
-  [ -n "$settings" ] && break
-  sleep 0.1
-done
+settings=$(visible_window '^Sound settings$')
 [ -n "$settings" ] || fail "the sound settings did not open"
 passed=$((passed + 1))
 
