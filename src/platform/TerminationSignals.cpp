@@ -18,6 +18,7 @@ volatile std::sig_atomic_t handled[std::size(kSignals)] = {};
 void setAction(int signal, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
+  action.sa_flags = SA_RESTART;  // the libraries' threads are not all ready for EINTR
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaddset(&action.sa_mask, s);  // one handler at a time
   sigaction(signal, &action, nullptr);
