@@ -61,6 +61,12 @@ std::set<Message> soundingAfter(const QStringList& messages) {
   return sounding;
 }
 
+// Both notes that holdNotes() struck sound after `messages`.
+bool bothHeld(const QStringList& messages) {
+  const std::set<Message> sounding = soundingAfter(messages);
+  return sounding.size() >= 2 && sounding.count("80 3C 00");
+}
+
 // What the ending must send after `before`: a note-off for every note that
 // sounds, then All Notes Off on the lower keyboard's channel and on the
 // upper's, which the start-up's program changes used; nothing after.
@@ -155,7 +161,7 @@ TEST_F(ProgramEndsItsNotes, EveryWayOutEndsTheNotesInTheCaptureAndEndsAtOnce) {
     auto run = startProgram(/*capture=*/true);
     const std::size_t before = run->startupMessages();
     holdNotes(*run);
-    ASSERT_TRUE(waitFor([&] { return asText(bench::readCapture(run->capturePath())).contains("90 3C 7F"); }, 10s));
+    ASSERT_TRUE(waitFor([&] { return bothHeld(asText(bench::readCapture(run->capturePath()))); }, 10s));
     const QStringList played = asText(bench::readCapture(run->capturePath()));
     const std::int64_t asked = endBy(c.way, *run);
     const double took = millisecondsToEnd(*run, asked, 10s);
@@ -210,7 +216,7 @@ class ProgramEndsItsNotesOnJack : public ProgramEndsItsNotes {
   QStringList heard() { return midiDumpMessages(dump->output()); }
   void holdNotesHeard() {
     holdNotes(*run);
-    ASSERT_TRUE(waitFor([&] { return heard().contains("90 3C 7F"); }, 10s)) << heard().join('\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return bothHeld(heard()); }, 10s)) << heard().join('\n').toStdString();
   }
 
   const QString kDumpPort = "tastiva-dump:input";
