@@ -178,6 +178,10 @@
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>
+    <message>
+        <source>Record nothing and keep the working song</source>
+        <translation>不录制，保留当前的音乐</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -1079,6 +1083,10 @@
     <message>
         <source>OK</source>
         <translation>确  定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取  消</translation>
     </message>
 </context>
 <context>
