@@ -243,6 +243,14 @@
         <source>Tastiva could not start: %1</source>
         <translation>Tastiva 无法启动：%1</translation>
     </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>显示版本并退出。</translation>
+    </message>
+    <message>
+        <source>The MIDI capture file %1 (TASTIVA_MIDI_CAPTURE) cannot be written: %2.</source>
+        <translation>无法写入 MIDI 记录文件 %1（TASTIVA_MIDI_CAPTURE）：%2。</translation>
+    </message>
 </context>
 <context>
     <name>Instrument</name>
@@ -1068,6 +1076,13 @@
     <message>
         <source>The sound file could not be written (%1).</source>
         <translation>无法写入声音文件（%1）。</translation>
+    </message>
+</context>
+<context>
+    <name>SongFileWriter</name>
+    <message>
+        <source>%1, and the part of a record written could not be taken back: %2</source>
+        <translation>%1，已写入的半条记录也无法撤回：%2</translation>
     </message>
 </context>
 <context>
