@@ -267,7 +267,8 @@ TEST(SongNamePanel, CancelOrEscapePutsTheWindowBackAsBeforeTheRecordClick) {
     };
     const auto before = buttonsShown();
     const QString typedBefore = panel.songNameBox().text();
-    QTest::mouseClick(&w.button(Button::Record), Qt::LeftButton);
+    w.soundPanel().transposeList().setFocus();
+    rig.instrument().clickButton(Button::Record);
     ASSERT_TRUE(panel.isVisible());
     panel.songNameBox().setText(QStringLiteral("Typed by mistake"));
     way.dismiss(panel, w);
@@ -278,6 +279,7 @@ TEST(SongNamePanel, CancelOrEscapePutsTheWindowBackAsBeforeTheRecordClick) {
     EXPECT_EQ(panel.songNameBox().text(), typedBefore);
     EXPECT_NE(w.songNameLabel().text(), QStringLiteral("Typed by mistake"));
     EXPECT_FALSE(QFile::exists(rig.instrument().workingFile()));
+    EXPECT_EQ(QApplication::focusWidget(), &w.soundPanel().transposeList()) << "the focus goes back where it was";
   }
 }
 

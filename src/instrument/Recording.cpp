@@ -68,9 +68,10 @@ bool Instrument::confirmSongName(const SongNames& names) {
     return false;
   }
   askingSongName_ = false;
-  observer_->songNamePromptChanged();
   setKeyboardsEnabled(true);
   setButtonsEnabled({Button::Close, Button::Record, Button::KeyNames, Button::AutoMute, Button::Stop}, true);
+  // Told once the buttons are back, so that the focus can return to one.
+  observer_->songNamePromptChanged();
   setSongNames(names);
   if (recorder_->recording() && !recorder_->fileOpen()) beginRecording();
   return true;
@@ -79,13 +80,13 @@ bool Instrument::confirmSongName(const SongNames& names) {
 void Instrument::cancelSongName() {
   if (!askingSongName_) return;
   askingSongName_ = false;
-  observer_->songNamePromptChanged();
   // The working file is replaced only after OK: nothing on disk to undo.
   recorder_->setRecording(false);
   lower_->setEnabled(beforePrompt_.lowerEnabled);
   upper_->setEnabled(beforePrompt_.upperEnabled);
   for (std::size_t i = 0; i < kButtonCount; ++i) setButtonsEnabled({Button(i)}, beforePrompt_.buttonEnabled[i]);
   setButtonLit(Button::Record, false);
+  observer_->songNamePromptChanged();
 }
 
 void Instrument::beginRecording() {

@@ -8,8 +8,8 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPointF>
-#include <QString>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
