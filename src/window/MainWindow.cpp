@@ -97,6 +97,7 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   addButtons();
   songNamePanel_ = new SongNamePanel(this);
   connect(songNamePanel_, &SongNamePanel::accepted, this, &MainWindow::songNameConfirmed);
+  connect(songNamePanel_, &SongNamePanel::cancelled, this, [this] { instrument_.cancelSongName(); });
   addKeyboards();
   addMuteZones();
   WindowMenu::Actions menuActions;
@@ -381,8 +382,10 @@ void MainWindow::songNamesChanged() {
 void MainWindow::songNamePromptChanged() {
   if (!instrument_.isAskingSongName()) {
     songNamePanel_->hide();
+    if (focusBeforePrompt_) focusBeforePrompt_->setFocus(Qt::OtherFocusReason);
     return;
   }
+  focusBeforePrompt_ = focusWidget();
   songNamePanel_->show();
   songNamePanel_->raise();
   songNamePanel_->songNameBox().setFocus();

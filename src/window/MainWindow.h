@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -128,6 +129,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   WindowLabel* donationLink_ = nullptr;
   SoundPanel* soundPanel_ = nullptr;
   SongNamePanel* songNamePanel_ = nullptr;
+  QPointer<QWidget> focusBeforePrompt_;  // given back when the prompt goes
   keyboard::KeyboardWidget* lowerView_ = nullptr;
   keyboard::KeyboardWidget* upperView_ = nullptr;
   MuteZone* lowerMuteZone_ = nullptr;
