@@ -1,7 +1,7 @@
 // Where the keyboard focus goes: the focus the program moves itself rests
 // where Return and Space press nothing, only Tab and Shift+Tab bring it to a
-// button, Return then presses that button, and every Tab stop shows that it
-// has the focus.
+// button, Return then presses that button, Ctrl+Q quits, and every Tab stop
+// shows that it has the focus.
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -141,6 +141,12 @@ TEST(WindowFocus, TabAndShiftTabReachTheButtonsAndReturnPressesThem) {
     rig.press(Qt::Key_Return);
     EXPECT_TRUE(rig.closed());
   }
+}
+
+TEST(WindowFocus, CtrlQQuits) {
+  FocusRig rig;
+  rig.press(Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(rig.closed());
 }
 
 // Each Tab stop, reached with Tab, looks different from the window without

@@ -104,6 +104,7 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   if (services_.sound && services_.dialogs) menuActions.showSoundSettings = [this] { showSoundSettings(); };
   menuActions.showAbout = [this] { showAbout(); };
   menuActions.chooseLanguage = [](platform::LanguageChoice choice) { platform::chooseLanguage(choice); };
+  menuActions.quit = [this] { close(); };
   menu_ = new WindowMenu(*this, std::move(menuActions));
   setFocusOrder();
   retranslate();

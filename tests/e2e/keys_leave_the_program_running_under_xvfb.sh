@@ -4,8 +4,8 @@
 # after a list choice and after an edit of the note-length box, leave the
 # program running with its one window and its keys playing. Tab is the user's
 # own move of the focus: Shift+Tab from where the program left it reaches the
-# close button, and Return there closes the program. Run under an X server,
-# e.g. `xvfb-run -a $0 build/tastiva`.
+# close button, and Return there closes the program; so does Ctrl+Q. Run under
+# an X server, e.g. `xvfb-run -a $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 start_tastiva "$work/capture.txt"
@@ -65,6 +65,11 @@ xdotool keydown 36 keyup 36
 wait_gone "Shift+Tab and Return"
 wait "$pid" 2>/dev/null || true
 pid=""
+passed=$((passed + 1))
+
+start_tastiva "$work/capture-2.txt"
+xdotool keydown 37 keydown 24 keyup 24 keyup 37
+wait_gone "Ctrl+Q"
 passed=$((passed + 1))
 
 echo "$passed passed, 0 failed"
