@@ -271,21 +271,21 @@ void MainWindow::describeForScreenReaders() {
 // bottom; the keyboards take no focus, every key plays whichever control has it.
 void MainWindow::setFocusOrder() {
   tabStops_ = {donationLink_,
-                      &soundPanel_->knob(instrument::Knob::Octave),
-                      &soundPanel_->knob(instrument::Knob::Volume),
-                      &button(Button::Record),
-                      &button(Button::Play),
-                      &button(Button::Stop),
-                      &button(Button::Save),
-                      &button(Button::Open),
-                      &button(Button::KeyNames),
-                      &button(Button::AutoMute),
-                      &button(Button::Lock),
-                      &soundPanel_->noteLengthBox(),
-                      &soundPanel_->transposeList(),
-                      &soundPanel_->instrumentList(),
-                      &button(Button::Random),
-                      &button(Button::Close)};
+               &soundPanel_->knob(instrument::Knob::Octave),
+               &soundPanel_->knob(instrument::Knob::Volume),
+               &button(Button::Record),
+               &button(Button::Play),
+               &button(Button::Stop),
+               &button(Button::Save),
+               &button(Button::Open),
+               &button(Button::KeyNames),
+               &button(Button::AutoMute),
+               &button(Button::Lock),
+               &soundPanel_->noteLengthBox(),
+               &soundPanel_->transposeList(),
+               &soundPanel_->instrumentList(),
+               &button(Button::Random),
+               &button(Button::Close)};
   for (std::size_t i = 1; i < tabStops_.size(); ++i) setTabOrder(tabStops_[i - 1], tabStops_[i]);
 }
 
@@ -373,7 +373,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 }
 
 // Where the program moves the focus itself (after start-up, a list choice, a
-// note length typed, Play, Open, the random player), it takes it off the
+// note length typed, a song's settings as it plays), it takes it off the
 // lists and the box so that the keys play, and rests it on the window: Return
 // and Space press nothing there, a player's stray Return closes nothing. Only
 // Tab and Shift+Tab bring it to a button.

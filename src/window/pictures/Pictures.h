@@ -42,8 +42,8 @@ void paintButtonFace(QPainter& painter, const QRectF& target, ButtonFace face);
 void paintKnob(QPainter& painter, const QRectF& target);
 
 // The mark of the control that has the keyboard focus, just inside target (the
-// control's whole rectangle): a yellow ring on a dark one, seen on the metal,
-// on every face and on the lit ones.
+// control's whole rectangle): a yellow ring around a dark one, so that one of
+// the two stands out on the metal and on every face.
 void paintFocusRing(QPainter& painter, const QRectF& target);
 // The ring's colour, for the controls that draw theirs with a style sheet.
 inline constexpr int kFocusRingRgb[3] = {255, 255, 0};
