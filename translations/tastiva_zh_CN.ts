@@ -1224,5 +1224,9 @@
         <source>Sound settings…</source>
         <translation>声音设置…</translation>
     </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "instrument/Controls.h"
 #include "instrument/InstrumentObserver.h"
@@ -94,6 +95,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void changeEvent(QEvent*) override;
   // A right click outside the keyboards, which keep theirs.
   void contextMenuEvent(QContextMenuEvent*) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // What the instrument tells its view.
@@ -114,13 +116,14 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void describeForScreenReaders();
   void setFocusOrder();
   void showAbout();
-  void focusCloseButton();
+  void parkFocus();
   void songNameConfirmed();
 
   instrument::Instrument& instrument_;
   MainWindowServices services_;
   std::array<PictureButton*, instrument::kButtonCount> buttons_{};
   std::array<WindowLabel*, instrument::kButtonCount> captions_{};
+  std::vector<QWidget*> tabStops_;  // in the order Tab goes through them
   WindowLabel* songNameCaption_ = nullptr;
   WindowLabel* performerCaption_ = nullptr;
   WindowLabel* songNameLabel_ = nullptr;
