@@ -10,6 +10,8 @@
 // only sequence n, TASTIVA_STUCK_NOTES_SEQUENCES=n runs n of them.
 #include <QLineEdit>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <random>
 
 #include "support/SoundingNotes.h"
@@ -220,25 +222,54 @@ int environmentNumber(const char* name, int fallback) {
   return ok ? n : fallback;
 }
 
-TEST(NoStuckNotes, AfterAnySequenceAndTheReleaseTimeEveryNoteHasEnded) {
+// Runs the seeded sequences (TASTIVA_STUCK_NOTES_SEQUENCES of them, else
+// `count`; only TASTIVA_STUCK_NOTES_SEED when set), each ended by `end`, and
+// stops at the first that leaves a note sounding. Returns their note-ons.
+std::int64_t runSequences(int count, const std::function<void(InstrumentRig&, Sequence&, std::uint32_t seed)>& end) {
   const int onlySeed = environmentNumber("TASTIVA_STUCK_NOTES_SEED", -1);
-  const int sequences = onlySeed >= 0 ? 1 : environmentNumber("TASTIVA_STUCK_NOTES_SEQUENCES", 150);
+  const int sequences = onlySeed >= 0 ? 1 : environmentNumber("TASTIVA_STUCK_NOTES_SEQUENCES", count);
   std::int64_t noteOns = 0;
-  for (int i = 0; i < sequences; ++i) {
+  int run = 0;
+  for (int i = 0; i < sequences && !::testing::Test::HasFailure(); ++i, ++run) {
     const auto seed = static_cast<std::uint32_t>(onlySeed >= 0 ? onlySeed : i + 1);
     InstrumentRig rig;
     rig.show();
     Sequence sequence(rig, seed);
     sequence.run(250);
-    sequence.finish();
+    end(rig, sequence, seed);
     SoundingNotes sounding;
     sounding.feed(rig.midi.sent);
     noteOns += sounding.noteOns();
-    ASSERT_FALSE(sounding.any()) << "sequence " << seed << " (rerun with TASTIVA_STUCK_NOTES_SEED=" << seed
+    EXPECT_FALSE(sounding.any()) << "sequence " << seed << " (rerun with TASTIVA_STUCK_NOTES_SEED=" << seed
                                  << ") leaves sounding: " << sounding.describe() << "\nits last steps:\n"
                                  << sequence.lastSteps();
   }
-  std::printf("%d sequences, %lld note-ons, none left sounding\n", sequences, static_cast<long long>(noteOns));
+  std::printf("%d sequences, %lld note-ons\n", run, static_cast<long long>(noteOns));
+  return noteOns;
+}
+
+TEST(NoStuckNotes, AfterAnySequenceAndTheReleaseTimeEveryNoteHasEnded) {
+  runSequences(150, [](InstrumentRig&, Sequence& sequence, std::uint32_t) { sequence.finish(); });
+}
+
+// The window closes in the middle of whatever runs, at whatever note length
+// (0 among them: no timed release): nothing is left sounding, and every
+// channel a message went out on gets All Notes Off, last.
+TEST(NoStuckNotes, ClosingAfterAnySequenceLeavesNothingSounding) {
+  runSequences(50, [](InstrumentRig& rig, Sequence&, std::uint32_t seed) {
+    std::vector<std::string> allNotesOff;
+    for (unsigned channel = 0; channel < 16; ++channel)
+      if (std::any_of(rig.midi.sent.begin(), rig.midi.sent.end(),
+                      [&](std::uint32_t m) { return (m & 0x80) != 0 && (m & 0x0F) == channel; }))
+        allNotesOff.push_back(QString::asprintf("B%X 7B 00", channel).toStdString());
+    const std::size_t before = rig.midi.sent.size();
+    rig.instrument().shutDown();
+    const std::vector<std::string> sent = rig.midi.sentBytes();
+    ASSERT_GE(sent.size() - before, allNotesOff.size()) << "sequence " << seed;
+    EXPECT_EQ(std::vector<std::string>(sent.end() - std::ptrdiff_t(allNotesOff.size()), sent.end()), allNotesOff)
+        << "sequence " << seed;
+    EXPECT_EQ(rig.output.handle(), 0u) << "closed";
+  });
 }
 
 }  // namespace

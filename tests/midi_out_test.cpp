@@ -116,4 +116,42 @@ TEST_F(MidiOutTest, ReleaseNoteOffOnlyWhileTheNoteSounds) {
   EXPECT_EQ(midi.sentBytes(), (std::vector<std::string>{"90 3D 00"}));
 }
 
+TEST_F(MidiOutTest, SilencingEndsWhatSoundsThenEveryChannelUsedAndCloses) {
+  openDevice0();
+  output.selectProgram(0, 0, 0);
+  output.noteOn(0, 60, 127);
+  output.noteOn(0, 64, 127);
+  output.noteOff(0, 64);
+  output.noteOn(3, 67, 100);
+  output.controlChange(3, 64, 127);  // sustain pedal down on channel 3
+  output.controlChange(5, 64, 127);
+  output.controlChange(5, 64, 0);    // and up again on channel 5
+  output.noteOn(9, 36, 0);           // velocity 0: used, nothing sounds
+  const auto handle = output.handle();
+  midi.sent.clear();
+  output.silenceAndClose();
+  EXPECT_EQ(midi.sentBytes(), (std::vector<std::string>{"80 3C 00", "83 43 00", "B3 40 00", "B0 7B 00", "B3 7B 00",
+                                                        "B5 7B 00", "B9 7B 00"}));
+  EXPECT_EQ(output.handle(), 0u);
+  EXPECT_EQ(midi.closed, std::vector<std::uint32_t>{handle});
+
+  midi.sent.clear();
+  output.silenceAndClose();  // closed: nothing more
+  EXPECT_TRUE(midi.sent.empty());
+  EXPECT_EQ(midi.closed.size(), 1u);
+}
+
+TEST_F(MidiOutTest, SilencingANewOutputOwesNothingToTheOneBefore) {
+  midi.answering = {0, 1};
+  ASSERT_TRUE(output.open(0));
+  output.noteOn(2, 60, 127);
+  output.controlChange(2, 64, 127);
+  output.forget();  // it went away
+  ASSERT_TRUE(output.open(1));
+  output.noteOn(1, 62, 127);
+  midi.sent.clear();
+  output.silenceAndClose();
+  EXPECT_EQ(midi.sentBytes(), (std::vector<std::string>{"81 3E 00", "B1 7B 00"}));
+}
+
 }  // namespace

@@ -1028,6 +1028,13 @@
     </message>
 </context>
 <context>
+    <name>ProgramEnding</name>
+    <message>
+        <source>The sound output did not close within %1 s; Tastiva ends without it.</source>
+        <translation>声音输出在 %1 秒内没有关闭；Tastiva 不再等它，就此结束。</translation>
+    </message>
+</context>
+<context>
     <name>SongExport</name>
     <message>
         <source>The output file %1 is the song file itself; choose another name.</source>

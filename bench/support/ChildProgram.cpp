@@ -129,6 +129,8 @@ bool ChildProgram::running() {
   return false;
 }
 
+bool ChildProgram::sendSignal(int signal) { return running() && kill(pid_, signal) == 0; }
+
 void ChildProgram::stop(int graceMs) {
   if (!running()) return;
   kill(pid_, SIGTERM);

@@ -36,6 +36,9 @@ class ChildProgram {
   // Monotonic microseconds just before the program was started.
   std::int64_t startedAt() const { return startedAt_; }
   bool running();
+  // Sends `signal` while it runs; false once it has ended (its pid may be
+  // another process's by then, and -1 would be every process).
+  bool sendSignal(int signal);
   // SIGTERM, then SIGKILL after `graceMs`.
   void stop(int graceMs = 3000);
   // The exit status once it ended by itself (-1 while running or when killed).

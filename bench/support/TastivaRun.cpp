@@ -58,13 +58,11 @@ void TastivaRun::start(std::chrono::milliseconds timeout) {
       {"TASTIVA_MIDI_CAPTURE", capture_ ? std::optional<std::string>(capturePath_) : std::nullopt},
   };
   x_.watchMaps();
-  process_ = std::make_unique<ChildProgram>(program_, std::vector<std::string>{}, env,
-                                            home_.path() + "/output.txt");
+  process_ = std::make_unique<ChildProgram>(program_, std::vector<std::string>{}, env, outputPath());
   std::int64_t mappedAt = 0;
   window_ = x_.waitForMappedWindow(process_->pid(), timeout, &mappedAt);
   if (!window_.id)
-    throw std::runtime_error("the program showed no window; its output:\n" +
-                             readWholeFile(home_.path() + "/output.txt"));
+    throw std::runtime_error("the program showed no window; its output:\n" + readWholeFile(outputPath()));
   startupMs_ = double(mappedAt - process_->startedAt()) / 1000.0;
   x_.focus(window_);
   if (!capture_) return;

@@ -34,6 +34,8 @@ class TastivaRun {
   std::string configFolder() const { return home_.path() + "/config"; }
   std::string workingFile() const { return dataFolder_ + "~Mid.Dat"; }
   const std::string& capturePath() const { return capturePath_; }
+  // Where its stdout and stderr go.
+  std::string outputPath() const { return home_.path() + "/output.txt"; }
 
   // Starts the program and waits for its window and for start-up's MIDI
   // messages; throws std::runtime_error when it does not come up.

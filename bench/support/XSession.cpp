@@ -129,6 +129,18 @@ void XSession::focus(const WindowPlace& window) {
   XSync(display_, False);
 }
 
+void XSession::askToClose(const WindowPlace& window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window.id;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window.id, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
 std::int64_t XSession::keyDown(unsigned keycode) {
   const std::int64_t t = nowMicroseconds();
   XTestFakeKeyEvent(display_, keycode, True, CurrentTime);

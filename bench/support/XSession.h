@@ -39,6 +39,9 @@ class XSession {
 
   // Gives `window` the keyboard focus and puts the pointer over it.
   void focus(const WindowPlace& window);
+  // Asks `window` to close as a window manager does for its close button or
+  // Alt+F4: the WM_DELETE_WINDOW message of the ICCCM's WM_PROTOCOLS.
+  void askToClose(const WindowPlace& window);
 
   // Each returns the monotonic time taken just before the event was sent.
   std::int64_t keyDown(unsigned keycode);

@@ -14,6 +14,7 @@
 #endif
 
 #include "app/CommandLine.h"
+#include "app/ProgramEnding.h"
 #include "export/ExportCommands.h"
 #include "instrument/Instrument.h"
 #include "midi/CaptureMidiOutput.h"
@@ -29,6 +30,7 @@
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/SettingsFile.h"
+#include "platform/TerminationSignals.h"
 #include "song/TimeSeededUniformSource.h"
 #include "window/MainWindow.h"
 
@@ -148,6 +150,7 @@ int tellCaptureProblem(const std::string& capture, int error, int argc, char** a
 }
 
 int playInstrument(const CommandLine& command, int argc, char** argv) {
+  ProgramEnding::prepare();
   QApplication app(argc, argv);
   nameApplication();
   platform::installStoredLanguage();
@@ -173,6 +176,7 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
   windowServices.donationAddress = settings.value("links/donation").toString();
   windowServices.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
   windowServices.soundfontInUse = [] { return QString::fromStdString(midi::systemMidi().builtInSynth().soundfont()); };
+  windowServices.closing = [] { ProgramEnding::begin(); };
 
   try {
     instrument::Instrument instrument(std::move(services));
@@ -196,6 +200,7 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
     windowServices.dialogs = &platform::systemFileDialogs();
     windowServices.midiInputAvailable = [&input] { return input.available(); };
     MainWindow window(instrument, std::move(windowServices));
+    const auto endOnSignals = ProgramEnding::closeOnSignals(window);
     window.show();
     // Keys straight from the X server, a thread's wake-up sooner than Qt's copy.
     const auto keyTap = platform::XKeyEventTap::open(
@@ -204,6 +209,9 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
         });
     if (command.songGiven) openOnceDrawn(window, command.song);
     const int exitCode = app.exec();
+    // The window's closing ended what sounded; whatever else ended the
+    // event loop, nothing is left sounding either.
+    output.silenceAndClose();
     // Other programs see the own ports leave now, not when the server notices the process gone.
     midi::jackOwnPorts().close();
     return exitCode;

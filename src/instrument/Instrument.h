@@ -86,7 +86,8 @@ class Instrument : public song::PlaybackTarget {
 
   // The window is shown: the key and instrument lists take their first entries.
   void windowShown();
-  // The window closes: the computer keyboard is let go and the output closed.
+  // The window closes: the computer keyboard is let go, what sounds is ended
+  // and the output closed.
   void shutDown();
   // The shared output was opened anew: both keyboards send their bank select
   // and program change again, so it plays the same instruments.

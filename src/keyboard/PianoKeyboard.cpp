@@ -184,7 +184,8 @@ void PianoKeyboard::stop() {
   if (!keySource_) return;
   try {
     keySource_->unacquire();
-    output_.close();
+    // What still sounds, on either keyboard, ends before the output closes.
+    output_.silenceAndClose();
   } catch (...) {
     // Stopping runs while the window closes; nothing may stop it.
   }

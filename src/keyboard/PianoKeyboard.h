@@ -107,7 +107,8 @@ class PianoKeyboard {
   // and acquires the computer keyboard. Throws KeyboardSourceError when the
   // keyboard source cannot be made or acquired (the rest has happened then).
   void start();
-  // Gives the computer keyboard back and closes the shared output. Never fails.
+  // Gives the computer keyboard back, ends every note still sounding on the
+  // shared output (MidiOutput::silenceAndClose) and closes it. Never fails.
   void stop();
 
   // Strikes `key` (clamped to 0..64) and draws it released after holdTicks

@@ -72,9 +72,32 @@ void JackOwnPorts::close() {
   const std::unique_lock lock(openMutex_, std::try_to_lock);
   if (!lock.owns_lock()) return;
   shutDown_ = false;
+  waitForQueuedToLeave();
   // Only a client whose server still runs is closed (see open()).
   if (active_.exchange(false)) jack_client_close(client_);
   client_ = nullptr;
+}
+
+void JackOwnPorts::waitForQueuedToLeave() {
+  // The last messages (the notes' ends, as the program ends) are only in the
+  // ring: closing at once would take them away with the port. The cycle that
+  // empties the ring hands them to the listeners, whose part of that cycle
+  // has run once the next cycle of ours has ended.
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + kDrainLimit;
+  const auto waitUntil = [&](const auto& done) {
+    while (!done()) {
+      if (!active_ || steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  };
+  if (!carrying_) return;  // nothing was queued: no one listened
+  if (!waitUntil([this] { return jack_ringbuffer_read_space(outgoing_) == 0; })) return;
+  // Read before the emptying cycle counted itself, or after: two more counts
+  // cover both.
+  const std::uint64_t emptiedBy = cyclesRun_.load() + 2;
+  waitUntil([&] { return cyclesRun_.load() >= emptiedBy; });
 }
 
 bool JackOwnPorts::send(const unsigned char* bytes, std::size_t size) {
@@ -124,6 +147,7 @@ int JackOwnPorts::process(jack_nframes_t frames, void* self) {
     if (jack_midi_event_write(out, 0, message.bytes, message.size) != 0) break;
     jack_ringbuffer_read_advance(ports.outgoing_, sizeof message);
   }
+  ports.cyclesRun_.fetch_add(1, std::memory_order_release);
   return 0;
 }
 

@@ -21,6 +21,7 @@
 #include <semaphore.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -44,9 +45,11 @@ class JackOwnPorts {
   // or when no server took them yet (one started after the program). True
   // when they are there.
   bool recover();
-  // As the program ends: the ports leave the server (unless an opening is
+  // As the program ends: what send() queued leaves midi_out first (for at
+  // most kDrainLimit), then the ports leave the server (unless an opening is
   // under way). Like open(), it may wait on a wedged server.
   void close();
+  static constexpr std::chrono::milliseconds kDrainLimit{1000};
   // Open once, and now gone with their server.
   bool lost() const { return shutDown_.load(); }
   bool running() const { return active_.load(); }
@@ -77,6 +80,8 @@ class JackOwnPorts {
   static void shutDown(void* self);
   static void portConnected(jack_port_id_t a, jack_port_id_t b, int connected, void* self);
   void relayIncoming();
+  // Until the ring is empty and the listeners had the cycle that emptied it.
+  void waitForQueuedToLeave();
   // On the relay thread, after a connection: into JACK's cycles, unless there.
   void carryIfConnected();
 
@@ -90,6 +95,7 @@ class JackOwnPorts {
   std::atomic<bool> carrying_{false};
   std::atomic<bool> connectionMade_{false};  // the connect callback → the relay thread
   std::atomic<unsigned> listenersConnected_{0};
+  std::atomic<std::uint64_t> cyclesRun_{0};  // process callbacks ended
   jack_ringbuffer_t* outgoing_;  // send() → process
   jack_ringbuffer_t* incoming_;  // process → relayIncoming()
   sem_t incomingWaiting_;

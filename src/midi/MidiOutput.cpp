@@ -4,13 +4,22 @@
 
 namespace midi {
 
-void MidiOutput::trackSounding(std::uint32_t packed) {
+namespace {
+
+constexpr std::int16_t kSustainPedal = 64;
+constexpr std::int16_t kAllNotesOff = 123;
+
+}  // namespace
+
+void MidiOutput::track(std::uint32_t packed) {
   const unsigned status = packed & 0xFF;
   const unsigned channel = status & 0x0F;
   const unsigned note = (packed >> 8) & 0xFF;
   const unsigned velocity = (packed >> 16) & 0xFF;
-  if (note >= 128) return;
   const unsigned kind = status & 0xF0;
+  if (kind < 0x80 || kind == 0xF0 || note >= 128) return;  // no channel message
+  channelsUsed_.set(channel);
+  if (kind == 0xB0 && note == kSustainPedal) sustained_.set(channel, velocity >= 64);
   if (kind == 0x90) {
     sounding_.set(channel * 128 + note, velocity > 0);
     if (velocity > 0)
@@ -48,11 +57,22 @@ void MidiOutput::close() {
   system_.close(handle_);
   handle_ = 0;
   sounding_.reset();
+  channelsUsed_.reset();
+  sustained_.reset();
 }
 
 void MidiOutput::releaseSounding() {
   for (std::size_t slot = 0; slot < sounding_.size(); ++slot)
     if (sounding_.test(slot)) noteOff(std::int16_t(slot / 128), std::int16_t(slot % 128));
+}
+
+void MidiOutput::silenceAndClose() {
+  releaseSounding();
+  for (std::int16_t channel = 0; channel < 16; ++channel)
+    if (sustained_.test(std::size_t(channel))) controlChange(channel, kSustainPedal, 0);
+  for (std::int16_t channel = 0; channel < 16; ++channel)
+    if (channelsUsed_.test(std::size_t(channel))) controlChange(channel, kAllNotesOff, 0);
+  close();
 }
 
 bool MidiOutput::switchTo(std::int16_t deviceId) {
@@ -94,7 +114,7 @@ void MidiOutput::sendShortMessage(std::int16_t status, std::int16_t data1, std::
   if (data1 >= 128) return;
   const auto packed = static_cast<std::uint32_t>(std::int32_t(data2) * 65536 +
                                                  std::int32_t(data1) * 256 + std::int32_t(status));
-  if (system_.sendShortMessage(handle_, packed) == kMidiOk) trackSounding(packed);
+  if (system_.sendShortMessage(handle_, packed) == kMidiOk) track(packed);
 }
 
 }  // namespace midi

@@ -31,6 +31,11 @@ class MidiOutput {
   void close();
   // Every note still sounding gets its note-off.
   void releaseSounding();
+  // As the program ends: every note still sounding gets its note-off, a
+  // sustain pedal left down is let up, every channel used on this output
+  // gets All Notes Off (controller 123), and then the output closes. A
+  // listener that missed a note-off still falls silent.
+  void silenceAndClose();
   // A change of output by choice: every note still sounding gets its
   // note-off on the old output before it closes and the new one opens.
   bool switchTo(std::int16_t deviceId);
@@ -58,12 +63,15 @@ class MidiOutput {
   void removeNoteStartListeners(const void* owner);
 
  private:
-  void trackSounding(std::uint32_t packed);
+  void track(std::uint32_t packed);
 
   MidiOutputSystem& system_;
   std::uint32_t handle_ = 0;
   // Notes sounding on the open output, by channel and note number.
   std::bitset<16 * 128> sounding_;
+  // Channels a message went out on, and those whose sustain pedal is down.
+  std::bitset<16> channelsUsed_;
+  std::bitset<16> sustained_;
   std::vector<std::pair<const void*, std::function<void()>>> noteStartListeners_;
 };
 

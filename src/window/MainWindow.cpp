@@ -323,6 +323,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (services_.closing) services_.closing();
   instrument_.shutDown();
   event->accept();
   // The program ends with its window; nothing else is saved.

@@ -52,6 +52,8 @@ struct MainWindowServices {
   platform::FileDialogs* dialogs = nullptr;
   // The MIDI input's part of them: whether it is there (none: no such part).
   std::function<bool()> midiInputAvailable;
+  // The window begins to close, and the program to end, by whichever way.
+  std::function<void()> closing;
 };
 
 class MainWindow : public QWidget, private instrument::InstrumentObserver {

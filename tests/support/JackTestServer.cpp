@@ -157,6 +157,7 @@ bool listedServer(const QString& name) {
 }  // namespace
 
 JackTestServer::~JackTestServer() {
+  unwedge();
   if (jackd_) jackd_->stop();
   jackd_.reset();
   // A jackd that did not end cleanly (killed, or a client gone as it ended)
@@ -170,6 +171,19 @@ void JackTestServer::kill() {
   if (jackd_) jackd_->kill();
   ready_ = false;
 }
+
+namespace {
+
+// Never 0 or below: those would signal a whole group, or every process.
+void signalServer(TestChildProcess* jackd, int signal) {
+  if (jackd && jackd->running() && jackd->pid() > 0) ::kill(pid_t(jackd->pid()), signal);
+}
+
+}  // namespace
+
+void JackTestServer::wedge() { signalServer(jackd_.get(), SIGSTOP); }
+
+void JackTestServer::unwedge() { signalServer(jackd_.get(), SIGCONT); }
 
 bool JackTestServer::startAgain() {
   if (lock_ < 0) return false;

@@ -54,6 +54,10 @@ class JackTestServer {
   bool running() const { return ready_; }
   // Kills jackd at once, as a crash would; the server is gone afterwards.
   void kill();
+  // Stops jackd where it is (SIGSTOP): its clients wait on it for ever, as
+  // on a server that hangs. unwedge() lets it go on; the end does as well.
+  void wedge();
+  void unwedge();
   // A new jackd of the same name, as after a crash and a restart.
   bool startAgain();
   const QString& name() const { return name_; }
