@@ -40,10 +40,10 @@ TEST(StandardMidiFile, ATrackPerKeyboardAtMillisecondTicks) {
       "4d 54 72 6b 00 00 00 21 00 ff 03 01 41 00 ff 01 0c " + hex("Performer: B") +
       " 00 ff 51 03 07 a1 20 89 30 ff 2f 00 "
       // Lower keyboard, channel 0: program change in its two bytes, deltas in ms.
-      "4d 54 72 6b 00 00 00 2e 00 ff 03 16 " + hex("Lower keyboard (MIDi1)") +
+      "4d 54 72 6b 00 00 00 26 00 ff 03 0e " + hex("Lower keyboard") +
       " 00 b0 00 00 00 c0 05 0a 90 3c 7f 88 42 80 3c 00 64 ff 2f 00 "
       // Upper keyboard, channel 1.
-      "4d 54 72 6b 00 00 00 27 00 ff 03 16 " + hex("Upper keyboard (MIDi2)") +
+      "4d 54 72 6b 00 00 00 1f 00 ff 03 0e " + hex("Upper keyboard") +
       " 0a 91 48 64 88 42 81 48 00 64 ff 2f 00";
   EXPECT_EQ(hex(standardMidiFile(performance)), expected);
 }

@@ -1,6 +1,7 @@
 // Faults of the disk around recordings, through the instrument on the manual
 // clock: a data folder that cannot be written, a disk that fills up, the
-// working file deleted or replaced, a `Music` that is a file. In each the
+// working file deleted or replaced, a `Music` that is a file, a half-written
+// record that cannot be cut off again. In each the
 // recording keeps what reached the file, the user is told in one sentence
 // where something was cut short or put back, and the program goes on: the
 // keyboards play, what was kept plays back, the next recording works.
@@ -10,6 +11,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include "support/DroppedPermissionOverride.h"
 #include "support/FileSizeLimit.h"
@@ -19,6 +25,18 @@
 
 using instrument::Instrument;
 using instrument::Button;
+
+// While set, every ftruncate of this test program fails with EIO, as a disk
+// with a bad block does; otherwise it is the system's. Defined here, it takes
+// the place of the C library's for the whole program.
+static std::atomic<bool> truncateFails{false};
+extern "C" int ftruncate(int fd, off_t length) {
+  if (truncateFails) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_ftruncate, fd, length));
+}
 
 namespace {
 
@@ -192,6 +210,39 @@ TEST_F(DiskFaults, ADiskThatFillsUpDuringARecording) {
     EXPECT_TRUE(rig.told.front().contains(qt_error_string(ENOSPC))) << rig.told.front().toStdString();
     ASSERT_TRUE(QFile::remove(disk.root() + "filler"));
   }
+  EXPECT_EQ(playBack(rig).size(), expected.size() - startOfARecording().size());
+  expectARecordingWorks(rig);
+}
+
+// The disk fills up in the middle of a record, and cutting that piece off
+// fails too: the user hears of both, every whole record stays and plays
+// back, and the piece, shorter than a record, is where playback ends.
+TEST_F(DiskFaults, AHalfWrittenRecordThatCannotBeCutOff) {
+  InstrumentRig rig;
+  rig.show();
+  Instrument& w = rig.instrument();
+  recordOn(w);
+  Records expected = startOfARecording();
+  {
+    FileSizeLimit limit(4096);  // 4096 - 108 is no whole number of records
+    ASSERT_TRUE(limit.active());
+    truncateFails = true;
+    for (int strikes = 0; w.isRecording() && strikes < 1000; ++strikes) {
+      const int key = strikes % 65;
+      w.lowerKeyboard().playKey(static_cast<std::int16_t>(key), 1);
+      if (w.isRecording()) expected.emplace_back(std::to_string(key), "2");
+      rig.advance(20);
+    }
+    truncateFails = false;
+  }
+  ASSERT_FALSE(w.isRecording()) << "the file never reached its limit";
+  ASSERT_TRUE(oneSentence(rig.told));
+  const QString& told = rig.told.front();
+  EXPECT_TRUE(told.contains(qt_error_string(EFBIG))) << told.toStdString();
+  EXPECT_TRUE(told.contains(qt_error_string(EIO))) << "the failed cut is told: " << told.toStdString();
+  const QByteArray song = fileContents(w.workingFile());
+  EXPECT_EQ(song.size(), 4096) << "the piece stays";
+  EXPECT_EQ(recordsOf(song), expected);
   EXPECT_EQ(playBack(rig).size(), expected.size() - startOfARecording().size());
   expectARecordingWorks(rig);
 }

@@ -147,6 +147,52 @@ TEST_F(RecorderTest, NamingDisablesAllButLockAndRandomAndWritesNothing) {
   EXPECT_EQ(rig.beeps, 1);
 }
 
+// A record click answered with Cancel: the recording flag, the buttons, the
+// keyboards, the record button's face and the working song are as before
+// the click, and that song plays.
+TEST_F(RecorderTest, ACancelledPromptPutsBackWhatTheRecordClickChanged) {
+  recordOn();
+  w.lowerKeyboard().playKey(24, 1);
+  rig.advance(100);
+  w.lowerKeyboard().playKey(28, 1);
+  w.clickButton(Button::Record);
+  const QByteArray kept = song();
+  const SongNames names = w.songNames();
+  w.toggleLock();  // a state that differs from the start-up's
+  const std::vector<bool> enabled = enabledButtons(w);
+
+  w.clickButton(Button::Record);
+  ASSERT_TRUE(w.isAskingSongName());
+  w.cancelSongName();
+  EXPECT_FALSE(w.isAskingSongName());
+  EXPECT_FALSE(w.isRecording());
+  EXPECT_FALSE(w.recorder().fileOpen());
+  EXPECT_EQ(enabledButtons(w), enabled);
+  EXPECT_TRUE(w.lowerKeyboard().isEnabled());
+  EXPECT_TRUE(w.upperKeyboard().isEnabled());
+  EXPECT_FALSE(w.isButtonLit(Button::Record));
+  EXPECT_TRUE(w.isButtonLit(Button::Lock));
+  EXPECT_EQ(w.songNames().songName, names.songName);
+  EXPECT_EQ(hex(song()), hex(kept));
+  EXPECT_EQ(rig.beeps, 2);
+  EXPECT_TRUE(rig.told.empty());
+
+  // A cancel with no prompt up changes nothing.
+  w.cancelSongName();
+  EXPECT_EQ(enabledButtons(w), enabled);
+
+  rig.takeSent();
+  w.clickButton(Button::Play);
+  for (int tick = 0; tick < 100 && w.player().playing(); ++tick) rig.advance(10);
+  EXPECT_EQ(noteOns(rig.takeSent()), (std::vector<std::string>{"90 3C 7F", "90 40 7F"}));
+
+  // The keys play again, and the next record click asks again.
+  w.lowerKeyboard().playKey(31, 1);
+  EXPECT_EQ(noteOns(rig.takeSent()), std::vector<std::string>{"90 43 7F"});
+  w.clickButton(Button::Record);
+  EXPECT_TRUE(w.isAskingSongName());
+}
+
 TEST_F(RecorderTest, StoppedRightAfterOkTheSongIsTheBlockAndTheEnd) {
   for (int stopButton : {1, 7}) {
     recordOn();

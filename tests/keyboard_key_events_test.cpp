@@ -285,6 +285,22 @@ TEST_F(KeyEvents, PlayingKeysDoNotOperateTheFocusedControl) {
   EXPECT_EQ(list->currentRow(), 2);
 }
 
+// A chord with Ctrl is left to the shortcuts (Ctrl+Q quits), though its key
+// plays; the key alone is claimed before any shortcut sees it.
+TEST_F(KeyEvents, AChordWithCtrlReachesTheShortcuts) {
+  platform::ApplicationKeyState keys;
+  startedOn(keys);
+  focus(button);
+  auto shortcutClaimed = [&](Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::ShortcutOverride, Qt::Key_Q, modifiers, 24, 0, 0);
+    event.ignore();
+    QCoreApplication::sendEvent(button, &event);
+    return event.isAccepted();
+  };
+  EXPECT_TRUE(shortcutClaimed(Qt::NoModifier)) << "Q plays";
+  EXPECT_FALSE(shortcutClaimed(Qt::ControlModifier)) << "Ctrl+Q is a command";
+}
+
 TEST_F(KeyEvents, TypingIntoATextBoxStillTypesAndPlays) {
   platform::ApplicationKeyState keys;
   PianoKeyboard& k = startedOn(keys);

@@ -74,6 +74,7 @@ std::vector<Control> controlsOf(WindowRig& rig) {
       {&names.songNameBox(), QAccessible::EditableText, "Song name", "音乐名"},
       {&names.performerBox(), QAccessible::EditableText, "Artist", "演奏者"},
       {&names.okButton(), push, "OK", "确  定"},
+      {&names.cancelButton(), push, "Cancel", "取  消"},
   };
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,8 +19,10 @@
 #include "window/AboutBox.h"
 #include "window/ClockLabel.h"
 #include "window/MuteZone.h"
+#include "window/ListBox.h"
 #include "window/PictureButton.h"
 #include "window/SongNamePanel.h"
+#include "window/SoundPanel.h"
 #include "window/WindowMenu.h"
 
 using instrument::Button;
@@ -231,6 +234,71 @@ TEST(SongNamePanel, AsksWhenARecordingStartsAndHandsOnTheNamesTyped) {
   QTest::mouseClick(&w.button(Button::Record), Qt::LeftButton);
   ASSERT_TRUE(panel.isVisible());
   EXPECT_EQ(panel.performerBox().text(), QStringLiteral("我")) << "the boxes keep what was typed";
+}
+
+// Cancel, or Escape wherever the focus is, dismisses the prompt: the boxes
+// show what they held before, and the window is as before the record click.
+TEST(SongNamePanel, CancelOrEscapePutsTheWindowBackAsBeforeTheRecordClick) {
+  struct Way {
+    const char* name;
+    std::function<void(SongNamePanel&, MainWindow&)> dismiss;
+  } ways[] = {
+      {"the Cancel button", [](SongNamePanel& p, MainWindow&) { QTest::mouseClick(&p.cancelButton(), Qt::LeftButton); }},
+      {"Escape in the song name", [](SongNamePanel& p, MainWindow&) { QTest::keyClick(&p.songNameBox(), Qt::Key_Escape); }},
+      {"Escape in the artist", [](SongNamePanel& p, MainWindow&) { QTest::keyClick(&p.performerBox(), Qt::Key_Escape); }},
+      {"Escape on the instrument list",
+       [](SongNamePanel&, MainWindow& w) {
+         w.soundPanel().instrumentList().setFocus();
+         QTest::keyClick(&w.soundPanel().instrumentList(), Qt::Key_Escape);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    WindowRig rig;
+    rig.show();
+    MainWindow& w = rig.window();
+    QApplication::setActiveWindow(&w);
+    SongNamePanel& panel = w.songNamePanel();
+    auto buttonsShown = [&] {
+      std::vector<std::pair<bool, ButtonFace>> shown;
+      for (std::size_t i = 0; i < instrument::kButtonCount; ++i)
+        shown.emplace_back(w.button(Button(i)).isEnabled(), w.button(Button(i)).face());
+      return shown;
+    };
+    const auto before = buttonsShown();
+    const QString typedBefore = panel.songNameBox().text();
+    w.soundPanel().transposeList().setFocus();
+    rig.instrument().clickButton(Button::Record);
+    ASSERT_TRUE(panel.isVisible());
+    panel.songNameBox().setText(QStringLiteral("Typed by mistake"));
+    way.dismiss(panel, w);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_FALSE(rig.instrument().isRecording());
+    EXPECT_EQ(buttonsShown(), before);
+    EXPECT_TRUE(rig.instrument().lowerKeyboard().isEnabled());
+    EXPECT_EQ(panel.songNameBox().text(), typedBefore);
+    EXPECT_NE(w.songNameLabel().text(), QStringLiteral("Typed by mistake"));
+    EXPECT_FALSE(QFile::exists(rig.instrument().workingFile()));
+    EXPECT_EQ(QApplication::focusWidget(), &w.soundPanel().transposeList()) << "the focus goes back where it was";
+  }
+}
+
+// Return in either box is OK: the recording starts under the names typed.
+TEST(SongNamePanel, ReturnInEitherBoxIsOk) {
+  for (bool inPerformer : {false, true}) {
+    SCOPED_TRACE(inPerformer ? "the artist" : "the song name");
+    WindowRig rig;
+    rig.show();
+    MainWindow& w = rig.window();
+    SongNamePanel& panel = w.songNamePanel();
+    QTest::mouseClick(&w.button(Button::Record), Qt::LeftButton);
+    panel.performerBox().setText(QStringLiteral("Me"));
+    QTest::keyClick(inPerformer ? &panel.performerBox() : &panel.songNameBox(), Qt::Key_Return);
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(rig.instrument().recorder().fileOpen());
+    EXPECT_EQ(w.performerLabel().text(), QStringLiteral("Me"));
+    EXPECT_EQ(w.button(Button::Record).face(), ButtonFace::Lit);
+  }
 }
 
 // A refused name stays in its box, selected, for it to be typed again; the

@@ -52,7 +52,7 @@ TEST(WindowStartUp, PanelFollowsTheLowerKeyboardAfterFirstShow) {
   EXPECT_EQ(w.soundPanel().knob(Knob::Octave).y(), 40);  // 600 twips
   EXPECT_EQ(w.soundPanel().knob(Knob::Volume).y(), 24);  // 360 twips
   EXPECT_EQ(w.button(Button::AutoMute).face(), pictures::ButtonFace::Normal);
-  EXPECT_EQ(w.focusWidget(), &w.button(Button::Close));
+  EXPECT_EQ(w.focusWidget(), &w) << "the focus rests on the window, where Return presses nothing";
   EXPECT_EQ(m.songNames().songName, QStringLiteral("自由弹奏"));
   EXPECT_EQ(m.songNames().performer, QStringLiteral("佚名"));
   EXPECT_EQ(w.songNameLabel().text(), QStringLiteral("自由弹奏"));

@@ -120,8 +120,12 @@ TEST_P(TextFit, TheSongNamePanelsTextsFit) {
         << label->text().toStdString();
   for (QLineEdit* box : {&panel.songNameBox(), &panel.performerBox()})
     EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->width() - 8) << box->text().toStdString();
-  QPushButton& ok = panel.okButton();
-  EXPECT_LE(QFontMetrics(ok.font()).horizontalAdvance(ok.text()), ok.width() - 4) << ok.text().toStdString();
+  for (QPushButton* button : {&panel.okButton(), &panel.cancelButton()}) {
+    EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 4)
+        << button->text().toStdString();
+    EXPECT_TRUE(panel.rect().contains(button->geometry())) << button->text().toStdString();
+  }
+  EXPECT_FALSE(panel.okButton().geometry().intersects(panel.cancelButton().geometry()));
 }
 
 // Each white key's name stands within its key and within the strip.

@@ -178,6 +178,10 @@
         <source>%1: %2</source>
         <translation>%1：%2</translation>
     </message>
+    <message>
+        <source>Record nothing and keep the working song</source>
+        <translation>不录制，保留当前的音乐</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -238,6 +242,14 @@
     <message>
         <source>Tastiva could not start: %1</source>
         <translation>Tastiva 无法启动：%1</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>显示版本并退出。</translation>
+    </message>
+    <message>
+        <source>The MIDI capture file %1 (TASTIVA_MIDI_CAPTURE) cannot be written: %2.</source>
+        <translation>无法写入 MIDI 记录文件 %1（TASTIVA_MIDI_CAPTURE）：%2。</translation>
     </message>
 </context>
 <context>
@@ -1074,6 +1086,13 @@
     </message>
 </context>
 <context>
+    <name>SongFileWriter</name>
+    <message>
+        <source>%1, and the part of a record written could not be taken back: %2</source>
+        <translation>%1，已写入的半条记录也无法撤回：%2</translation>
+    </message>
+</context>
+<context>
     <name>SongNamePanel</name>
     <message>
         <source>Song:</source>
@@ -1086,6 +1105,10 @@
     <message>
         <source>OK</source>
         <translation>确  定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取  消</translation>
     </message>
 </context>
 <context>
@@ -1207,6 +1230,10 @@
     <message>
         <source>Sound settings…</source>
         <translation>声音设置…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
     </message>
 </context>
 </TS>

@@ -24,8 +24,8 @@ WindowPoint buttonCentre(instrument::Button button) {
 }
 
 WindowPoint songNameOkCentre() {
-  // The panel at 3960, 1680; its OK button at 1560, 1320 in it, 855 x 375.
-  return centreOf(3960 + 1560, 1680 + 1320, 855, 375);
+  // The panel at 3960, 1680; its OK button at 1200, 1320 in it, 855 x 375.
+  return centreOf(3960 + 1200, 1680 + 1320, 855, 375);
 }
 
 WindowPoint keyPoint(bool lower, int key) {

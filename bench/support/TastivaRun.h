@@ -18,7 +18,7 @@ struct WindowPoint {
   int x, y;
 };
 WindowPoint buttonCentre(instrument::Button button);
-WindowPoint songNameOkCentre();          // Command1 of the song-name panel
+WindowPoint songNameOkCentre();          // the OK button of the song-name panel
 // A point on key `key` of the lower or upper keyboard that
 // no other key overlaps.
 WindowPoint keyPoint(bool lower, int key);

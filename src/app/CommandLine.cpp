@@ -13,6 +13,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   // Qt's own options (-platform, -style...) are not taken: the window system
   // is chosen with QT_QPA_PLATFORM, so a mistake is told without a display.
   const QCommandLineOption help({"h", "help"}, CommandLine::tr("Show this help and exit."));
+  const QCommandLineOption version("version", CommandLine::tr("Show the version and exit."));
   const QCommandLineOption exportMidi(
       "export-midi",
       CommandLine::tr("Write SONG as a Standard MIDI File (format 1, one track per keyboard, 1 ms ticks) to OUT."));
@@ -20,6 +21,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
       "render-wav",
       CommandLine::tr("Render SONG through the built-in synthesizer to the WAV file OUT (16-bit stereo)."));
   parser.addOption(help);
+  parser.addOption(version);
   parser.addOption(exportMidi);
   parser.addOption(renderWav);
   parser.addPositionalArgument("SONG", CommandLine::tr("A song file (.kzl) made by Tastiva."), "[SONG]");
@@ -45,6 +47,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                                          : QStringLiteral("<executable_name>");
     if (const qsizetype at = command.text.indexOf(started); at >= 0)
       command.text.replace(at, started.size(), QStringLiteral("tastiva"));
+    return command;
+  }
+  if (parser.isSet(version)) {
+    command.mode = CommandLine::Mode::Version;
+    command.text = QStringLiteral("Tastiva " TASTIVA_VERSION);
     return command;
   }
   const QStringList files = parser.positionalArguments();

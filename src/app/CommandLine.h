@@ -5,6 +5,7 @@
 //   tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
 //   tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
 //   tastiva --help
+//   tastiva --version
 // Parsed before any window system is touched, so help and mistakes work
 // without a display. Its texts are of the context "CommandLine", in the
 // language installed when it is parsed.
@@ -16,12 +17,12 @@ struct CommandLine {
   Q_DECLARE_TR_FUNCTIONS(CommandLine)
 
  public:
-  enum class Mode { Play, ExportMidi, RenderWav, Help, Mistake };
+  enum class Mode { Play, ExportMidi, RenderWav, Help, Version, Mistake };
   Mode mode = Mode::Play;
   bool songGiven = false;
   QString song;    // when given: the song to open (Play), to export (ExportMidi, RenderWav)
   QString output;  // ExportMidi, RenderWav
-  QString text;    // Help: the help text; Mistake: one sentence
+  QString text;    // Help: the help text; Version: the program's name and version; Mistake: one sentence
 };
 
 // `arguments` as the program got them, the program's name first.

@@ -17,6 +17,7 @@
 #include "app/ProgramEnding.h"
 #include "export/ExportCommands.h"
 #include "instrument/Instrument.h"
+#include "midi/CaptureMidiOutput.h"
 #include "midi/JackOwnPorts.h"
 #include "midi/MidiInput.h"
 #include "midi/MidiOutput.h"
@@ -136,6 +137,18 @@ int tellSongProblem(const QString& song, int argc, char** argv) {
   return kFailed;
 }
 
+// The capture file is a switch for tests and scripts: one that cannot be
+// written ends the start-up, before any window, rather than let the
+// instrument sound where a script expects none.
+int tellCaptureProblem(const std::string& capture, int error, int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  nameApplication();
+  platform::installStoredLanguage();
+  return tell(CommandLine::tr("The MIDI capture file %1 (TASTIVA_MIDI_CAPTURE) cannot be written: %2.")
+                  .arg(QString::fromStdString(capture), qt_error_string(error)),
+              kFailed);
+}
+
 int playInstrument(const CommandLine& command, int argc, char** argv) {
   ProgramEnding::prepare();
   QApplication app(argc, argv);
@@ -223,6 +236,9 @@ int main(int argc, char** argv) {
   if (asked.mode == CommandLine::Mode::Play) {
     if (asked.songGiven && !songexport::songFileProblem(asked.song).isEmpty())
       return tellSongProblem(asked.song, argc, argv);
+    const std::string capture = midi::captureFileFromEnvironment();
+    if (const int error = capture.empty() ? 0 : midi::captureOutputError(capture))
+      return tellCaptureProblem(capture, error, argc, argv);
     return playInstrument(asked, argc, argv);
   }
 
@@ -233,6 +249,7 @@ int main(int argc, char** argv) {
   const CommandLine command = parseCommandLine(arguments);
   switch (command.mode) {
     case CommandLine::Mode::Help:
+    case CommandLine::Mode::Version:
       printLine(stdout, command.text);
       return 0;
     case CommandLine::Mode::Mistake:

@@ -64,8 +64,8 @@ QByteArray standardMidiFile(const Performance& performance) {
   conductor.meta(0, 0x51, tempo);
 
   Track lower, upper;
-  lower.meta(0, 0x03, "Lower keyboard (MIDi1)");
-  upper.meta(0, 0x03, "Upper keyboard (MIDi2)");
+  lower.meta(0, 0x03, "Lower keyboard");
+  upper.meta(0, 0x03, "Upper keyboard");
   for (const TimedMessage& timed : performance.messages) {
     const midi::ShortMessage m = midi::unpackShortMessage(timed.packed);
     // Only channel messages can stand in a track; 0xFF there would read as a meta event.

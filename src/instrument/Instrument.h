@@ -143,6 +143,9 @@ class Instrument : public song::PlaybackTarget {
   // The prompt's answer. A name with a character the song file cannot hold
   // is refused with a sentence, and the prompt stays: false then.
   bool confirmSongName(const SongNames& names);
+  // The prompt is dismissed: no recording starts, and the buttons, the
+  // keyboards and the working file are as they were before the record click.
+  void cancelSongName();
   void stopRecording();
   bool isRecording() const { return recorder_->recording(); }
   void appendRecord(const song::RecordBytes& record);
@@ -211,6 +214,12 @@ class Instrument : public song::PlaybackTarget {
   std::int16_t knobMovesSkipped_ = 0;  // only every 5th move acts
 
   bool askingSongName_ = false;
+  // What the record click changed, for a cancelled prompt to put back.
+  struct BeforePrompt {
+    std::array<bool, kButtonCount> buttonEnabled{};
+    bool lowerEnabled = true;
+    bool upperEnabled = true;
+  } beforePrompt_;
   SongNames songNames_;
   bool songNamesAreDefaults_ = true;
   QString lastChosenPath_;  // the name chosen last in either file dialog

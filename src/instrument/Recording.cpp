@@ -40,6 +40,7 @@ void Instrument::toggleRecording() {
     stopRecording();
     return;
   }
+  beforePrompt_ = {buttonEnabled_, lower_->isEnabled(), upper_->isEnabled()};
   recorder_->setRecording(true);
   setButtonsEnabled({Button::Play}, false);
   if (services_.beep) services_.beep();
@@ -67,12 +68,25 @@ bool Instrument::confirmSongName(const SongNames& names) {
     return false;
   }
   askingSongName_ = false;
-  observer_->songNamePromptChanged();
   setKeyboardsEnabled(true);
   setButtonsEnabled({Button::Close, Button::Record, Button::KeyNames, Button::AutoMute, Button::Stop}, true);
+  // Told once the buttons are back, so that the focus can return to one.
+  observer_->songNamePromptChanged();
   setSongNames(names);
   if (recorder_->recording() && !recorder_->fileOpen()) beginRecording();
   return true;
+}
+
+void Instrument::cancelSongName() {
+  if (!askingSongName_) return;
+  askingSongName_ = false;
+  // The working file is replaced only after OK: nothing on disk to undo.
+  recorder_->setRecording(false);
+  lower_->setEnabled(beforePrompt_.lowerEnabled);
+  upper_->setEnabled(beforePrompt_.upperEnabled);
+  for (std::size_t i = 0; i < kButtonCount; ++i) setButtonsEnabled({Button(i)}, beforePrompt_.buttonEnabled[i]);
+  setButtonLit(Button::Record, false);
+  observer_->songNamePromptChanged();
 }
 
 void Instrument::beginRecording() {

@@ -1,5 +1,6 @@
 #include "midi/CaptureMidiOutput.h"
 
+#include <QString>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -36,15 +37,33 @@ class CaptureConnection : public MidiConnection {
   int fd_;
 };
 
+// Non-blocking, so a FIFO without a reader fails to open and a full one
+// drops a line, instead of stopping the program in the middle of a key.
+int openForAppending(const std::string& path) {
+  if (path.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+}
+
 }  // namespace
 
+std::string captureFileFromEnvironment() {
+  return qEnvironmentVariable("TASTIVA_MIDI_CAPTURE").toStdString();
+}
+
 std::unique_ptr<MidiConnection> openCaptureOutput(const std::string& path) {
-  if (path.empty()) return nullptr;
-  // Non-blocking, so a FIFO without a reader fails to open and a full one
-  // drops a line, instead of stopping the program in the middle of a key.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  const int fd = openForAppending(path);
   if (fd < 0) return nullptr;
   return std::make_unique<CaptureConnection>(fd);
+}
+
+int captureOutputError(const std::string& path) {
+  const int fd = openForAppending(path);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
 }
 
 }  // namespace midi

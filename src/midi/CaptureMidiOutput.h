@@ -9,8 +9,16 @@
 
 namespace midi {
 
+// The file named by the environment variable TASTIVA_MIDI_CAPTURE; empty
+// when it names none.
+std::string captureFileFromEnvironment();
+
 // Opens `path` for appending (created when missing, never truncated);
 // nullptr when it cannot be opened for writing.
 std::unique_ptr<MidiConnection> openCaptureOutput(const std::string& path);
+
+// Why `path` cannot be opened as openCaptureOutput opens it: the system's
+// error number, 0 when it can (it is then created when missing).
+int captureOutputError(const std::string& path);
 
 }  // namespace midi

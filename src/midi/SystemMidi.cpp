@@ -10,11 +10,6 @@
 #include "platform/SettingsFile.h"
 
 namespace midi {
-namespace {
-
-std::string captureFile() { return qEnvironmentVariable("TASTIVA_MIDI_CAPTURE").toStdString(); }
-
-}  // namespace
 
 SynthOptions storedSynthOptions() {
   SynthOptions options;
@@ -36,7 +31,7 @@ bool SystemMidi::startSynth(bool inBackground) {
 }
 
 SystemMidi::Opened SystemMidi::openCaptureOrChosenPort() {
-  const std::string capture = captureFile();
+  const std::string capture = captureFileFromEnvironment();
   if (auto connection = openCaptureOutput(capture))
     return {std::move(connection), OutputState::capture(capture)};
   const std::string name = platform::storedSetting("midi/output").toStdString();
@@ -134,7 +129,7 @@ OutputSurvey SystemMidi::survey(bool listPorts) {
   survey.synthAnswering = synth_.answering();
   survey.synthLoadFailed = synth_.loadFailed() && synth_.soundfontFailed();
   survey.chosenPort = platform::storedSetting("midi/output").toStdString();
-  survey.capturePath = captureFile();
+  survey.capturePath = captureFileFromEnvironment();
   if (listPorts) {
     // The own ports come back after their JACK server did, whatever plays,
     // and come with a server that started after the program.

@@ -230,6 +230,9 @@ bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
   if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat())
     setKey(code, event.type() == QEvent::KeyPress, event.timestamp());
   if (focusTakesText() || !anySourcePlays(code)) return false;
+  // A chord with Ctrl is a command (Ctrl+Q quits): its shortcut sees it first,
+  // and when none takes it the key press is still kept from the control.
+  if (event.type() == QEvent::ShortcutOverride && (event.modifiers() & Qt::ControlModifier)) return false;
   // Claim the key before any shortcut sees it, then keep it from the
   // focused control, auto-repeats included.
   if (event.type() == QEvent::ShortcutOverride) event.accept();

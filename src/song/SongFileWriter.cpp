@@ -73,7 +73,13 @@ bool SongFileWriter::writeRecord(std::int32_t recordNumber, const RecordBytes& r
   if (!writeAllAt(fd_, record.data(), kRecordSize, offset)) {
     const int error = errno;
     // Only an append can have been left half done; take it back.
-    if (end > size_) (void)::ftruncate(fd_, static_cast<off_t>(size_));
+    if (end > size_ && ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
+      const int truncateError = errno;
+      fail(error);
+      errorText_ = tr("%1, and the part of a record written could not be taken back: %2")
+                       .arg(errorText_, qt_error_string(truncateError));
+      return false;
+    }
     return fail(error);
   }
   if (end > size_) size_ = end;

@@ -3,6 +3,7 @@
 // operating system as it is written, with no buffer of our own, so a crash
 // of the program loses nothing already recorded. Each operation says whether
 // it worked; a failure leaves everything written before it in the file.
+#include <QCoreApplication>
 #include <QString>
 #include <cstdint>
 
@@ -11,6 +12,8 @@
 namespace song {
 
 class SongFileWriter {
+  Q_DECLARE_TR_FUNCTIONS(SongFileWriter)
+
  public:
   SongFileWriter() = default;
   ~SongFileWriter();
@@ -26,7 +29,9 @@ class SongFileWriter {
 
   // Writes record n (n >= 10) at byte (n - 1) * 12, extending the file when n
   // lies beyond its end; a gap left behind reads as zeros. An append that
-  // fails part-way is cut off again, so the file holds whole records only.
+  // fails part-way is cut off again, so the file holds whole records only;
+  // when even that fails, the error text says so too (the piece left at the
+  // end is shorter than a record, and a reader stops before it).
   bool writeRecord(std::int32_t recordNumber, const RecordBytes& record);
 
   // Flushes the file to the disk (once per recording, when it ends) and

@@ -48,6 +48,7 @@ void KnobWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   pictures::paintKnob(painter, QRectF(rect()));
+  if (hasFocus()) pictures::paintFocusRing(painter, QRectF(rect()));
 }
 
 double KnobWidget::pointerY(QMouseEvent* event) const {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 
 #include "instrument/Instrument.h"
 #include "keyboard/KeyboardWidget.h"
@@ -97,12 +98,14 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   addButtons();
   songNamePanel_ = new SongNamePanel(this);
   connect(songNamePanel_, &SongNamePanel::accepted, this, &MainWindow::songNameConfirmed);
+  connect(songNamePanel_, &SongNamePanel::cancelled, this, [this] { instrument_.cancelSongName(); });
   addKeyboards();
   addMuteZones();
   WindowMenu::Actions menuActions;
   if (services_.sound && services_.dialogs) menuActions.showSoundSettings = [this] { showSoundSettings(); };
   menuActions.showAbout = [this] { showAbout(); };
   menuActions.chooseLanguage = [](platform::LanguageChoice choice) { platform::chooseLanguage(choice); };
+  menuActions.quit = [this] { close(); };
   menu_ = new WindowMenu(*this, std::move(menuActions));
   setFocusOrder();
   retranslate();
@@ -268,23 +271,41 @@ void MainWindow::describeForScreenReaders() {
 // Tab goes through the controls as they stand, left to right and top to
 // bottom; the keyboards take no focus, every key plays whichever control has it.
 void MainWindow::setFocusOrder() {
-  QWidget* order[] = {donationLink_,
-                      &soundPanel_->knob(instrument::Knob::Octave),
-                      &soundPanel_->knob(instrument::Knob::Volume),
-                      &button(Button::Record),
-                      &button(Button::Play),
-                      &button(Button::Stop),
-                      &button(Button::Save),
-                      &button(Button::Open),
-                      &button(Button::KeyNames),
-                      &button(Button::AutoMute),
-                      &button(Button::Lock),
-                      &soundPanel_->noteLengthBox(),
-                      &soundPanel_->transposeList(),
-                      &soundPanel_->instrumentList(),
-                      &button(Button::Random),
-                      &button(Button::Close)};
-  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+  tabStops_ = {donationLink_,
+               &soundPanel_->knob(instrument::Knob::Octave),
+               &soundPanel_->knob(instrument::Knob::Volume),
+               &button(Button::Record),
+               &button(Button::Play),
+               &button(Button::Stop),
+               &button(Button::Save),
+               &button(Button::Open),
+               &button(Button::KeyNames),
+               &button(Button::AutoMute),
+               &button(Button::Lock),
+               &soundPanel_->noteLengthBox(),
+               &soundPanel_->transposeList(),
+               &soundPanel_->instrumentList(),
+               &button(Button::Random),
+               &button(Button::Close)};
+  for (std::size_t i = 1; i < tabStops_.size(); ++i) setTabOrder(tabStops_[i - 1], tabStops_[i]);
+}
+
+// From the focus parked on the window itself, Tab goes to the first control
+// and Shift+Tab to the last, as from outside the row of controls.
+bool MainWindow::focusNextPrevChild(bool next) {
+  if (focusWidget() && focusWidget() != this) return QWidget::focusNextPrevChild(next);
+  auto reachable = [](const QWidget* w) { return w->isEnabled() && w->isVisible(); };
+  QWidget* stop = nullptr;
+  if (next) {
+    const auto first = std::find_if(tabStops_.begin(), tabStops_.end(), reachable);
+    if (first != tabStops_.end()) stop = *first;
+  } else {
+    const auto last = std::find_if(tabStops_.rbegin(), tabStops_.rend(), reachable);
+    if (last != tabStops_.rend()) stop = *last;
+  }
+  if (!stop) return QWidget::focusNextPrevChild(next);
+  stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 // ---- Showing, painting, closing ----
@@ -353,26 +374,32 @@ void MainWindow::paintEvent(QPaintEvent* event) {
   painter.drawPixmap(0, 0, backgroundPicture());
 }
 
-void MainWindow::focusCloseButton() {
-  // The focus request fails quietly while the button is disabled or the
-  // window is not shown yet.
-  PictureButton& close = button(Button::Close);
-  if (!shown_ || !close.isEnabled()) return;
-  close.setFocus(Qt::OtherFocusReason);
+// Where the program moves the focus itself (after start-up, a list choice, a
+// note length typed, a song's settings as it plays), it takes it off the
+// lists and the box so that the keys play, and rests it on the window: Return
+// and Space press nothing there, a player's stray Return closes nothing. Only
+// Tab and Shift+Tab bring it to a button.
+void MainWindow::parkFocus() {
+  if (!shown_) return;
+  setFocus(Qt::OtherFocusReason);
 }
 
 // ---- What the instrument tells ----
 
 void MainWindow::buttonChanged(Button which) {
   PictureButton& shown = button(which);
-  shown.setEnabled(instrument_.isButtonEnabled(which));
+  const bool enabled = instrument_.isButtonEnabled(which);
+  // A disabled control hands its focus on to the next one, a button that
+  // Return would press: the focus is parked instead.
+  if (!enabled && focusWidget() == &shown) parkFocus();
+  shown.setEnabled(enabled);
   shown.setFace(instrument_.isButtonLit(which) ? ButtonFace::Lit : ButtonFace::Normal);
   if (shown.isCheckable()) shown.setChecked(instrument_.isButtonLit(which));
 }
 
 void MainWindow::panelChanged() { soundPanel_->showValues(); }
 
-void MainWindow::panelChoiceMade() { focusCloseButton(); }
+void MainWindow::panelChoiceMade() { parkFocus(); }
 
 void MainWindow::songNamesChanged() {
   songNameLabel_->setText(instrument_.songNames().songName);
@@ -381,9 +408,13 @@ void MainWindow::songNamesChanged() {
 
 void MainWindow::songNamePromptChanged() {
   if (!instrument_.isAskingSongName()) {
+    // Hidden with the focus, the panel would hand it on to the next control.
+    if (songNamePanel_->isAncestorOf(focusWidget())) parkFocus();
     songNamePanel_->hide();
+    if (focusBeforePrompt_) focusBeforePrompt_->setFocus(Qt::OtherFocusReason);
     return;
   }
+  focusBeforePrompt_ = focusWidget();
   songNamePanel_->show();
   songNamePanel_->raise();
   songNamePanel_->songNameBox().setFocus();

@@ -8,10 +8,12 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "instrument/Controls.h"
 #include "instrument/InstrumentObserver.h"
@@ -95,6 +97,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void changeEvent(QEvent*) override;
   // A right click outside the keyboards, which keep theirs.
   void contextMenuEvent(QContextMenuEvent*) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // What the instrument tells its view.
@@ -115,13 +118,14 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void describeForScreenReaders();
   void setFocusOrder();
   void showAbout();
-  void focusCloseButton();
+  void parkFocus();
   void songNameConfirmed();
 
   instrument::Instrument& instrument_;
   MainWindowServices services_;
   std::array<PictureButton*, instrument::kButtonCount> buttons_{};
   std::array<WindowLabel*, instrument::kButtonCount> captions_{};
+  std::vector<QWidget*> tabStops_;  // in the order Tab goes through them
   WindowLabel* songNameCaption_ = nullptr;
   WindowLabel* performerCaption_ = nullptr;
   WindowLabel* songNameLabel_ = nullptr;
@@ -130,6 +134,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   WindowLabel* donationLink_ = nullptr;
   SoundPanel* soundPanel_ = nullptr;
   SongNamePanel* songNamePanel_ = nullptr;
+  QPointer<QWidget> focusBeforePrompt_;  // given back when the prompt goes
   keyboard::KeyboardWidget* lowerView_ = nullptr;
   keyboard::KeyboardWidget* upperView_ = nullptr;
   MuteZone* lowerMuteZone_ = nullptr;

@@ -9,7 +9,9 @@
 
 PictureButton::PictureButton(QWidget* parent) : QWidget(parent) {
   installWindowAccessibility();
-  setFocusPolicy(Qt::StrongFocus);
+  // Reached with Tab; a click leaves the focus where it is, so that Return,
+  // next to the keys that play, never presses a button only clicked before.
+  setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -37,6 +39,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.fillRect(rect(), QColor(128, 128, 128));
   pictures::paintButtonFace(painter, QRectF(rect()), face_);
+  if (hasFocus()) pictures::paintFocusRing(painter, QRectF(rect()));
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {

@@ -2,7 +2,8 @@
 // A picture button: a borderless box that keeps showing the last face
 // given to it. Any mouse button held on it paints the pressed face, its
 // release the normal face; a left press released inside is a click, and so
-// is Return while it has the focus. A disabled button takes no input at all.
+// is Return while it has the focus, which only Tab gives it; a ring shows
+// the focus. A disabled button takes no input at all.
 //
 // A button that stands for a state (recording, locked) is checkable: its
 // checked state is what screen readers announce.

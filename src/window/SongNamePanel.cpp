@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "instrument/Instrument.h"
 #include "common/Twips.h"
@@ -38,9 +39,20 @@ SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
   performerLabel_ = label(840);
   performerBox_ = box(720);
   performerLabel_->setBuddy(performerBox_);
+  // OK and Cancel side by side, flush with the boxes' edges.
   okButton_ = new QPushButton(this);
-  okButton_->setGeometry(twips::rect(1560, 1320, 855, 375));
+  okButton_->setGeometry(twips::rect(1200, 1320, 855, 375));
   connect(okButton_, &QPushButton::clicked, this, &SongNamePanel::accepted);
+  cancelButton_ = new QPushButton(this);
+  cancelButton_->setGeometry(twips::rect(2400, 1320, 855, 375));
+  connect(cancelButton_, &QPushButton::clicked, this, &SongNamePanel::cancel);
+  for (QLineEdit* edit : {songNameBox_, performerBox_})
+    connect(edit, &QLineEdit::returnPressed, this, &SongNamePanel::accepted);
+  // Escape wherever the focus is in the window: the lists and knobs stay
+  // usable while the panel is up, and a click there takes the focus away.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &SongNamePanel::cancel,
+                               Qt::WindowShortcut);
+  escape->setAutoRepeat(false);
   retranslate();
   hide();
 }
@@ -50,20 +62,34 @@ void SongNamePanel::changeEvent(QEvent* event) {
   QFrame::changeEvent(event);
 }
 
+void SongNamePanel::showEvent(QShowEvent* event) {
+  songNameShown_ = songNameBox_->text();
+  performerShown_ = performerBox_->text();
+  QFrame::showEvent(event);
+}
+
+void SongNamePanel::cancel() {
+  songNameBox_->setText(songNameShown_);
+  performerBox_->setText(performerShown_);
+  emit cancelled();
+}
+
 void SongNamePanel::retranslate() {
   const QFont font = windowfonts::defaultFont();
   for (QWidget* control : std::initializer_list<QWidget*>{songNameLabel_, performerLabel_, songNameBox_,
-                                                           performerBox_, okButton_})
+                                                           performerBox_, okButton_, cancelButton_})
     control->setFont(font);
   songNameLabel_->setText(tr("Song:"));
   performerLabel_->setText(tr("Artist:"));
   okButton_->setText(tr("OK"));
+  cancelButton_->setText(tr("Cancel"));
   setAccessibleName(Accessibility::tr("Name the recording"));
   songNameBox_->setAccessibleName(Accessibility::tr("Song name"));
   songNameBox_->setAccessibleDescription(Accessibility::tr("The name the recording is saved under"));
   performerBox_->setAccessibleName(Accessibility::tr("Artist"));
   performerBox_->setAccessibleDescription(Accessibility::tr("Who plays the recording"));
   okButton_->setAccessibleDescription(Accessibility::tr("Start the recording under these names"));
+  cancelButton_->setAccessibleDescription(Accessibility::tr("Record nothing and keep the working song"));
   auto takeDefault = [](QLineEdit* box, QString& given, const QString& newDefault) {
     if (box->text() == given) box->setText(newDefault);
     given = newDefault;

@@ -1,8 +1,9 @@
 #pragma once
 // The song-name panel: asks for the song's name and performer when a
-// recording starts. The text boxes keep what was typed from one recording
-// to the next; a box still holding the default name takes the new
-// language's default when the language changes.
+// recording starts. Return in either box is OK, Escape is Cancel. The text
+// boxes keep what was typed from one recording to the next, and a cancelled
+// prompt puts back what they held when it was shown; a box still holding
+// the default name takes the new language's default when the language changes.
 #include <QFrame>
 
 class QLabel;
@@ -17,21 +18,28 @@ class SongNamePanel : public QFrame {
   QLineEdit& songNameBox() { return *songNameBox_; }
   QLineEdit& performerBox() { return *performerBox_; }
   QPushButton& okButton() { return *okButton_; }
+  QPushButton& cancelButton() { return *cancelButton_; }
 
  signals:
   void accepted();
+  void cancelled();
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void retranslate();
+  void cancel();
 
   QLabel* songNameLabel_;
   QLabel* performerLabel_;
   QLineEdit* songNameBox_;
   QLineEdit* performerBox_;
   QPushButton* okButton_;
+  QPushButton* cancelButton_;
+  QString songNameShown_;  // the boxes' texts when the panel was shown
+  QString performerShown_;
   QString songNameDefault_;  // the default each box was given last
   QString performerDefault_;
 };

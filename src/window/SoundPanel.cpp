@@ -15,6 +15,7 @@
 #include "window/WindowFonts.h"
 #include "window/WindowLabel.h"
 #include "window/WindowText.h"
+#include "window/pictures/Pictures.h"
 
 namespace {
 
@@ -26,10 +27,16 @@ constexpr double kNoteLengthLeft = 7320, kNoteLengthWidth = 735;
 constexpr double kListWidth = 1335;
 constexpr double kTransposeListLeft = 8160, kInstrumentListLeft = 9600;
 
+// The box and its list when open; the box with the focus is ringed in the
+// colour of the buttons' focus ring.
 void styleBox(QWidget* box) {
-  box->setStyleSheet(
-      "color: rgb(64,64,64); background-color: rgb(159,164,164);"
-      "selection-background-color: rgb(0,120,215); border: 1px solid rgb(110,116,117);");
+  const auto& ring = pictures::kFocusRingRgb;
+  box->setStyleSheet(QStringLiteral("* { color: rgb(64,64,64); background-color: rgb(159,164,164);"
+                                    " selection-background-color: rgb(0,120,215); border: 1px solid rgb(110,116,117); }"
+                                    " QComboBox:focus, QLineEdit:focus { border: 2px solid rgb(%1,%2,%3); }")
+                         .arg(ring[0])
+                         .arg(ring[1])
+                         .arg(ring[2]));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 
 #include "window/WindowAccessibility.h"
+#include "window/pictures/Pictures.h"
 
 WindowLabel::WindowLabel(const QString& text, QWidget* parent, QRect geometry, const QColor& colour,
                          const QFont& font)
@@ -47,6 +49,13 @@ void WindowLabel::makeLink() {
   link_ = true;
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::TabFocus);
+}
+
+void WindowLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!link_ || !hasFocus()) return;
+  QPainter painter(this);
+  pictures::paintFocusRing(painter, QRectF(rect()));
 }
 
 void WindowLabel::mousePressEvent(QMouseEvent* event) { event->accept(); }

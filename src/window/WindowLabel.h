@@ -9,7 +9,7 @@
 //
 // Screen readers read a label as its text; a field of the display as its
 // name and what it shows ("Song name: Free play"); a link as a link, which
-// Return presses while it has the focus.
+// Return presses while it has the focus, and which a ring marks then.
 #include <QLabel>
 
 class WindowLabel : public QLabel {
@@ -36,6 +36,7 @@ class WindowLabel : public QLabel {
   void clicked();
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

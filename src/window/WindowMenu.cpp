@@ -12,6 +12,7 @@ WindowMenu::WindowMenu(QWidget& window, Actions actions)
   addSoundSettingsEntry();
   addLanguageEntry();
   addAboutEntry();
+  addQuitEntry();
   addKeys();
   retranslate();
   // The menu is a widget and hears of a new language; this object is not.
@@ -32,6 +33,7 @@ void WindowMenu::retranslate() {
   languageMenu_->setTitle(tr("Language"));
   automaticLanguage_->setText(tr("Automatic"));
   about_->setText(tr("About Tastiva"));
+  if (quit_) quit_->setText(tr("Quit"));
   if (soundSettings_) soundSettings_->setText(tr("Sound settings…"));
   checkLanguageChoice();
 }
@@ -75,6 +77,20 @@ void WindowMenu::addAboutEntry() {
   connect(about_, &QAction::triggered, this, [this] {
     if (actions_.showAbout) actions_.showAbout();
   });
+}
+
+// Quit, with the desktop's Ctrl+Q: a chord, which no single stray key of a
+// player makes, as it closes the program as the close button does.
+void WindowMenu::addQuitEntry() {
+  if (!actions_.quit) return;
+  menu_->addSeparator();
+  quit_ = menu_->addAction(QString());
+  quit_->setObjectName("quitEntry");
+  quit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  quit_->setShortcutContext(Qt::WindowShortcut);
+  quit_->setShortcutVisibleInContextMenu(true);
+  connect(quit_, &QAction::triggered, this, [this] { actions_.quit(); });
+  window_.addAction(quit_);
 }
 
 void WindowMenu::addKeys() {

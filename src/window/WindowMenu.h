@@ -1,7 +1,8 @@
 #pragma once
 // The window's menu, in one place: it opens on a right click anywhere on
 // the window outside the keyboards, and from the computer keyboard with F10
-// or the Menu key (neither plays a key). Each entry is added by one
+// or the Menu key (neither plays a key). Its Quit entry's Ctrl+Q works with
+// the menu closed too. Each entry is added by one
 // function here; its texts are set in retranslate(), which runs once the
 // entries are made and again whenever the language changes.
 #include <QObject>
@@ -23,6 +24,7 @@ class WindowMenu : public QObject {
     std::function<void()> showSoundSettings;  // no entry without it
     std::function<void()> showAbout;
     std::function<void(platform::LanguageChoice)> chooseLanguage;
+    std::function<void()> quit;  // no entry without it
   };
 
   WindowMenu(QWidget& window, Actions actions);
@@ -39,6 +41,7 @@ class WindowMenu : public QObject {
   void addSoundSettingsEntry();
   void addLanguageEntry();
   void addAboutEntry();
+  void addQuitEntry();
   void addKeys();
   void retranslate();
   void checkLanguageChoice();
@@ -51,4 +54,5 @@ class WindowMenu : public QObject {
   QActionGroup* languages_ = nullptr;
   QAction* soundSettings_ = nullptr;
   QAction* about_ = nullptr;
+  QAction* quit_ = nullptr;
 };

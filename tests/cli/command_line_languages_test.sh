@@ -68,5 +68,14 @@ check "an export's sentence in Chinese, exit 1" \
   bash -c "[ $code -eq 1 ] && grep -qx 'tastiva: 音乐文件 missing.kzl 不存在。' err.txt && [ ! -e out.mid ]"
 run C.UTF-8 --export-midi missing.kzl out.mid
 check "... and in English" bash -c "[ $code -eq 1 ] && grep -qx 'tastiva: The song file missing.kzl does not exist.' err.txt"
+TASTIVA_MIDI_CAPTURE=no/such/capture.txt run zh_CN.UTF-8
+check "a capture file that cannot be written is told in Chinese, exit 1" \
+  bash -c "[ $code -eq 1 ] && [ \$(wc -l <err.txt) -eq 1 ] &&
+           grep -q '^tastiva: 无法写入 MIDI 记录文件 no/such/capture.txt（TASTIVA_MIDI_CAPTURE）：' err.txt"
+TASTIVA_MIDI_CAPTURE=no/such/capture.txt run C.UTF-8
+check "... and in English" \
+  bash -c "[ $code -eq 1 ] && grep -qx 'tastiva: The MIDI capture file no/such/capture.txt (TASTIVA_MIDI_CAPTURE) cannot be written: No such file or directory.' err.txt"
+run C.UTF-8 --version
+check "--version needs no display" bash -c "[ $code -eq 0 ] && grep -qx 'Tastiva [0-9.]*' out.txt"
 
 checks_done

@@ -63,7 +63,23 @@ above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 run --help
 check "--help lists every use" bash -c "[ $code -eq 0 ] && [ ! -s err.txt ] &&
   grep -q -- '--export-midi SONG OUT.mid' out.txt && grep -q -- '--render-wav SONG OUT.wav' out.txt &&
-  grep -q 'tastiva SONG ' out.txt && grep -q '^Usage: tastiva ' out.txt"
+  grep -q 'tastiva SONG ' out.txt && grep -q '^Usage: tastiva ' out.txt && grep -q -- '--version' out.txt"
+
+run --version
+version=$(sed -n 's/^project(Tastiva VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+check "--version prints the project's version $version and exits 0" \
+  bash -c "[ $code -eq 0 ] && [ ! -s err.txt ] && [ \"\$(cat out.txt)\" = 'Tastiva $version' ]"
+
+# ---- a capture file that cannot be written: one sentence, exit 1, no window ----
+# With a display, as a user starts it: it must not go on to sound instead.
+mkdir capture-folder
+for bad in "no/such/folder/capture.txt:No such file or directory" "capture-folder:Is a directory"; do
+  env -u WAYLAND_DISPLAY TASTIVA_MIDI_CAPTURE="${bad%%:*}" timeout 30 "$program" >out.txt 2>err.txt
+  code=$?
+  check "TASTIVA_MIDI_CAPTURE=${bad%%:*} is told, with why, and ends the start-up (exit 1)" \
+    told 1 "capture file ${bad%%:*} (TASTIVA_MIDI_CAPTURE) cannot be written: ${bad#*:}\.$"
+done
+rmdir capture-folder
 
 # ---- mistakes: one sentence, a non-zero exit, nothing written ----
 before=$(ls -A)
@@ -132,8 +148,8 @@ CSV
 check "midicsv: format 1, 500 ticks a quarter at 500000 us, notes and releases at their ms" \
   diff expected.csv <(grep -E 'Header|Tempo|Note_|^2, .*End_track' example.csv)
 check "midicsv: a track per keyboard, each with its channel's program" \
-  bash -c "grep -q '^2, 0, Title_t, \"Lower keyboard (MIDi1)\"' example.csv &&
-           grep -q '^3, 0, Title_t, \"Upper keyboard (MIDi2)\"' example.csv &&
+  bash -c "grep -q '^2, 0, Title_t, \"Lower keyboard\"' example.csv &&
+           grep -q '^3, 0, Title_t, \"Upper keyboard\"' example.csv &&
            grep -q '^2, 0, Program_c, 0, 0\$' example.csv && grep -q '^3, 0, Program_c, 1, 12\$' example.csv"
 check "mido: the song's name and performer, in UTF-8" "$python" -c '
 import mido, sys

@@ -20,7 +20,7 @@ wait_played() {
 
 start_tastiva "$work/capture-1.txt"
 click 68 169    # record
-click 396 212   # OK in the song-name panel
+click 372 212   # OK in the song-name panel
 xdotool windowfocus --sync "$window"
 key 38; sleep 0.3   # A: key 24
 key 39; sleep 0.2   # S: key 26

@@ -10,7 +10,7 @@ song="$XDG_DATA_HOME/Tastiva/~Mid.Dat"
 start_tastiva "$work/capture.txt"
 
 click 68 169    # record
-click 396 212   # OK in the song-name panel
+click 372 212   # OK in the song-name panel
 xdotool windowfocus --sync "$window"
 key 38; sleep 0.5   # A: key 24
 key 39; sleep 0.3   # S: key 26

@@ -133,6 +133,7 @@ manual_tells_every_option() {
   grep -q '^EXIT STATUS' <<<"$page"
 }
 check "the manual page tells every option --help names, and the exit codes" manual_tells_every_option
+check "tastiva --version names version $cmake_version" [ "$(tastiva --version 2>&1)" = "Tastiva $cmake_version" ]
 start_tastiva "$work/capture.txt"  # fails the test unless the window and the start-up messages come
 check "the installed program shows its window and sends its start-up messages ($(count "C0 00 00") program changes)" \
   [ "$(count "C0 00 00")" -ge 2 ]

@@ -41,6 +41,13 @@ void paintButtonFace(QPainter& painter, const QRectF& target, ButtonFace face);
 // The knob's slider cap stretched over target.
 void paintKnob(QPainter& painter, const QRectF& target);
 
+// The mark of the control that has the keyboard focus, just inside target (the
+// control's whole rectangle): a yellow ring around a dark one, so that one of
+// the two stands out on the metal and on every face.
+void paintFocusRing(QPainter& painter, const QRectF& target);
+// The ring's colour, for the controls that draw theirs with a style sheet.
+inline constexpr int kFocusRingRgb[3] = {255, 255, 0};
+
 // 48, 32 and 16 px images, each drawn for its size.
 QIcon windowIcon();
 
