@@ -1,5 +1,5 @@
 // The real program, with notes sounding, ended each way a player or the
-// system ends it: its close button, the window manager's close
+// system ends it: its close button, Ctrl+Q, the window manager's close
 // (WM_DELETE_WINDOW), SIGTERM, SIGINT and SIGHUP. Every time, what sounds
 // gets its note-off and each channel the program used its All Notes Off,
 // last of all, and the program ends at once: in the capture file, and on
@@ -24,7 +24,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-enum class WayOut { CloseButton, WindowManager, Terminate, Interrupt, HangUp };
+enum class WayOut { CloseButton, CtrlQ, WindowManager, Terminate, Interrupt, HangUp };
 
 struct WayOutCase {
   const char* name;
@@ -33,13 +33,15 @@ struct WayOutCase {
 };
 
 constexpr WayOutCase kWaysOut[] = {
-    {"close button", WayOut::CloseButton, 0},      {"window manager's close", WayOut::WindowManager, 0},
+    {"close button", WayOut::CloseButton, 0},      {"Ctrl+Q", WayOut::CtrlQ, 0},
+    {"window manager's close", WayOut::WindowManager, 0},
     {"SIGTERM", WayOut::Terminate, 128 + SIGTERM}, {"SIGINT", WayOut::Interrupt, 128 + SIGINT},
     {"SIGHUP", WayOut::HangUp, 128 + SIGHUP},
 };
 
 constexpr unsigned kKeyA = 38;     // key 24 of the lower keyboard: note 60 (3C)
 constexpr unsigned kKeyZero = 19;  // the main block's 0
+constexpr unsigned kKeyControl = 37, kKeyQ = 24;
 
 // A message as the capture and jack_midi_dump both write it: "80 3C 00".
 using Message = QString;
@@ -59,6 +61,12 @@ std::set<Message> soundingAfter(const QStringList& messages) {
       sounding.erase(noteOff);
   }
   return sounding;
+}
+
+// Both notes that holdNotes() struck sound after `messages`.
+bool bothHeld(const QStringList& messages) {
+  const std::set<Message> sounding = soundingAfter(messages);
+  return sounding.size() >= 2 && sounding.count("80 3C 00");
 }
 
 // What the ending must send after `before`: a note-off for every note that
@@ -120,6 +128,13 @@ class ProgramEndsItsNotes : public ::testing::Test {
     bench::ChildProgram& program = run.process();
     switch (way) {
       case WayOut::CloseButton: run.clickButton(instrument::Button::Close); break;
+      case WayOut::CtrlQ:
+        x->keyDown(kKeyControl);
+        x->keyDown(kKeyQ);
+        x->keyUp(kKeyQ);
+        x->keyUp(kKeyControl);
+        x->sync();
+        break;
       case WayOut::WindowManager: x->askToClose(run.window()); break;
       case WayOut::Terminate: program.sendSignal(SIGTERM); break;
       case WayOut::Interrupt: program.sendSignal(SIGINT); break;
@@ -155,7 +170,7 @@ TEST_F(ProgramEndsItsNotes, EveryWayOutEndsTheNotesInTheCaptureAndEndsAtOnce) {
     auto run = startProgram(/*capture=*/true);
     const std::size_t before = run->startupMessages();
     holdNotes(*run);
-    ASSERT_TRUE(waitFor([&] { return asText(bench::readCapture(run->capturePath())).contains("90 3C 7F"); }, 10s));
+    ASSERT_TRUE(waitFor([&] { return bothHeld(asText(bench::readCapture(run->capturePath()))); }, 10s));
     const QStringList played = asText(bench::readCapture(run->capturePath()));
     const std::int64_t asked = endBy(c.way, *run);
     const double took = millisecondsToEnd(*run, asked, 10s);
@@ -210,7 +225,7 @@ class ProgramEndsItsNotesOnJack : public ProgramEndsItsNotes {
   QStringList heard() { return midiDumpMessages(dump->output()); }
   void holdNotesHeard() {
     holdNotes(*run);
-    ASSERT_TRUE(waitFor([&] { return heard().contains("90 3C 7F"); }, 10s)) << heard().join('\n').toStdString();
+    ASSERT_TRUE(waitFor([&] { return bothHeld(heard()); }, 10s)) << heard().join('\n').toStdString();
   }
 
   const QString kDumpPort = "tastiva-dump:input";

@@ -177,10 +177,12 @@ if [ -n "${DISPLAY:-}" ]; then
     sleep 0.05
   done
   sleep 0.3  # anything the program sends beyond the export would show now
+  # What it played, without what its ending sends (All Notes Off on its channels).
+  cp "$capture" played.txt
   stop_program
   # The file's times are the timers' deadlines; the real timers wake at the
   # nearest whole millisecond, within half a millisecond of theirs.
-  "$python" "$here/midi_matches_capture.py" tour.mid "$capture" --tolerance 1 >compare.txt
+  "$python" "$here/midi_matches_capture.py" tour.mid played.txt --tolerance 1 >compare.txt
   code=$?
   check "the export equals what 'tastiva tour.kzl' sends: $(cat compare.txt)" [ "$code" -eq 0 ]
   check "opening a song from the command line makes it the working file" \
