@@ -106,7 +106,7 @@ class OutputReader {
 class SynthNextCycle : public ::testing::TestWithParam<int> {};
 
 TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
-  if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed (scripts/install-deps)";
+  if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   ScopedVariable noPulse{"PULSE_SERVER", "unix:/nonexistent/pulse"};
   JackTestServer server(GetParam());
   ASSERT_TRUE(server.running()) << "jackd did not come up:\n" << server.log().toStdString();
