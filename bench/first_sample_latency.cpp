@@ -28,6 +28,7 @@
 #include "support/ChildProgram.h"
 #include "support/JackAudioInputs.h"
 #include "support/JackTestServer.h"
+#include "support/PrivateDevShm.h"
 #include "support/MachineLoad.h"
 #include "support/Options.h"
 #include "support/Statistics.h"
@@ -324,12 +325,14 @@ void measure(const Options& options, int periodFrames, int strikes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread: JACK's servers and clients in a /dev/shm of this program's own.
+  testsupport::enterPrivateDevShm();
   setvbuf(stdout, nullptr, _IOLBF, 0);
   QCoreApplication app(argc, argv);  // the JACK server's helpers are Qt processes
   const Options options = parseOptions(argc, argv, "Key to first sample through JACK.", TASTIVA_PROGRAM);
   const int strikes = options.quick ? 8 : 100;
-  if (!JackTestServer::jackdInstalled()) {
-    std::printf("skipped: jackd is not installed (scripts/install-deps)\n");
+  if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) {
+    std::printf("skipped: %s\n", qPrintable(why));
     return 0;
   }
   try {

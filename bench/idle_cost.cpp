@@ -18,6 +18,7 @@
 #include "support/CaptureFile.h"
 #include "support/ChildProgram.h"
 #include "support/JackTestServer.h"
+#include "support/PrivateDevShm.h"
 #include "support/MachineLoad.h"
 #include "support/Options.h"
 #include "support/Statistics.h"
@@ -272,14 +273,17 @@ std::string rejoinCost(int times) {
 
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
+  // The empty client is this program again, started inside its /dev/shm.
   if (argc == 2 && std::string(argv[1]) == kEmptyJackClientMode) return runEmptyJackClient();
+  // Before any thread: JACK's servers and clients in a /dev/shm of this program's own.
+  testsupport::enterPrivateDevShm();
   QCoreApplication app(argc, argv);  // the JACK server's helpers are Qt processes
   const Options options = parseOptions(argc, argv, "Idle cost of the real program.", TASTIVA_PROGRAM);
   const double seconds = options.quick ? 2 : 30;
   try {
     XSession x;
     std::unique_ptr<JackTestServer> server;
-    if (JackTestServer::jackdInstalled()) {
+    if (const QString why = JackTestServer::whyUnavailable(); why.isEmpty()) {
       server = std::make_unique<JackTestServer>();
       if (!server->running()) throw std::runtime_error("the JACK test server did not start: " + server->log().toStdString());
     }

@@ -38,6 +38,7 @@
 #include "support/CaptureFile.h"
 #include "support/InProcessWindow.h"
 #include "support/JackTestServer.h"
+#include "support/PrivateDevShm.h"
 #include "support/Options.h"
 #include "support/Statistics.h"
 #include "support/MachineLoad.h"
@@ -406,8 +407,8 @@ void inProcess(int argc, char** argv, int strikes) {
 }
 
 void synthBuffer() {
-  if (!JackTestServer::jackdInstalled()) {
-    std::printf("built-in synthesizer buffer: skipped (jackd is not installed)\n");
+  if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) {
+    std::printf("built-in synthesizer buffer: skipped (%s)\n", qPrintable(why));
     return;
   }
   JackTestServer server;
@@ -430,6 +431,8 @@ void synthBuffer() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread: JACK's servers and clients in a /dev/shm of this program's own.
+  testsupport::enterPrivateDevShm();
   setvbuf(stdout, nullptr, _IOLBF, 0);
   const Options options = parseOptions(argc, argv, "Key-to-message latency.", TASTIVA_PROGRAM);
   const int strikes = options.quick ? 20 : 300;

@@ -27,6 +27,7 @@
 #include "support/CaptureFile.h"
 #include "support/JackMidiSource.h"
 #include "support/JackTestServer.h"
+#include "support/PrivateDevShm.h"
 #include "support/MachineLoad.h"
 #include "support/Options.h"
 #include "support/Statistics.h"
@@ -110,8 +111,14 @@ void measure(const Options& options, int notes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any thread: JACK's servers and clients in a /dev/shm of this program's own.
+  testsupport::enterPrivateDevShm();
   setvbuf(stdout, nullptr, _IOLBF, 0);
   const Options options = parseOptions(argc, argv, "MIDI input latency through JACK.", TASTIVA_PROGRAM);
+  if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) {
+    std::printf("skipped: %s\n", qPrintable(why));
+    return 0;
+  }
   try {
     measure(options, options.quick ? 40 : 400);
     return 0;

@@ -21,7 +21,7 @@ const QString kDumpPort = "tastiva-dump:input";
 class MidiPortToJackPeer : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed (scripts/install-deps)";
+    if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     server = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server->running()) << "jackd did not come up:\n" << server->log().toStdString();
     dump = std::make_unique<TestChildProcess>("jack_midi_dump", QStringList{"tastiva-dump"});

@@ -44,7 +44,7 @@ qint64 runUntil(const std::function<bool()>& done, std::chrono::milliseconds tim
 class SoundSettingsThroughJack : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed (scripts/install-deps)";
+    if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     server = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server->running()) << "jackd did not come up:\n" << server->log().toStdString();
     startDump();

@@ -26,7 +26,7 @@ constexpr std::int16_t kChurchOrgan = 19;  // sustains at full level until its n
 class BuiltInSynthThroughJack : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed (scripts/install-deps)";
+    if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     server = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server->running()) << "jackd did not come up:\n" << server->log().toStdString();
     system = std::make_unique<midi::SystemMidi>();

@@ -74,7 +74,7 @@ std::vector<unsigned char> floodMessage(std::mt19937& random, std::size_t sysexS
 
 TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter) {
   if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
-  if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed";
+  if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   JackTestServer server;
   ASSERT_TRUE(server.running()) << server.log().toStdString();
   bench::XSession x;

@@ -50,7 +50,7 @@ QColor keyColour(const QImage& shot, int key) {
 
 TEST(ProgramMidiInputScale, TheScaleLeavesInOrderAndTheHeldKeyIsLit) {
   if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
-  if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed";
+  if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   if (QStandardPaths::findExecutable("import").isEmpty()) GTEST_SKIP() << "ImageMagick's import is not installed";
   JackTestServer server;
   ASSERT_TRUE(server.running()) << server.log().toStdString();

@@ -64,7 +64,7 @@ class ProgramOnJack : public ::testing::Test {
  protected:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
-    if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed";
+    if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     server_ = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server_->running()) << server_->log().toStdString();
     capture_ = home_.path() + "/capture.txt";

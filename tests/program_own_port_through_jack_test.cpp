@@ -37,7 +37,7 @@ class OwnPortThroughJack : public ::testing::Test {
  protected:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
-    if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed";
+    if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     server = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server->running()) << server->log().toStdString();
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());

@@ -38,7 +38,7 @@ class ProgramThroughJack : public ::testing::Test {
  protected:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
-    if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed";
+    if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
     server = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server->running()) << server->log().toStdString();

@@ -5,12 +5,14 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "platform/MonotonicClock.h"
 #include "platform/QtTimerFactory.h"
 #include "song/Player.h"
 #include "song/WorkingFile.h"
+#include "support/AddressSanitizer.h"
 #include "support/SongBytes.h"
 
 namespace {
@@ -72,7 +74,12 @@ TEST(PlayerRealTime, SlowTicksDoNotStretchTheSong) {
   // Ticks wake at the nearest millisecond, so up to half of one early.
   const double lastMs = (target.noteTimes.back() - start) / 1000.0;
   EXPECT_GE(lastMs, kNotes * 10.0 - 0.5);
-  EXPECT_LT(lastMs, kNotes * 10.0 + 60);
+  // The sanitizers' build is too slow for the bound to tell a stretched
+  // song from a slow program: there it is printed.
+  if (testsupport::kUnderAddressSanitizer)
+    std::printf("the last note came %.1f ms after the start (not judged under the sanitizers)\n", lastMs);
+  else
+    EXPECT_LT(lastMs, kNotes * 10.0 + 60);
   for (int k = 0; k < kNotes; ++k)
     EXPECT_GE((target.noteTimes[k] - start) / 1000.0, (k + 1) * 10.0 - 0.5) << k;
 }

@@ -4,6 +4,8 @@
 # so has the file type's comment.
 #   desktop_entry_languages_test.sh PACKAGING_FOLDER
 set -uo pipefail
+# [ -~] is the printable ASCII characters only in the C locale's collation.
+export LC_ALL=C
 desktop=$1/io.github.tastiva.Tastiva.desktop
 mime=$1/tastiva-song.xml
 passed=0 failed=0

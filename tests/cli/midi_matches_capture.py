@@ -3,7 +3,7 @@
 output (TASTIVA_MIDI_CAPTURE: lines "<microseconds> SS D1 D2"), reading the
 file with mido, a reader no one here wrote.
 
-  midi_matches_capture.py FILE.mid CAPTURE [--tolerance MS] [--release-interval MS]
+  midi_matches_capture.py FILE.mid CAPTURE [--tolerance MS] [--release-interval MS] [--times-not-judged]
 
 The events must be the same, message for message on each channel; the
 start-up's messages (at 0 ms in the file) must open the capture. Times: the
@@ -16,6 +16,9 @@ on a tick of the release timer. That timer has run since the program started,
 so its phase against the song differs from run to run: every release must be
 shifted from the file's by one and the same amount modulo the release
 interval (the release step, default 100 ms), and by less than one interval.
+With --times-not-judged (a build whose speed means nothing, such as one with
+the sanitizers) the events must still be the same, and the times are only
+printed.
 """
 import argparse
 import sys
@@ -62,6 +65,7 @@ def main():
     parser.add_argument("capture")
     parser.add_argument("--tolerance", type=float, default=1.0, help="ms (default 1)")
     parser.add_argument("--release-interval", type=float, default=100.0, help="release step in ms (default 100)")
+    parser.add_argument("--times-not-judged", action="store_true", help="print the times, fail on events only")
     args = parser.parse_args()
     tolerance, interval = args.tolerance, args.release_interval
     exported, sent = midi_file_events(args.midi_file), capture_events(args.capture)
@@ -96,8 +100,9 @@ def main():
     struck = [s[0] - f[0] for f, s in pairs if not is_note_off(f[2])]
     offset = (min(struck) + max(struck)) / 2
     off_by = max(abs(x - offset) for x in struck)
+    timing = []
     if off_by > tolerance:
-        problems.append(f"a note-on, control or program change is {off_by:.3f} ms off the file")
+        timing.append(f"a note-on, control or program change is {off_by:.3f} ms off the file")
 
     # A note-off goes out with a strike (auto-mute), timed like one, or on a
     # release tick, one and the same phase off the file's.
@@ -115,12 +120,13 @@ def main():
         from_phase = abs((shift - phase + interval / 2) % interval - interval / 2)
         release_off_by = max(release_off_by, from_phase)
         if from_phase > tolerance or abs(shift) >= interval + tolerance:
-            problems.append(f"a note-off is shifted {shift:.3f} ms, not {phase:.3f} ms modulo {interval:g}")
-    if problems:
-        print("\n".join(problems))
+            timing.append(f"a note-off is shifted {shift:.3f} ms, not {phase:.3f} ms modulo {interval:g}")
+    if timing and not args.times_not_judged:
+        print("\n".join(timing))
         sys.exit(1)
     print(f"{len(pairs)} song events and {len(startup)} start-up events match; strikes within "
-          f"{off_by:.3f} ms, releases within {release_off_by:.3f} ms of phase {phase:.3f} ms")
+          f"{off_by:.3f} ms, releases within {release_off_by:.3f} ms of phase {phase:.3f} ms"
+          + (f" (not judged: {len(timing)} beyond the tolerance, e.g. {timing[0]})" if timing else ""))
 
 
 if __name__ == "__main__":

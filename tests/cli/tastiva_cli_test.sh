@@ -5,10 +5,13 @@
 # plays the same song.
 #   tastiva_cli_test.sh build/tastiva      (ctest runs it under xvfb-run)
 set -uo pipefail
+# Its sentences are the English ones, whatever the caller's locale.
+export LC_ALL=C.UTF-8 LANGUAGE=
 program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 pid=""  # the program, while it runs on the X server
+probe=""  # the lateness probe beside it
 # Ends the program: asked first, then made to, so nothing outlives the test.
 stop_program() {
   [ -n "$pid" ] || return 0
@@ -20,6 +23,7 @@ stop_program() {
 }
 cleanup() {
   stop_program
+  [ -z "$probe" ] || kill "$probe" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -169,7 +173,10 @@ check "a song without notes exports its start-up only" bash -c "[ $code -eq 0 ] 
 if [ -n "${DISPLAY:-}" ]; then
   expected_lines=$(channel_events tour.mid)
   capture=$work/capture.txt
-  # The program itself is the child here, so its own PID ends it.
+  # The program itself is the child here, so its own PID ends it. Beside it,
+  # the machine's own lateness in waking a process over the same time.
+  "$python" "$here/wake_up_lateness.py" >lateness.txt &
+  probe=$!
   TASTIVA_MIDI_CAPTURE=$capture QT_QPA_PLATFORM=xcb "$program" tour.kzl >program.txt 2>&1 &
   pid=$!
   for _ in $(seq 600); do  # 30 s: a build with the sanitizers on a busy machine starts slowly
@@ -180,9 +187,20 @@ if [ -n "${DISPLAY:-}" ]; then
   # What it played, without what its ending sends (All Notes Off on its channels).
   cp "$capture" played.txt
   stop_program
+  kill "$probe"
+  wait "$probe"
+  probe=""
   # The file's times are the timers' deadlines; the real timers wake at the
-  # nearest whole millisecond, within half a millisecond of theirs.
-  "$python" "$here/midi_matches_capture.py" tour.mid played.txt --tolerance 1 >compare.txt
+  # nearest whole millisecond, within half a millisecond of theirs, and as
+  # late again as the machine wakes a process (twice what the probe saw: the
+  # program has its own work to do once awake). The sanitizers' build is far
+  # slower than any player's: its times are printed, not judged.
+  late_ms=$(cat lateness.txt)
+  tolerance=$(awk -v late="$late_ms" 'BEGIN { printf "%.3f", 1 + 2 * late }')
+  judged=()
+  [ -n "${TASTIVA_SANITIZED_BUILD:-}" ] && judged=(--times-not-judged)
+  echo "the machine woke a process up to $late_ms ms late meanwhile: tolerance $tolerance ms${judged:+ (not judged)}"
+  "$python" "$here/midi_matches_capture.py" tour.mid played.txt --tolerance "$tolerance" "${judged[@]}" >compare.txt
   code=$?
   check "the export equals what 'tastiva tour.kzl' sends: $(cat compare.txt)" [ "$code" -eq 0 ]
   check "opening a song from the command line makes it the working file" \
@@ -204,7 +222,11 @@ check "sound where the lower keyboard's first notes are (10 ms to 0.4 s)" above 
 check "sound where the upper keyboard plays (0.41 to 1.2 s)" above "$(rms tour.wav 0.41 0.8)" 0.01
 check "the last note (3.16 s) sounds far louder than the end of the tail" \
   above "$(rms tour.wav 3.17 0.5)" "$(awk -v x="$(rms tour.wav 5.7 0.5)" 'BEGIN { print 10 * x }')"
-check "rendered much faster than real time (${elapsed_ms} ms for 6.2 s)" [ "$elapsed_ms" -lt 3100 ]
+if [ -n "${TASTIVA_SANITIZED_BUILD:-}" ]; then
+  echo "rendered in ${elapsed_ms} ms for 6.2 s (not judged: the sanitizers' build)"
+else
+  check "rendered much faster than real time (${elapsed_ms} ms for 6.2 s)" [ "$elapsed_ms" -lt 3100 ]
+fi
 run --render-wav empty.kzl empty.wav
 # The playback of a song without notes ends on the player's first tick, at 10 ms.
 check "a song without notes renders 2.01 s of silence" bash -c "[ $code -eq 0 ] && [ \"\$(soxi -s empty.wav)\" = 88641 ] &&

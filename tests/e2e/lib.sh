@@ -24,6 +24,9 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# The window these scripts drive speaks English, whatever the caller's
+# locale; a script about the Chinese window says so itself.
+export LC_ALL=C.UTF-8 LANGUAGE=
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 export QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"

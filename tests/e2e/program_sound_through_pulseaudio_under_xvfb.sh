@@ -7,7 +7,7 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
-  echo "skipped: pulseaudio and parec are not installed (scripts/install-deps)"
+  echo "skipped: pulseaudio and parec are not installed (scripts/install-deps --tests)"
   exit 0
 fi
 socket=$work/pulse/native

@@ -5,12 +5,12 @@
 # 100 ms and the window still repaints.
 # Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
 set -euo pipefail
+if ! command -v jackd >/dev/null; then echo "skipped: jackd is not installed (scripts/install-deps --tests)"; exit 77; fi
+. "$(dirname "$0")/../lib/private_dev_shm.sh"
 . "$(dirname "$0")/lib.sh" "$1"
-if ! command -v jackd >/dev/null; then echo "skipped: jackd is not installed (scripts/install-deps)"; exit 0; fi
 export JACK_DEFAULT_SERVER=tastiva-wedged-$$
 jackd=""
-# The server is let go on and asked to end, so it takes its name off the
-# machine's list of servers (a killed one stays listed, and the list is short).
+# The server is let go on and asked to end before the program's folders go.
 wedged_cleanup() {
   if [ -n "$jackd" ]; then
     kill -CONT "$jackd" 2>/dev/null || true

@@ -1,12 +1,10 @@
 #include "support/JackTestServer.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include "support/PrivateDevShm.h"
+
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <csignal>
@@ -15,8 +13,7 @@
 TestChildProcess::TestChildProcess(const QString& program, const QStringList& arguments) {
   // A crashed test must not leave a server behind. And a broken pipe must
   // not kill it: jackd killed by SIGPIPE (a client that went as the server
-  // was told to end) leaves its entry in the machine's list of at most eight
-  // JACK servers, and once eight are left no server starts.
+  // was told to end) leaves the test without its server.
   process_.setChildProcessModifier([] {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     std::signal(SIGPIPE, SIG_IGN);
@@ -96,35 +93,17 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
   return true;
 }
 
-bool JackTestServer::jackdInstalled() { return !QStandardPaths::findExecutable("jackd").isEmpty(); }
-
-namespace {
-
-// The lock of the one test server; -1 while another test holds it.
-int lockTestServer() {
-  const QString path = QDir::tempPath() + QString("/tastiva-jack-test-%1.lock").arg(getuid());
-  // Close-on-exec, so jackd does not inherit the lock and outlive its test with it.
-  const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-  ::close(fd);
-  return -1;
+QString JackTestServer::whyUnavailable() {
+  if (QStandardPaths::findExecutable("jackd").isEmpty()) return "jackd is not installed (scripts/install-deps --tests)";
+  return testsupport::privateDevShmProblem();
 }
 
-}  // namespace
-
-// A name of its own for each test program: a server killed outright leaves
-// its name registered for a while, and the next server of that name would not start.
 JackTestServer::JackTestServer(int periodFrames)
     : name_("tastiva-test-" + QString::number(::getpid())), periodFrames_(periodFrames) {
   qputenv("JACK_NO_START_SERVER", "1");
   qputenv("JACK_DEFAULT_SERVER", name_.toLocal8Bit());
-  // Waits for the tests before this one; all of them together take well under this.
-  if (!waitFor([&] { return (lock_ = lockTestServer()) >= 0; }, std::chrono::seconds(240))) {
-    log_ = "another test held the JACK test server for four minutes\n";
-    return;
-  }
-  ready_ = start();
+  log_ = whyUnavailable();
+  if (log_.isEmpty()) ready_ = start();
 }
 
 bool JackTestServer::start() {
@@ -132,7 +111,7 @@ bool JackTestServer::start() {
       "jackd", QStringList{"-n", name_, "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
                            QString::number(periodFrames_)});
   if (!jackd_->started()) return false;
-  // Under the lock, the server that answers is this one. A loaded machine
+  // In this /dev/shm, the server that answers is this one. A loaded machine
   // may take seconds.
   return waitFor(
              [&] {
@@ -145,26 +124,9 @@ bool JackTestServer::start() {
          jackd_->running();
 }
 
-namespace {
-
-// Whether the machine's list of JACK servers (at most eight, in shared
-// memory) still holds an entry of this name.
-bool listedServer(const QString& name) {
-  QFile registry("/dev/shm/jack-shm-registry");
-  return registry.open(QIODevice::ReadOnly) && registry.readAll().contains((":" + name + ":").toLocal8Bit());
-}
-
-}  // namespace
-
 JackTestServer::~JackTestServer() {
   unwedge();
   if (jackd_) jackd_->stop();
-  jackd_.reset();
-  // A jackd that did not end cleanly (killed, or a client gone as it ended)
-  // leaves its entry listed, and once eight are left no server starts. A
-  // server of the same name, started and ended, takes it out.
-  if (lock_ >= 0 && listedServer(name_) && start()) jackd_->stop();
-  if (lock_ >= 0) ::close(lock_);
 }
 
 void JackTestServer::kill() {
@@ -186,7 +148,7 @@ void JackTestServer::wedge() { signalServer(jackd_.get(), SIGSTOP); }
 void JackTestServer::unwedge() { signalServer(jackd_.get(), SIGCONT); }
 
 bool JackTestServer::startAgain() {
-  if (lock_ < 0) return false;
+  if (!whyUnavailable().isEmpty()) return false;
   jackd_.reset();
   ready_ = start();
   return ready_;

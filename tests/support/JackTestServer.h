@@ -1,15 +1,16 @@
 #pragma once
 // A private JACK server with the dummy driver for one test process: real
 // JACK clients and real MIDI and audio between them, no sound card. It is
-// set as JACK_DEFAULT_SERVER for this process and the tools it starts.
+// set as JACK_DEFAULT_SERVER for this process and the tools it starts, and
+// named after the process (tastiva-test-PID).
 //
-// One test server runs at a time: CTest runs the programs that start one in
-// turn (RESOURCE_LOCK jack_test_server), and a lock file makes runs outside
-// CTest queue as well. JACK servers of one user share state in /dev/shm (the shm
-// registry, the metadata database): while one starts or stops, clients of
-// another fail to open now and then, or even hang. The name is fixed, so the
-// registry entry of a killed server is reclaimed by the next one (libjack
-// keeps at most 8, and reclaims an entry only for the same name).
+// JACK servers share state in /dev/shm (the list of at most eight servers,
+// their sockets, the metadata database): while one starts or stops, clients
+// of another fail to open now and then, or even hang, and a killed server
+// leaves its entry listed. So a test server runs only in a process that has
+// a /dev/shm of its own (support/PrivateDevShm.h, entered by the tests'
+// main()): there it is the only server, test programs need not take turns,
+// and nothing it leaves outlives the process.
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -45,7 +46,9 @@ class TestChildProcess {
 
 class JackTestServer {
  public:
-  static bool jackdInstalled();
+  // Why no test server can be started here ("" when one can): jackd is
+  // missing, or this process has no /dev/shm of its own. A test skips with it.
+  static QString whyUnavailable();
 
   // Starts jackd and waits until it answers (or fails). 256 frames at 48 kHz
   // (5.3 ms) are a desktop's period; a latency benchmark asks for less.
@@ -72,7 +75,6 @@ class JackTestServer {
 
   QString name_;
   int periodFrames_;
-  int lock_ = -1;  // the lock file, held while the server runs
   std::unique_ptr<TestChildProcess> jackd_;
   QString log_;
   bool ready_ = false;
