@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 const QString kDumpPort = "tastiva-dump:input";
 
 TEST(JackOwnPorts, WhatWasSentLastLeavesBeforeThePortsClose) {
-  if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed";
+  if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   // Long cycles (43 ms): the ports closed right after the sending are closed
   // well inside the cycle that would carry it.
   JackTestServer server(2048);

@@ -72,7 +72,11 @@ bool bothHeld(const QStringList& messages) {
 // What the ending must send after `before`: a note-off for every note that
 // sounds, then All Notes Off on the lower keyboard's channel and on the
 // upper's, which the start-up's program changes used; nothing after.
-::testing::AssertionResult endedEverything(const QStringList& before, const QStringList& after) {
+// The way out may strike a note of its own first (the Q of Ctrl+Q plays, as
+// every key of its block does): that one must be ended too.
+::testing::AssertionResult endedEverything(QStringList before, QStringList after) {
+  while (!after.isEmpty() && after.first().startsWith('9') && !after.first().endsWith(" 00"))
+    before << after.takeFirst();
   const std::set<Message> sounding = soundingAfter(before);
   if (!sounding.count("80 3C 00")) return ::testing::AssertionFailure() << "the held note was not sounding";
   const QStringList allNotesOff{"B0 7B 00", "B1 7B 00"};
@@ -192,7 +196,7 @@ class ProgramEndsItsNotesOnJack : public ProgramEndsItsNotes {
   void SetUp() override {
     ProgramEndsItsNotes::SetUp();
     if (IsSkipped()) return;
-    if (!JackTestServer::jackdInstalled()) GTEST_SKIP() << "jackd is not installed";
+    if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     server = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server->running()) << server->log().toStdString();
     run = startProgram(/*capture=*/false, "[midi]\noutput=(own port)\n");
