@@ -308,5 +308,6 @@ TEST(WindowMenu, AboutNamesTheVersionTheSoundfontAndTheFolders) {
   EXPECT_TRUE(text.contains("FluidR3_GM.sf2"));
   EXPECT_TRUE(text.contains("/home/a/.local/share/Tastiva/Music"));
   EXPECT_TRUE(text.contains("Tastiva.conf"));
+  EXPECT_TRUE(text.contains("GNU General Public License, version 3 or later")) << text.toStdString();
   EXPECT_TRUE(aboutText({}).contains("none")) << "no soundfont plays";
 }

@@ -8,8 +8,8 @@
         <translation>无（内置合成器没有在播放）</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;Tastiva %1&lt;/b&gt;&lt;br&gt;A desktop electronic instrument.&lt;/p&gt;&lt;p&gt;Licence: all rights reserved; no licence to copy, change or distribute it has been chosen yet.&lt;/p&gt;&lt;p&gt;Soundfont: %2&lt;br&gt;Songs: %3&lt;br&gt;Settings: %4&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Tastiva %1&lt;/b&gt;&lt;br&gt;一件桌面电子乐器。&lt;/p&gt;&lt;p&gt;许可：保留所有权利；复制、修改或分发它的许可尚未选定。&lt;/p&gt;&lt;p&gt;音色库：%2&lt;br&gt;音乐：%3&lt;br&gt;设置：%4&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;b&gt;Tastiva %1&lt;/b&gt;&lt;br&gt;A desktop electronic instrument.&lt;/p&gt;&lt;p&gt;Licence: GNU General Public License, version 3 or later. Tastiva is free software: you may copy, change and share it under its terms; it comes with no warranty.&lt;/p&gt;&lt;p&gt;Soundfont: %2&lt;br&gt;Songs: %3&lt;br&gt;Settings: %4&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Tastiva %1&lt;/b&gt;&lt;br&gt;一件桌面电子乐器。&lt;/p&gt;&lt;p&gt;许可：GNU 通用公共许可证第 3 版或更高版本。Tastiva 是自由软件：你可以按其条款复制、修改和分享它；它不提供任何担保。&lt;/p&gt;&lt;p&gt;音色库：%2&lt;br&gt;音乐：%3&lt;br&gt;设置：%4&lt;/p&gt;</translation>
     </message>
     <message>
         <source>About Tastiva</source>
