@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render's loudness as EBU Tech 3341 measures its test signals: a 1 kHz
 // stereo sine reads its level in LUFS, the gates leave out silence and
 // passages more than 10 LU below the rest, and the sample peak.

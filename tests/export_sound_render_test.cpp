@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A performance rendered offline through FluidSynth into a sound file: the
 // length, exact silence before the first note, sound where it plays, the
 // level (normalised to -1 dBFS, or the live one with a gain), WAV, FLAC and

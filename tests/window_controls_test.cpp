@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own controls: picture buttons, window drag, link label, clock.
 #include <QApplication>
 #include <QContextMenuEvent>

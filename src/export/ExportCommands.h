@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line exports of a song: a Standard MIDI File and a sound file
 // (WAV, FLAC or Ogg Vorbis). Each reads the song, writes the output whole or not at all (a failed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How loud a stereo render is, as a listener's player or a broadcaster
 // measures it: the sample peak in dBFS and the integrated loudness in LUFS

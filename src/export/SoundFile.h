@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound files a render writes, through libsndfile: 16-bit PCM WAV,
 // FLAC, or Ogg Vorbis, stereo. Written into any QIODevice (a QSaveFile, so

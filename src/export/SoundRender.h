@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A performance rendered to sound offline: the built-in synthesizer's engine
 // (FluidSynth with a General MIDI soundfont, at the level it plays live) is

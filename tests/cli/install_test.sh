@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into a scratch DESTDIR: the program, its desktop entry
 # (checked with desktop-file-validate), the icon in every size, the MIME type
 # that sends a double-clicked .kzl song to the program, the AppStream metadata

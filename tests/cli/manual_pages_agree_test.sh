@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The English and the Chinese manual pages tell the same program: every
 # option that tastiva --help lists, every settings key the code reads and
 # every exit code main() returns stands in each (options and keys in their

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line of the real program: help, mistakes, the MIDI export read
 # back with midicsv and mido, the WAV, FLAC and Ogg renders measured with sox
 # (length, level, the level line they print), and (on an X

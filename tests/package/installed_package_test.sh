@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user meets it. Before installing: lintian, the
 # AppStream metadata, the desktop entry and the manual pages pass their
 # checkers, and every version named agrees; the licence is the GPL, version 3

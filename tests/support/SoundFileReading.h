@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads back any sound file libsndfile knows (WAV, FLAC, Ogg Vorbis) as
 // float samples, to measure what a render wrote.
