@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key to first sample: what the player hears. The real program plays through
 // its built-in synthesizer on a private JACK server (dummy driver, periods of
 // 64 and then 256 frames); a JACK client of this benchmark reads the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hot paths of a keyboard: the note-release tick (the release countdowns
 // and their note-offs), pressKey (alone, and inside the window with the
 // instrument's key-struck handler and the key views), and the 5 ms poll tick when nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Idle cost: the real program under the X server, started as a user starts
 // it, left alone after start-up. Its processor time, wake-ups and resident
 // memory over the idle period, with the built-in synthesizer open on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key to message: how long a strike takes from its input to its note-on
 // leaving through the output.
 //  - computer keys and mouse presses sent through the X server (XTEST) to the

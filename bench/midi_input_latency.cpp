@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI in to message out: how long a note-on from a MIDI source takes
 // through the real program, from the JACK cycle that sent it to its line in
 // the program's capture file.

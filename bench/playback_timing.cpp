@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playback keeps time: a generated song played by the real program through
 // its Qt event loop and timers into the capture output. Every note-on is
 // compared with its ideal time, the sum of the durations before it x 10 ms,

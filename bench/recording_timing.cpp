@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording keeps time: the real program records strikes injected through
 // the X server at known monotonic times (the real key path: X event, the
 // application's key table, the 5 ms poll, pressKey, the recorder). Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the fuzzer's seed songs the way a user makes songs: by recording
 // through the window (on virtual time) and taking the working file.
 // Usage: make_seed_songs <folder>

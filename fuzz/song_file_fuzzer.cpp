@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens arbitrary bytes as a song and plays it to its end through the real
 // window, player and keyboards on virtual time, with the MIDI output
 // recorded. A finding is a crash, a sanitizer report, or one of these:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Standard MIDI File made from a performance, byte by byte: format 1,
 // millisecond ticks, a conductor track and one track per keyboard.
 #include <gtest/gtest.h>

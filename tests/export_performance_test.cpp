@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A song performed by the window's own engine on virtual time, as the MIDI
 // and sound exports take it: every message at its moment, the release timer's
 // note-offs, auto-mute cuts, notes too high to send left out, and the user's

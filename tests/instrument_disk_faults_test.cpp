@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults of the disk around recordings, through the instrument on the manual
 // clock: a data folder that cannot be written, a disk that fills up, the
 // working file deleted or replaced, a `Music` that is a file, a half-written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A MIDI keyboard playing the instrument on the manual clock: which key a
 // note strikes and on which keyboard, the split, a note-off as a key let go,
 // the controllers passed on, a program change as a choice in the list, what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No note is left sounding, whatever the user does: random sequences of
 // strikes from every source (computer keyboard, mouse drags, Play, the random
 // player, playbacks of what was recorded), focus losses, enabling and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a song named from outside the instrument (the command line, the file
 // manager): the open button's steps without its dialog.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound settings panel: knob arithmetic, the note-length box, the
 // key-names and auto-mute buttons, and the panel following the active keyboard.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the working file through the instrument on the manual clock: the read
 // steps and their batches, the settings and keyboard switches applied, the
 // lock, stop and play again, the end of a song, and files that are not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random player through the instrument's random-player timer on the
 // manual clock: the interval and key drawn from given generator numbers,
 // playKey on the active keyboard, and switching it off and on.

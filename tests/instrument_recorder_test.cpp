@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recording through the instrument on the manual clock: the record button, the
 // song-name prompt, the strikes and panel changes as records, the note
 // durations counted in ticks of the instrument's 10 ms clock timer, and what happens

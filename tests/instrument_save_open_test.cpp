@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the working file under a chosen name and opening a saved song over
 // it, through the injected dialogs; and the system dialog as it is shown.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two hours of use on virtual time: the random player on, the computer
 // keyboard played on both keyboards, recordings started and stopped, and
 // each recording played back. Every recording must read back with exactly

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's MIDI reaches a real peer: a private JACK server with the
 // dummy driver, and jack_midi_dump printing every byte that arrives.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound settings and the output's recovery against a real JACK server
 // and a real peer: choosing jack_midi_dump's port in the dialog sends it the
 // keyboards' program changes and then the notes; when the peer quits, the

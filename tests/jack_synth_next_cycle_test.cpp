@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A note reaches the ear in the JACK cycle after the one during which it was
 // sent, from the first frames of that cycle's buffer: the built-in
 // synthesizer's callback (resting or rendering) adds no period of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in synthesizer really sounds: a private JACK server with the
 // dummy driver carries its audio, jack_rec records it, and the recording is
 // measured. Real time passes here: audio cannot run on the manual clock.

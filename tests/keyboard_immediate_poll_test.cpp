@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key table tells every change as the key event arrives, and the
 // keyboards compare it at once instead of at their next 5 ms tick: the same
 // strikes in the same order as a poll that only ticks, only sooner; the

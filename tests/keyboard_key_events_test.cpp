@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the toolkit's key events to the key-state table the keyboards poll:
 // native codes translated to scan codes, auto-repeat ignored, all keys up on
 // focus loss, and playing keys kept from the focused control.

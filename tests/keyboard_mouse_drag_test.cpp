@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse playing: pressing and sliding across the keys, on one keyboard and
 // from one onto the other, as the pointer's notifications drive it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The poll rests while no key and no mouse button is held, when its inputs
 // tell their changes: it then skips the ticks that would find nothing, and a
 // change wakes it on its own 5 ms rhythm, so what it does is exactly what a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 5 ms poll of the computer keyboard: only changes are handed on, each
 // once; a stopped poll catches up when it runs again; the mouse button is
 // sampled on every tick.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard control's properties, stored values and life cycle.
 #include <gtest/gtest.h>
 

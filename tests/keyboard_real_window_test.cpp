@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both keyboards in a real X window, played with real key and pointer events
 // from xdotool: the program's own timers, key table and button state.
 // Runs only on an X display (e.g. `xvfb-run -a env QT_QPA_PLATFORM=xcb

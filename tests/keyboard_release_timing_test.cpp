@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Release timing: the note-release timer ends every struck note on its 11th
 // tick, sends note-offs only for notes that sound, and allNotesOff silences
 // everything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer keyboard plays the on-screen keys by scan code, limited to the
 // keyboard's block; the space bar silences whatever the block.
 #include <gtest/gtest.h>

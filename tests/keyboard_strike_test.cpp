@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pressKey, the key-struck handler, auto-mute and playKey: what a press draws, raises and sends.
 #include <gtest/gtest.h>
 

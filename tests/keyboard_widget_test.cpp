@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard widget: what it paints from the control's state, where its
 // keys are, and that it repaints only what changed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which language the program speaks: the setting ui/language, the system's
 // locale when it says automatic, and English with one line on stderr when a
 // translation cannot be loaded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leading-number reading of a text (BASIC Val()) and its 16-bit rounding.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the MIDI input hands on from the bytes its sources send: channel
 // messages whole and in order, a batch for each wake-up of the GUI thread;
 // system exclusive of any length, truncated messages, clock and active

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI output module: message bytes, the device-choice rule, open/close.
 #include <gtest/gtest.h>
 

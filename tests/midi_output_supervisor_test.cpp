@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output supervisor on virtual time, against outputs whose ports come
 // and go and whose synthesizer's sound server goes away: where the sound
 // falls back to, when it returns, what the keyboards send again, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's MIDI services without any sound system: the capture file,
 // the default-output rule, and what happens when nothing answers.
 #include <gtest/gtest.h>

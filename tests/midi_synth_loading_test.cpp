@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in synthesizer's soundfont loads on a thread of its own at
 // start-up: what the keyboards send meanwhile is kept and handed to the
 // engine in order once it is ready, no key is left hanging, opening the

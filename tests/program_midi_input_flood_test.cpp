@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program under a flood of MIDI from a JACK source: 10,000 note-ons
 // and note-offs a second for ten seconds, on every note and channel, with
 // the velocities' limits, truncated messages and whole system exclusive

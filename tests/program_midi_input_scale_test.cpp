@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program played a C major scale from a MIDI source on JACK: the
 // eight note-ons leave in order on the keyboard's channel, and the key of
 // the note still held is drawn lit in the window (its pixels in a

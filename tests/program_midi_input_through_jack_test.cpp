@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program played from a MIDI source through a private JACK server:
 // a source connected to the program's own port Tastiva:midi_in (by the
 // source, by jack_connect from outside) or the source the setting midi/input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program with its own port chosen as the output, through a private
 // JACK server: one client "Tastiva" holds both own ports; jack_midi_dump on
 // Tastiva:midi_out hears the keyboards' instruments and a key struck

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program on a real X display, sounding through its built-in
 // synthesizer into a private JACK server: a key pressed with xdotool is heard
 // in what jack_rec records, and falls silent after its release time; and

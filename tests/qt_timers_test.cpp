@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's Qt timers in real time.
 #include <gtest/gtest.h>
 

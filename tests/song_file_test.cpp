@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working file on disk: written record by record as the recorder does,
 // read back record by record as the player does, and the writer's failures.
 #include <gtest/gtest.h>

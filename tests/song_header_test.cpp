@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song header: "name","performer" CR LF in code page 936, and reading it back.
 #include <gtest/gtest.h>
 

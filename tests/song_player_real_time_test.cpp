@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player on the program's own timers, in real time: a tick that takes
 // long (here a handler that works 6 ms inside every 10 ms tick) must not
 // stretch the song, because the player switches its timer off and on in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random player's draws: interval, key and holdTicks for given generator numbers.
 #include <gtest/gtest.h>
 

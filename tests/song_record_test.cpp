@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Song records: the 12 bytes written for each kind, and how records read back.
 #include <gtest/gtest.h>
 

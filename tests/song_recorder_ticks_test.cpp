@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder's tick counting when the event loop delivers ticks late.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test programs run inside a QApplication (offscreen), so widget tests and
 // Qt timers work; time-driven logic uses the manual clock instead.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's timer thread asks the scheduler for short slices, so its
 // ticks do not queue behind busy programs; nothing else about it changes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual clock that drives every timer in tests, and the stored-value bag.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a screen reader sees it through QAccessible: every control's
 // name, role, value and state in the language installed, what a reader can
 // do with them, and the order Tab goes through them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own controls: picture buttons, window drag, link label, clock.
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -376,5 +377,6 @@ TEST(WindowMenu, AboutNamesTheVersionTheSoundfontAndTheFolders) {
   EXPECT_TRUE(text.contains("FluidR3_GM.sf2"));
   EXPECT_TRUE(text.contains("/home/a/.local/share/Tastiva/Music"));
   EXPECT_TRUE(text.contains("Tastiva.conf"));
+  EXPECT_TRUE(text.contains("GNU General Public License, version 3 or later")) << text.toStdString();
   EXPECT_TRUE(aboutText({}).contains("none")) << "no soundfont plays";
 }

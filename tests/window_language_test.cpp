@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window in either language, switched from its menu while it runs:
 // every text it shows follows at once, and what the user typed, recorded or
 // opened stays as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's pictures: they cover their areas, are drawn afresh at each
 // pixel ratio, keep the labels on them readable, and the faces tell their
 // states apart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound settings dialog, driven as a player drives it, over outputs whose
 // ports come and go: the entries it lists, a choice that applies at once and
 // is saved, the line that says what sounds, a refused soundfont, and the

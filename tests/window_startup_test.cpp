@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the main window, seen from outside: the MIDI it sends, in
 // order, and how the panel stands once the window is shown.
 #include <QComboBox>

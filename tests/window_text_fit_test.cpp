@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the window fits its control, in either language, measured
 // with the fonts the window uses: nothing is cut off at a side, and no
 // text's ink runs into another control or another text. The window keeps

@@ -8,8 +8,8 @@
         <translation>无（内置合成器没有在播放）</translation>
     </message>
     <message>
-        <source>&lt;p&gt;&lt;b&gt;Tastiva %1&lt;/b&gt;&lt;br&gt;A desktop electronic instrument.&lt;/p&gt;&lt;p&gt;Licence: all rights reserved; no licence to copy, change or distribute it has been chosen yet.&lt;/p&gt;&lt;p&gt;Soundfont: %2&lt;br&gt;Songs: %3&lt;br&gt;Settings: %4&lt;/p&gt;</source>
-        <translation>&lt;p&gt;&lt;b&gt;Tastiva %1&lt;/b&gt;&lt;br&gt;一件桌面电子乐器。&lt;/p&gt;&lt;p&gt;许可：保留所有权利；复制、修改或分发它的许可尚未选定。&lt;/p&gt;&lt;p&gt;音色库：%2&lt;br&gt;音乐：%3&lt;br&gt;设置：%4&lt;/p&gt;</translation>
+        <source>&lt;p&gt;&lt;b&gt;Tastiva %1&lt;/b&gt;&lt;br&gt;A desktop electronic instrument.&lt;/p&gt;&lt;p&gt;Licence: GNU General Public License, version 3 or later. Tastiva is free software: you may copy, change and share it under its terms; it comes with no warranty.&lt;/p&gt;&lt;p&gt;Soundfont: %2&lt;br&gt;Songs: %3&lt;br&gt;Settings: %4&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Tastiva %1&lt;/b&gt;&lt;br&gt;一件桌面电子乐器。&lt;/p&gt;&lt;p&gt;许可：GNU 通用公共许可证第 3 版或更高版本。Tastiva 是自由软件：你可以按其条款复制、修改和分享它；它不提供任何担保。&lt;/p&gt;&lt;p&gt;音色库：%2&lt;br&gt;音乐：%3&lt;br&gt;设置：%4&lt;/p&gt;</translation>
     </message>
     <message>
         <source>About Tastiva</source>
@@ -186,20 +186,6 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>Tastiva, an electronic instrument with two keyboards.
-
-  tastiva                              play the instrument
-  tastiva SONG                         start with SONG opened and playing
-  tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
-  tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file</source>
-        <translation>Tastiva，一件有两个键盘的电子乐器。
-
-  tastiva                              弹奏乐器
-  tastiva SONG                         启动时打开并播放 SONG
-  tastiva --export-midi SONG OUT.mid   把 SONG 写成标准 MIDI 文件
-  tastiva --render-wav SONG OUT.wav    把 SONG 渲染成 WAV 声音文件</translation>
-    </message>
-    <message>
         <source>Show this help and exit.</source>
         <translation>显示此帮助并退出。</translation>
     </message>
@@ -216,16 +202,8 @@
         <translation>Tastiva 录制的音乐文件（.kzl）。</translation>
     </message>
     <message>
-        <source>The file to write (with --export-midi or --render-wav).</source>
-        <translation>要写入的文件（与 --export-midi 或 --render-wav 一起使用）。</translation>
-    </message>
-    <message>
         <source>%1; see tastiva --help.</source>
         <translation>%1；请参阅 tastiva --help。</translation>
-    </message>
-    <message>
-        <source>Use either --export-midi or --render-wav, not both.</source>
-        <translation>--export-midi 和 --render-wav 只能选用一个。</translation>
     </message>
     <message>
         <source>%1 needs two files, the song and the file to write: tastiva %1 SONG OUT.</source>
@@ -250,6 +228,52 @@
     <message>
         <source>The MIDI capture file %1 (TASTIVA_MIDI_CAPTURE) cannot be written: %2.</source>
         <translation>无法写入 MIDI 记录文件 %1（TASTIVA_MIDI_CAPTURE）：%2。</translation>
+        <source>Tastiva, an electronic instrument with two keyboards.
+
+  tastiva                              play the instrument
+  tastiva SONG                         start with SONG opened and playing
+  tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
+  tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
+  tastiva --render SONG OUT.flac       render SONG to WAV, FLAC or Ogg Vorbis (.wav, .flac, .ogg)</source>
+        <translation>Tastiva，一件有两个键盘的电子乐器。
+
+  tastiva                              弹奏乐器
+  tastiva SONG                         启动时打开并播放 SONG
+  tastiva --export-midi SONG OUT.mid   把 SONG 写成标准 MIDI 文件
+  tastiva --render-wav SONG OUT.wav    把 SONG 渲染成 WAV 声音文件
+  tastiva --render SONG OUT.flac       把 SONG 渲染成 WAV、FLAC 或 Ogg Vorbis（.wav、.flac、.ogg）</translation>
+    </message>
+    <message>
+        <source>Render SONG like --render-wav, to the format OUT&apos;s extension names: .wav, .flac or .ogg (Ogg Vorbis).</source>
+        <translation>像 --render-wav 一样渲染 SONG，格式由 OUT 的扩展名决定：.wav、.flac 或 .ogg（Ogg Vorbis）。</translation>
+    </message>
+    <message>
+        <source>With --render-wav or --render: change the level by DB decibels (after normalising, or from the live level with --no-normalize).</source>
+        <translation>与 --render-wav 或 --render 一起使用：把电平改变 DB 分贝（在归一化之后；用 --no-normalize 时从现场电平算起）。</translation>
+    </message>
+    <message>
+        <source>With --render-wav or --render: keep the synthesizer&apos;s live level instead of bringing the peak to -1 dBFS.</source>
+        <translation>与 --render-wav 或 --render 一起使用：保持合成器的现场电平，不把峰值调到 -1 dBFS。</translation>
+    </message>
+    <message>
+        <source>The file to write (with --export-midi, --render-wav or --render).</source>
+        <translation>要写入的文件（与 --export-midi、--render-wav 或 --render 一起使用）。</translation>
+    </message>
+    <message>
+        <source>Use only one of %1 at a time.</source>
+        <translation>%1 一次只能选用一个。</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --render-wav or --render.</source>
+        <translation>--%1 只能与 --render-wav 或 --render 一起使用。</translation>
+    </message>
+    <message>
+        <source>--render writes .wav, .flac or .ogg files; %1 is none of them.</source>
+        <translation>--render 只写 .wav、.flac 或 .ogg 文件；%1 都不是。</translation>
+    </message>
+    <message>
+        <source>--gain needs a number of decibels between -%1 and %1, such as -3 or 6; %2 is not one.</source>
+        <translation>--gain 需要一个 -%1 到 %1 之间的分贝数，例如 -3 或 6；%2 不是。</translation>
     </message>
 </context>
 <context>
@@ -1083,6 +1107,22 @@
     <message>
         <source>The sound file could not be written (%1).</source>
         <translation>无法写入声音文件（%1）。</translation>
+    </message>
+    <message>
+        <source>The render is silent.</source>
+        <translation>渲染结果没有声音。</translation>
+    </message>
+    <message>
+        <source>Peak %1 dBFS, loudness %2 LUFS.</source>
+        <translation>峰值 %1 dBFS，响度 %2 LUFS。</translation>
+    </message>
+    <message>
+        <source>Peak %1 dBFS, loudness below -70 LUFS.</source>
+        <translation>峰值 %1 dBFS，响度低于 -70 LUFS。</translation>
+    </message>
+    <message>
+        <source>The gain drove some samples past full scale; they were clipped.</source>
+        <translation>增益使部分采样超出满刻度，已被削波。</translation>
     </message>
 </context>
 <context>

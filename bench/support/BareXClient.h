@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The X server's own share of a key's latency: a bare X client, one thread
 // blocked on its connection, stamps each key press that XTEST sends to its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The capture output of the program read back: one message per line,
 // "<monotonic microseconds> SS D1 D2" in hex.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program the benchmark starts and measures: started with its own
 // environment, stopped when the benchmark ends (even when it crashes), its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every core kept busy: one spinning child process per online processor,
 // started and stopped by the benchmark (and killed with it if it dies).

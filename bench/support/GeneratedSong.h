@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A song made up for the playback benchmark: notes with gaps of 0 to 300
 // ticks (chords among them), keyboard switches and setting records, written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's window made inside the benchmark, composed as main() does
 // (the program's timers, key table, mouse state and MIDI system), with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What else the machine was doing: benchmark figures are only as quiet as it.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command line shared by the benchmarks: --quick (a short run that only shows
 // the benchmark works), --program PATH (the program to measure).

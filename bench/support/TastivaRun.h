@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real program, started as a user starts it, in a private home (its own
 // XDG folders), optionally with the capture output, on the benchmark's X

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The peer virtual keyboard, Debian's vmpk, started as the benchmarks start
 // it: in a network namespace of its own (`unshare -n`: with no MIDI input of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The X server the benchmarks run on (normally a private Xvfb): finding the
 // program's window, and real input through the XTEST extension, each event

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's icon for the desktop's icon theme, at build time:
 //   tastiva-icon-render FOLDER SVG
 // writes FOLDER/16/tastiva.png, 32 and 48 from the window's own icon (each size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -73,10 +74,15 @@ QStringList argumentsOf(int argc, char** argv) {
 int exportSong(const CommandLine& command) {
   // The song is played by the instrument alone: no window, no display.
   try {
-    const QString problem = command.mode == CommandLine::Mode::ExportMidi
-                                ? songexport::exportMidiFile(command.song, command.output)
-                                : songexport::renderWavFile(command.song, command.output);
-    return problem.isEmpty() ? 0 : tell(problem, kFailed);
+    if (command.mode == CommandLine::Mode::ExportMidi) {
+      const QString problem = songexport::exportMidiFile(command.song, command.output);
+      return problem.isEmpty() ? 0 : tell(problem, kFailed);
+    }
+    const songexport::RenderOutcome rendered =
+        songexport::renderSoundFile(command.song, command.output, command.render);
+    if (!rendered.error.isEmpty()) return tell(rendered.error, kFailed);
+    printLine(stdout, songexport::levelsSentence(rendered.levels));
+    return 0;
   } catch (const std::exception& error) {
     return tell(CommandLine::tr("The export failed: %1").arg(QString::fromLocal8Bit(error.what())), kFailed);
   }
@@ -255,7 +261,7 @@ int main(int argc, char** argv) {
     case CommandLine::Mode::Mistake:
       return tell(command.text, kMisused);
     case CommandLine::Mode::ExportMidi:
-    case CommandLine::Mode::RenderWav:
+    case CommandLine::Mode::Render:
       return exportSong(command);
     case CommandLine::Mode::Play:
       break;  // answered above: the same arguments read the same

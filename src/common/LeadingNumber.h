@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "leading number of a text" reading of classic BASIC's Val(): the number
 // a text begins with, as typed into a box or stored in a song record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's layout, the keys' places included, is given in twips: 15
 // twips are one logical pixel. Qt's device-independent pixels then scale

@@ -1,14 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/ExportCommands.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cmath>
 #include <functional>
 
 #include "export/ExportText.h"
 #include "export/SongPerformance.h"
 #include "export/StandardMidiFile.h"
-#include "export/WavRender.h"
 #include "midi/FluidSynthGlue.h"
 
 namespace songexport {
@@ -62,12 +63,31 @@ QString exportMidiFile(const QString& songPath, const QString& outPath) {
   });
 }
 
-QString renderWavFile(const QString& songPath, const QString& outPath) {
-  return exportSong(songPath, outPath, [&](const Performance& performance, QSaveFile& out) {
+RenderOutcome renderSoundFile(const QString& songPath, const QString& outPath, const RenderChoice& choice) {
+  RenderOutcome outcome;
+  outcome.error = exportSong(songPath, outPath, [&](const Performance& performance, QSaveFile& out) {
     RenderOptions options;
     options.soundfonts = midi::programSoundfonts();
-    return renderPerformance(performance, options, out);
+    options.format = choice.format;
+    options.normalize = choice.normalize;
+    options.gainDecibels = choice.gainDecibels;
+    outcome = renderPerformance(performance, options, out);
+    return outcome.error;
   });
+  return outcome;
+}
+
+QString levelsSentence(const RenderLevels& levels) {
+  // ASCII digits and minus sign in every language: scripts read the figures.
+  auto figure = [](double value) { return QString::number(value, 'f', 1); };
+  if (!std::isfinite(levels.peakDbfs)) return SongExport::tr("The render is silent.");
+  QString sentence = levels.loudnessLufs
+                         ? SongExport::tr("Peak %1 dBFS, loudness %2 LUFS.")
+                               .arg(figure(levels.peakDbfs), figure(*levels.loudnessLufs))
+                         : SongExport::tr("Peak %1 dBFS, loudness below -70 LUFS.").arg(figure(levels.peakDbfs));
+  if (levels.clipped)
+    sentence += ' ' + SongExport::tr("The gain drove some samples past full scale; they were clipped.");
+  return sentence;
 }
 
 }  // namespace songexport

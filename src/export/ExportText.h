@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The export's sentences are texts of the context "SongExport".
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A MIDI output system with one output, the default, that keeps every short
 // message with the moment it went out: the program's performance as data,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A song as the program performs it. The instrument is built on virtual
 // time, without a window, starts up as when its window is shown, and plays

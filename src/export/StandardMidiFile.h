@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A performance as a Standard MIDI File, format 1: a conductor track with the
 // song's name, its performer and the tempo, then one track per keyboard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The instrument's controls, named: the ten buttons in the order of their
 // places on the window, and the two knobs of the sound panel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A MIDI keyboard playing the instrument: its notes go the one road of every
 // strike, as a mouse press does, so they light the keys, record, mute and end
 // on their release countdown like every other strike.

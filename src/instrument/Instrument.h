@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The instrument without its window: the two keyboards and which of them is
 // active, the sound panel's values, the buttons' states, the recorder, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a view of the instrument redraws on. Each call follows a change of
 // the state it names; a view reads the new state from the instrument.

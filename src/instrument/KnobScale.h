@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a knob of the sound panel stands for a value, and which value a
 // knob's place stands for. Places are the knob's top edge in twips, from

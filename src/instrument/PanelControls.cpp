@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound panel: key and instrument lists, octave and volume knobs,
 // note-length box, key-names and auto-mute buttons. It always acts on the
 // active keyboard and, while recording, writes each change as a setting record.

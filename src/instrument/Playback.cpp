@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the working file, stopping, the lock that keeps the player's
 // setting records from the panel, what the player does to the instrument,
 // and the random player.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record button's sequence: the song-name prompt, the working file
 // rebuilt with both keyboards' settings, every strike and panel change as a
 // record, and what the user is told when the file cannot take the song.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the working file under a name, and opening a saved song: copied
 // over the working file, its names shown, and played.
 #include <QFile>

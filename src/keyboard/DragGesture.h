@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mouse playing from pointer events, as drag-and-drop between key buttons
 // would deliver it: pressing the left button on a key is "enter" on it; each

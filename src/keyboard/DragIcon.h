@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pointer shown while the mouse drags across the keys: an arrow with a
 // lit note beside it, drawn in code for any screen scale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The face colours of the keys: a pressed key lights up, gold for white keys
 // and sky blue for black ones.

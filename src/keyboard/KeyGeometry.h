@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the 65 keys of a keyboard control lie, in twips relative to the
 // control (15 twips are one logical pixel). Key 0 is a C, key 64 an E.

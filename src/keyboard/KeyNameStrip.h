@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key-name strip: the 38 white keys named in one of two notations.
 // Numbered notation (简谱, the Chinese window's): 1 to 7 from C to B, with

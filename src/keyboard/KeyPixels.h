@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From twips to the logical pixels a widget paints in (15 twips each), and
 // onto the device's pixel grid so edges stay crisp at any scale.

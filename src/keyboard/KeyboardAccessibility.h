@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A keyboard as screen readers (Orca, through AT-SPI) see it: a group, named
 // by its window ("Lower keyboard"), with one child, the key struck last,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The on-screen keyboard: paints the 65 keys of one PianoKeyboard from its state and
 // hands the mouse to it. Paints only what changed (one key, or the strip).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One 65-key piano keyboard: the sound settings of the keyboard, its hookup
 // to the shared MIDI output it is handed and to the computer keyboard.

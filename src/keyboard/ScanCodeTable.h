@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which on-screen key a computer-keyboard key plays, by DirectInput scan code.
 // Only white keys from index 12 up are reachable; several physical keys share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The built-in General MIDI synthesizer: FluidSynth with a GM soundfont,
 // playing through the system's sound server. Once it runs it stays up for

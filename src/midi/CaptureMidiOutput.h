@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The capture output: every short message becomes one line of a text file,
 // "<monotonic microseconds> SS D1 D2" in upper-case hex, written to the OS at

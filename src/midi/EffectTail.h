@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the synthesizer must compute its next block of audio: while a
 // voice sounds, and for as long after the last one as its reverb and chorus

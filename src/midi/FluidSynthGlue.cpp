@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/FluidSynthGlue.h"
 
 #include <fluidsynth.h>

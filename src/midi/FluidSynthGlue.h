@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program says to FluidSynth's engine, in one place for the live
 // synthesizer and the offline WAV render: short messages turned into its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tastiva's own JACK ports, on one client named "Tastiva": midi_in, where
 // other programs play the keyboards, and midi_out, which carries what

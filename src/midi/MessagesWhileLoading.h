@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What is sent to the built-in synthesizer while its soundfont still loads:
 // kept, and handed to the engine in the order it came once the engine is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One open output of the MIDI system: the capture file, a connection to the
 // built-in synthesizer, or an opened port. Closing is destroying it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's MIDI input. It offers a port of its own that any source can
 // connect to (the ALSA sequencer's "Tastiva"/"Tastiva input", JACK's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one MIDI output connection, which every keyboard is handed,
 // and the requests that turn into short messages on it. Failures are dropped:

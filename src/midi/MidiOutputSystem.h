@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI output service of the operating system, as the program uses it:
 // ask whether a device answers, count devices, open, close, send one short

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MIDI output ports of the system, as RtMidi sees them: the ALSA
 // sequencer's first, then JACK's. Neither needs to be there; without them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the program's one MIDI output sounding, and changes it when the
 // player chooses another. Once a second it has the system looked at off the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output to Tastiva's own port, for other programs to connect to: the
 // ALSA sequencer's "Tastiva output" (client "Tastiva") and JACK's

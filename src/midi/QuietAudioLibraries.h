@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // FluidSynth, libjack and alsa-lib print to the console on their own; the
 // program prints nothing. Call before using any of them (repeat calls are free).

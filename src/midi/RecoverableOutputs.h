@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the output supervisor needs of the system's MIDI outputs beside
 // sending: a look at what is there, opening the default output ahead of

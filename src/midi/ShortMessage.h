@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of a packed short message and how many of them MIDI carries.
 #include <cstddef>

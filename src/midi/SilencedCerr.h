@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // RtMidi writes warnings to std::cerr while it constructs, before an error
 // callback can be set: the stream is quiet while this object lives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computer keyboard of the whole application, as keyboard controls read
 // it: a 256-entry up/down table by scan code, fed by every key event the

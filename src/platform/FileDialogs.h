@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's open and save dialogs. They answer through a callback, after
 // the dialog closes, so no handler waits inside a nested event loop; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computer keyboard as a keyboard control reads it: a snapshot of the
 // up/down state of every key, 256 entries by DirectInput scan code (the PC

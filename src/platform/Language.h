@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The language the program speaks: Chinese or English. The source texts are
 // English; the Chinese comes from the translation built into the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Virtual time for tests, fuzzing and offline runs: advance() moves the clock
 // by whole milliseconds and fires every tick that falls due, in time order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the left mouse button is down right now, as the program samples it
 // on its poll ticks (not from the events of one widget).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks the system scheduler to let the calling thread in promptly when it
 // wakes (a short time slice), where the scheduler takes such a hint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stored values of a control: named values with defaults. A value equal
 // to its default is not stored; a missing value reads as its default.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's timers: Qt precise timers scheduled on absolute deadlines of
 // the monotonic clock, so a late tick does not push every later tick back.

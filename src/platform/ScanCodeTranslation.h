@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The toolkit's native key codes as DirectInput scan codes: the PC set-1 make
 // code of the physical key, plus 128 for keys with the extended prefix.

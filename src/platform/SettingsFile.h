@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's settings file, $XDG_CONFIG_HOME/Tastiva/Tastiva.conf (what
 // QSettings("Tastiva", "Tastiva") reads). It is located afresh on each read:

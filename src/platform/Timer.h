@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A millisecond timer as the program relies on it: it ticks about every
 // interval while enabled; switching it off and on again starts its interval

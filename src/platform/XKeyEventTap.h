@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key events of one X window, read on the GUI thread from an X connection of
 // this object's own. The X server delivers every key event of the window to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player engine: on each 10 ms tick whose wait has run out it reads on
 // from where it stopped, applies command records at once and collects notes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random player's arithmetic for one tick of its timer: the next
 // interval, the key to strike and how long it is shown pressed. All of it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The recorder's state and its writing of the working file: the settings
 // block, one record per event, each note's duration patched in when the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes the working file while a recording runs. Every record goes to the
 // operating system as it is written, with no buffer of our own, so a crash

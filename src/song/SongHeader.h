@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first line of a song file: "name","performer" and CR LF, in code page
 // 936 (GBK). A double quote inside a name is written as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One record of a song file: 12 bytes, the text length 10 as two bytes
 // little-endian (0A 00), then a head field and a value field of five ASCII

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random player's generator: uniform single-precision numbers in [0, 1),
 // re-seeded from the time of day at every tick. A new seed is mixed into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working file: the song being recorded or played, in the user's data
 // folder. Saved songs are byte-for-byte copies of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/AboutBox.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,9 @@ QString aboutText(const AboutFacts& facts) {
   const QString soundfont =
       facts.soundfont.isEmpty() ? AboutBox::tr("none (the built-in synthesizer is not playing)") : facts.soundfont;
   return AboutBox::tr("<p><b>Tastiva %1</b><br>A desktop electronic instrument.</p>"
-                      "<p>Licence: all rights reserved; no licence to copy, change or distribute it has "
-                      "been chosen yet.</p>"
+                      "<p>Licence: GNU General Public License, version 3 or later. Tastiva is free "
+                      "software: you may copy, change and share it under its terms; it comes with no "
+                      "warranty.</p>"
                       "<p>Soundfont: %2<br>Songs: %3<br>Settings: %4</p>")
       .arg(QStringLiteral(TASTIVA_VERSION), soundfont.toHtmlEscaped(), facts.songsFolder.toHtmlEscaped(),
            facts.settingsFile.toHtmlEscaped());

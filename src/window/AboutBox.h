@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box: the program's version and licence, the soundfont that
 // plays, and where the songs and the settings live. Shown without waiting.

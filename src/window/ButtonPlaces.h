@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the window's picture buttons stand, in twips, in the order of
 // instrument::Button, with the caption label above each: the window puts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clock on the window's metal. It changes every second, so it paints the
 // piece of the background under it from a copy of its own and then its text:

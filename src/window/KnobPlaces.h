@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the sound panel's two knobs stand, in twips: each travels up and
 // down its own track with its top edge between knobscale::kTopMin and

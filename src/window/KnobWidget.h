@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A knob of the sound panel. It only paints the knob picture and reports its
 // mouse events, with the pointer's vertical position in twips from the

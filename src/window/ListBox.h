@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A list of the sound panel: a combo box whose closed face shows the chosen
 // entry shortened with "…" when it is wider than the box, and whose open

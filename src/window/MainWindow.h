@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one window, a view of the instrument: the two keyboards, the
 // picture buttons, the sound panel, the display with the song's names and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An invisible area beside a keyboard: every mouse move over it, with or
 // without a button held, silences that keyboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture button: a borderless box that keeps showing the last face
 // given to it. Any mouse button held on it paints the pressed face, its

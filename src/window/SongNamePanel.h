@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The song-name panel: asks for the song's name and performer when a
 // recording starts. Return in either box is OK, Escape is Cancel. The text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound panel: the octave and volume knobs, the note-length box and the
 // key and instrument lists, with their captions. It shows the instrument's

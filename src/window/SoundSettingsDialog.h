@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound settings: where the instrument sounds (the built-in synthesizer,
 // Tastiva's own port for other programs, or a MIDI port), the built-in

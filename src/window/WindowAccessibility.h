@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What screen readers (Orca, through AT-SPI) are told about the window's own
 // controls: the picture buttons as push buttons, checkable where they stand

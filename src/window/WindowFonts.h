@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's fonts, for the language installed: Chinese texts in a
 // Song-style Chinese font (宋体 where the system has it), English ones in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text on the window's metal: transparent, in one colour and font, and
 // taking the mouse over it as a control does, so that presses and moves do

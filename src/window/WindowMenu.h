@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's menu, in one place: it opens on a right click anywhere on
 // the window outside the keyboards, and from the computer keyboard with F10

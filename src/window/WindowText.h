@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the window's lists and its clock. The list entries are
 // translated: each call answers in the language installed at the time.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line in the user's language: the system's locale decides (any
 # Chinese one: Chinese), the setting ui/language overrides it, and a value
 # of the setting that is none of auto, zh and en counts as automatic.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop entry and the song MIME type speak both languages: each text
 # of the menu entry has a Chinese (zh_CN) variant beside the English one, and
 # so has the file type's comment.

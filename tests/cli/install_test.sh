@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into a scratch DESTDIR: the program, its desktop entry
 # (checked with desktop-file-validate), the icon in every size, the MIME type
 # that sends a double-clicked .kzl song to the program, the AppStream metadata
-# and the manual page. (scripts/run-package-test checks the last two closely.)
+# and the manual pages. (scripts/run-package-test checks the last two closely.)
 #   install_test.sh BUILD_FOLDER
 set -uo pipefail
 build=$(realpath "$1")
@@ -36,6 +37,7 @@ check "the AppStream metadata names the desktop entry" \
   grep -q '<launchable type="desktop-id">io.github.tastiva.Tastiva.desktop</launchable>' \
   "$root/share/metainfo/io.github.tastiva.Tastiva.metainfo.xml"
 check "the manual page" grep -q '^\.TH TASTIVA 1 ' "$root/share/man/man1/tastiva.1"
+check "the Chinese manual page" grep -q '^\.SH 选项' "$root/share/man/zh_CN/man1/tastiva.1"
 if command -v update-mime-database >/dev/null; then
   # What the desktop runs after installing: builds the lookup tables of the folder.
   XDG_DATA_DIRS=$root/share update-mime-database "$root/share/mime"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the song files the command-line tests play.
 
   make_song.py tour OUT    both keyboards, chords, instrument, key, octave,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks a Standard MIDI File against what the program sent on its capture
 output (TASTIVA_MIDI_CAPTURE: lines "<microseconds> SS D1 D2"), reading the
 file with mido, a reader no one here wrote.

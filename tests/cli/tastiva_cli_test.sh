@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line of the real program: help, mistakes, the MIDI export read
-# back with midicsv and mido, the WAV render measured with sox, and (on an X
+# back with midicsv and mido, the WAV, FLAC and Ogg renders measured with sox
+# (length, level, the level line they print), and (on an X
 # server) the export against what the program itself sends when it opens and
 # plays the same song.
 #   tastiva_cli_test.sh build/tastiva      (ctest runs it under xvfb-run)
@@ -67,6 +69,7 @@ above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 run --help
 check "--help lists every use" bash -c "[ $code -eq 0 ] && [ ! -s err.txt ] &&
   grep -q -- '--export-midi SONG OUT.mid' out.txt && grep -q -- '--render-wav SONG OUT.wav' out.txt &&
+  grep -q -- '--render SONG OUT.flac' out.txt && grep -q -- '--gain <DB>' out.txt && grep -q -- '--no-normalize' out.txt &&
   grep -q 'tastiva SONG ' out.txt && grep -q '^Usage: tastiva ' out.txt && grep -q -- '--version' out.txt"
 
 run --version
@@ -92,8 +95,17 @@ check "an unknown option is a mistake (exit 2)" told 2 "Unknown option 'bogus'"
 run --export-midi tour.kzl
 check "--export-midi with one file is a mistake" told 2 "needs two files"
 run --export-midi --render-wav tour.kzl both.out
-check "both exports at once are a mistake" told 2 "not both"
+check "both exports at once are a mistake" told 2 "only one of --export-midi, --render-wav at a time"
 check "... and write nothing" absent both.out
+run --render tour.kzl tour.mp3
+check "--render to a format it does not write is a mistake" told 2 "tour.mp3 is none of them"
+run --export-midi --gain 3 tour.kzl gain.mid
+check "--gain without a render is a mistake" told 2 "goes with --render-wav or --render"
+for gain in loud 61 nan; do
+  run --render-wav --gain "$gain" tour.kzl gain.wav
+  check "--gain $gain is a mistake" told 2 "needs a number of decibels between -60 and 60"
+done
+check "... and they write nothing" bash -c "[ ! -e tour.mp3 ] && [ ! -e gain.mid ] && [ ! -e gain.wav ]"
 run one.kzl two.kzl
 check "two songs to open are a mistake" told 2 "one song"
 run --export-midi missing.kzl missing.mid
@@ -209,11 +221,21 @@ else
   echo "skipped: the export against the program's own playing needs an X server (DISPLAY)"
 fi
 
-# ---- WAV render, measured with sox ----
+# ---- sound renders, measured with sox ----
+peak_dbfs() {  # file: its sample peak in dBFS
+  sox "$1" -n stat 2>&1 | awk '/Maximum amplitude/ {max = $3} /Minimum amplitude/ {min = -$3}
+    END { if (min > max) max = min; printf "%.2f\n", 20 * log(max) / log(10) }'
+}
+# Exit 0, nothing on stderr, and the one line of the level: the peak of -1 dBFS
+# and a loudness below it.
+levels_told() {
+  [ "$code" -eq 0 ] && [ ! -s err.txt ] && [ "$(wc -l <out.txt)" -eq 1 ] &&
+    grep -qE "^Peak $1 dBFS, loudness -[0-9]+\.[0-9] LUFS\.$" out.txt
+}
 start=$(date +%s%N)
 run --render-wav tour.kzl tour.wav
 elapsed_ms=$((($(date +%s%N) - start) / 1000000))
-check "the tour renders, printing nothing" quiet_success
+check "the tour renders and prints its peak and loudness ($(cat out.txt))" levels_told -1.0
 # The tour's last release is at 4.2 s; the render adds 2 s of tail.
 check "the render is 44.1 kHz stereo 16-bit and 6.2 s long" \
   bash -c "[ \"\$(soxi -r tour.wav) \$(soxi -c tour.wav) \$(soxi -b tour.wav) \$(soxi -s tour.wav)\" = '44100 2 16 273420' ]"
@@ -225,11 +247,34 @@ check "the last note (3.16 s) sounds far louder than the end of the tail" \
 if [ -n "${TASTIVA_SANITIZED_BUILD:-}" ]; then
   echo "rendered in ${elapsed_ms} ms for 6.2 s (not judged: the sanitizers' build)"
 else
-  check "rendered much faster than real time (${elapsed_ms} ms for 6.2 s)" [ "$elapsed_ms" -lt 3100 ]
+  check "rendered much faster than real time, measured and written (${elapsed_ms} ms for 6.2 s)" [ "$elapsed_ms" -lt 3100 ]
 fi
+for out in tour.wav tour.flac tour.ogg; do
+  [ "$out" = tour.wav ] || run --render tour.kzl "$out"
+  peak=$(peak_dbfs "$out")
+  check "--render $out: $(soxi -t "$out") at a peak of $peak dBFS, between -1.5 and -0.5" \
+    bash -c "[ $code -eq 0 ] && [ \"\$(soxi -r $out) \$(soxi -c $out)\" = '44100 2' ] &&
+      awk -v p=$peak 'BEGIN { exit !(p > -1.5 && p < -0.5) }'"
+done
+check "... FLAC and Ogg Vorbis by their extensions, each as long as the WAV" bash -c "
+  [ \"\$(soxi -t tour.flac) \$(soxi -t tour.ogg)\" = 'flac vorbis' ] &&
+  [ \"\$(soxi -s tour.flac)\" = 273420 ] && [ \"\$(soxi -s tour.ogg)\" = 273420 ]"
+run --render-wav --no-normalize tour.kzl live.wav
+live=$(peak_dbfs live.wav)
+check "--no-normalize keeps the synthesizer's live level, far below -1 dBFS ($live dBFS)" above -6 "$live"
+run --render-wav --no-normalize --gain -6 tour.kzl quieter.wav
+check "... and --gain -6 makes it 6 dB quieter ($(peak_dbfs quieter.wav) dBFS)" bash -c "
+  awk -v a=$(peak_dbfs quieter.wav) -v b=$live 'BEGIN { d = b - a - 6; exit !(d < 0.05 && d > -0.05) }'"
+run --render-wav --gain -3 tour.kzl gain.wav
+check "--gain -3 after normalising peaks at -4 dBFS ($(cat out.txt))" levels_told -4.0
+env -u DISPLAY -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=zh_CN.UTF-8 "$program" --render tour.kzl zh.flac >out.txt 2>err.txt
+code=$?
+check "in Chinese the level line is Chinese ($(cat out.txt))" \
+  bash -c "[ $code -eq 0 ] && grep -qE '^峰值 -1\.0 dBFS，响度 -[0-9.]+ LUFS。$' out.txt"
 run --render-wav empty.kzl empty.wav
 # The playback of a song without notes ends on the player's first tick, at 10 ms.
-check "a song without notes renders 2.01 s of silence" bash -c "[ $code -eq 0 ] && [ \"\$(soxi -s empty.wav)\" = 88641 ] &&
+check "a song without notes renders 2.01 s of silence, and says so" bash -c "[ $code -eq 0 ] &&
+  [ \"\$(cat out.txt)\" = 'The render is silent.' ] && [ \"\$(soxi -s empty.wav)\" = 88641 ] &&
   [ \"\$(sox empty.wav -n stat 2>&1 | awk '/Maximum amplitude/ {print \$3}')\" = 0.000000 ]"
 
 checks_done

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Types a flood of key taps into the focused window through XTest, then
 checks the program's capture file: once the release countdowns have run out
 no note may sound, and the window must still answer a key within 10 ms.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up shared by the end-to-end scripts, sourced after `set -euo pipefail`
 # with the program's path: each run gets folders of its own (settings, songs,
 # runtime), the program started into $pid is stopped at the end whatever

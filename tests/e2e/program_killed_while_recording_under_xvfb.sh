@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X window is killed with SIGKILL in the middle of
 # a recording: the working file then holds every record up to the last key
 # struck (no end record), whole records only. Started again, the program

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X window records three keys played on the
 # computer keyboard, then plays them back: the working file holds the right
 # records, and the playback repeats the notes with the recorded gaps.

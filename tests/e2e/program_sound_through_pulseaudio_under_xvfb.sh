@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program sounding through a private PulseAudio server (the path most
 # desktops use; PipeWire serves the same API) into a null sink, whose monitor
 # parec records: a struck key is loud there, and after the server is killed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A JACK server that never answers (stopped with SIGSTOP: libjack waits for
 # it for ever) while the program looks at the system's outputs: the looks
 # wait off the window's thread, so a key still reaches the capture within

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X window, typed at 2,000 keys a second for 5 s
 # on the keys of both blocks (XTest): afterwards, once the release countdowns
 # have run out, no note sounds, and a key still reaches the output within

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The running program as a screen reader sees it, through AT-SPI (pyatspi):
 prints the accessible tree's push buttons (and whether they are checked),
 sliders and keyboards, presses the lock button through its Action interface,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program as a screen reader (Orca) sees it: on a session D-Bus of
 # the run's own, the accessibility bus (at-spi2-core) is started on demand,
 # the program exposes itself there (QT_LINUX_ACCESSIBILITY_ALWAYS_ON), and a

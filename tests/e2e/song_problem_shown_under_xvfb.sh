@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A song that cannot be opened, given to the program started without a
 # terminal (as a file manager starts it): the sentence is printed as always,
 # and also shown in a box, since nobody reads that stderr. The instrument does

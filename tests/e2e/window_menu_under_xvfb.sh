@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's menu in a real X window: a right click on the metal opens it
 # and Escape closes it, the Menu key and F10 open it from the keyboard, a
 # right click on a keyboard does not, and its first entry shows the sound

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Counted checks for the test scripts, sourced by them:
 #   check "what" command...   passes when the command succeeds, prints ok/FAIL
 #   checks_done               prints "N passed, N failed"; fails when any failed

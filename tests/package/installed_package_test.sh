@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a user meets it. Before installing: lintian, the
-# AppStream metadata, the desktop entry and the manual page pass their
-# checkers, and every version named agrees. Then apt-get installs it, the
+# AppStream metadata, the desktop entry and the manual pages pass their
+# checkers, and every version named agrees; the licence is the GPL, version 3
+# or later, in debian/copyright's machine-readable form and in the metadata;
+# the metadata names both languages and a screenshot of the window in each. Then apt-get installs it, the
 # desktop's databases name it, the program started as the desktop entry says
 # shows its window and sends its start-up messages, and it starts and plays
 # silently where no soundfont can be found. apt-get purge, even while the
@@ -22,6 +25,8 @@ id=io.github.tastiva.Tastiva
 desktop_entry=usr/share/applications/$id.desktop
 metainfo=usr/share/metainfo/$id.metainfo.xml
 manual=usr/share/man/man1/tastiva.1.gz
+chinese_manual=usr/share/man/zh_CN/man1/tastiva.1.gz
+copyright=usr/share/doc/tastiva/copyright
 installed() { dpkg-query -W -f='${Status}' tastiva 2>/dev/null | grep -q 'ok installed'; }
 # dpkg with nothing left undone and no other dpkg at work. Stopped, apt-get
 # leaves dpkg cut short (it runs on a terminal of apt-get's); the next
@@ -91,10 +96,13 @@ versions="package $(dpkg-deb -f "$deb" Version), AppStream $(grep -o -m1 '<relea
 check "the package, its AppStream release and its manual page are version $cmake_version: $versions" \
   [ "$versions" = "package $cmake_version, AppStream $cmake_version, manual $cmake_version" ]
 # lintian's tags on stdout; on stderr it only says that root runs it.
-check "lintian finds no error or warning" says_nothing bash -c "lintian --fail-on error,warning '$deb' 2>/dev/null"
-# Pedantic hints aside (the id's capital letter), nothing.
-check "appstreamcli validates the AppStream metadata with nothing to say" bash -c "
-  said=\$(appstreamcli validate --no-net '$unpacked/$metainfo' 2>&1) && ! grep -qE '^[EWI]: ' <<<\"\$said\" ||
+check "lintian finds nothing, pedantic tags included" \
+  says_nothing bash -c "lintian --pedantic --fail-on error,warning,pedantic '$deb' 2>/dev/null"
+# Pedantic included, nothing but the hint on the id's capital letter, which
+# stays: an id is kept for good once software centres know it.
+check "appstreamcli validate --pedantic has nothing to say but the id's capital" bash -c "
+  said=\$(appstreamcli validate --pedantic --no-net '$unpacked/$metainfo' 2>&1) &&
+    ! grep -E '^[EWIP]: ' <<<\"\$said\" | grep -qv ' cid-contains-uppercase-letter ' ||
     { echo \"\$said\"; exit 1; }"
 check "the metadata launches the desktop entry shipped beside it and provides its MIME type" bash -c "
   grep -q '<launchable type=\"desktop-id\">$id.desktop</launchable>' '$unpacked/$metainfo' &&
@@ -103,10 +111,44 @@ check "the metadata launches the desktop entry shipped beside it and provides it
   grep -qx 'MimeType=application/x-tastiva-song;' '$unpacked/$desktop_entry' &&
   grep -q 'type=\"application/x-tastiva-song\"' '$unpacked/usr/share/mime/packages/tastiva-song.xml'"
 check "desktop-file-validate finds nothing to say" says_nothing desktop-file-validate "$unpacked/$desktop_entry"
-check "groff renders the manual page without a warning" \
-  says_nothing bash -c "zcat '$unpacked/$manual' | groff -ww -z -man"
-check "man -l renders it without a warning" \
-  says_nothing bash -c "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '$unpacked/$manual' >/dev/null"
+# The licence: DEP-5 with the GPL-3+ for the whole tree and its text where
+# Debian keeps it; the metadata says the same in SPDX.
+licensed_gpl3_or_later() {
+  local file=$unpacked/$copyright
+  head -n 1 "$file" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' &&
+    awk '/^Files: \*$/ { files = 1; next } files && /^License:/ { print; exit }' "$file" | grep -qx 'License: GPL-3+' &&
+    grep -q '/usr/share/common-licenses/GPL-3' "$file" && [ -f /usr/share/common-licenses/GPL-3 ] &&
+    ! grep -qi 'all rights reserved\|proprietary' "$file" &&
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' "$unpacked/$metainfo"
+}
+check "the licence is the GPL, version 3 or later, in debian/copyright and the AppStream metadata" \
+  licensed_gpl3_or_later
+check "... and the tree holds its text (COPYING)" cmp -s "$top/COPYING" /usr/share/common-licenses/GPL-3
+# Both languages, and a screenshot of the window in each: the English image
+# for everyone, the Chinese one for Chinese users, each a picture of the tree
+# of the size the metadata gives.
+screenshots_in_both_languages() {
+  local metainfo_file=$unpacked/$metainfo language name size
+  grep -q '<lang percentage="100">zh_CN</lang>' "$metainfo_file" &&
+    grep -q '<lang percentage="100">en</lang>' "$metainfo_file" || { echo "  no <languages> zh_CN, en"; return 1; }
+  [ "$(grep -c '<image type="source"' "$metainfo_file")" -eq 2 ] || { echo "  not two images"; return 1; }
+  grep -q '<caption xml:lang="zh_CN">' "$metainfo_file" && grep -q '<caption>' "$metainfo_file" || return 1
+  for language in english chinese; do
+    [ "$language" = english ] && pattern='<image type="source" width="[0-9]*" height="[0-9]*">' ||
+      pattern='<image type="source" width="[0-9]*" height="[0-9]*" xml:lang="zh_CN">'
+    name=$(grep -o "$pattern[^<]*" "$metainfo_file" | sed 's|.*/||')
+    [ "$name" = "screenshot-$language.png" ] || { echo "  the $language image is '$name'"; return 1; }
+    size=$(grep -o "$pattern" "$metainfo_file" | sed 's/.*width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/')
+    [ "$(identify -format '%wx%h' "$top/docs/$name")" = "$size" ] || { echo "  docs/$name is not $size"; return 1; }
+  done
+}
+check "the metadata names Chinese and English, and a screenshot of the window in each" screenshots_in_both_languages
+for page in "$manual" "$chinese_manual"; do
+  check "groff renders $page without a warning" \
+    says_nothing bash -c "zcat '$unpacked/$page' | groff -ww -z -man -Tutf8 -Kutf8"
+  check "man -l renders it without a warning" \
+    says_nothing bash -c "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '$unpacked/$page' >/dev/null"
+done
 
 # ---- installed with apt-get ----
 dpkg_at_rest || fail "dpkg --configure -a"
@@ -134,6 +176,10 @@ manual_tells_every_option() {
 }
 check "the manual page tells every option --help names, and the exit codes" manual_tells_every_option
 check "tastiva --version names version $cmake_version" [ "$(tastiva --version 2>&1)" = "Tastiva $cmake_version" ]
+check "the English and the Chinese manual pages tell the same options, settings keys and exit codes" \
+  "$top/tests/cli/manual_pages_agree_test.sh" /usr/bin/tastiva "/$manual" "/$chinese_manual" "$top"
+check "man shows the Chinese page where the language is Chinese" \
+  bash -c "LANG=zh_CN.UTF-8 LC_ALL= LANGUAGE= MANWIDTH=100 man -P cat tastiva 2>/dev/null | grep -q '^选项'"
 start_tastiva "$work/capture.txt"  # fails the test unless the window and the start-up messages come
 check "the installed program shows its window and sends its start-up messages ($(count "C0 00 00") program changes)" \
   [ "$(count "C0 00 00")" -ge 2 ]
@@ -152,6 +198,16 @@ env -u DISPLAY "$without_soundfont" --render-wav "$work/example.kzl" "$work/exam
 check "without a soundfont the WAV render fails in one sentence (exit $code: $(cat "$work/err.txt"))" \
   bash -c "[ $code -eq 1 ] && grep -q '^tastiva: No General MIDI soundfont could be loaded' '$work/err.txt' &&
            [ ! -e '$work/example.wav' ]"
+# Each format of the installed program's render at the normalised peak, read back by sox.
+for out in example.wav example.flac example.ogg; do
+  [ "$out" = example.wav ] && option=--render-wav || option=--render
+  said=$(env -u DISPLAY tastiva "$option" "$work/example.kzl" "$work/$out" 2>&1) || true
+  peak=$(sox "$work/$out" -n stat 2>&1 | awk '/Maximum amplitude/ {max = $3} /Minimum amplitude/ {min = -$3}
+    END { if (min > max) max = min; if (max > 0) printf "%.2f\n", 20 * log(max) / log(10) }')
+  check "tastiva $option renders $out ($said) at a peak of ${peak:-nothing} dBFS, between -1.5 and -0.5" \
+    bash -c "[ -n '$peak' ] && [ \"\$(soxi -t '$work/$out')\" = '$(case $out in *.wav) echo wav ;; *.flac) echo flac ;; *) echo vorbis ;; esac)' ] &&
+      awk -v p='$peak' 'BEGIN { exit !(p > -1.5 && p < -0.5) }'"
+done
 unset TASTIVA_MIDI_CAPTURE
 "$without_soundfont" >"$work/silent.txt" 2>&1 &
 pid=$!

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether this build runs under AddressSanitizer. Its allocator keeps freed
 // memory in a quarantine of a few hundred megabytes, so a program's resident

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // While an instance lives, the calling thread has file permissions enforced
 // even when the tests run as root: its effective capabilities lose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computer keyboard and the mouse button as tests set them: one shared
 // key-state snapshot that every source reads, and a left button to hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A MIDI output system for tests: chosen devices answer, every message sent
 // on an open handle is kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's outputs for tests of the output supervisor and the sound
 // settings: ports and a synthesizer that tests switch on and off, every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes the disk look full to this process: while an instance lives, no
 // file can grow beyond the given size (RLIMIT_FSIZE). SIGXFSZ is ignored

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bytes of heap this process has in use right now: from the sanitizer's
 // allocator when built with AddressSanitizer (which takes malloc over),

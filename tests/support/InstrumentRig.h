@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The instrument, and its main window, on virtual time: manual clock,
 // recorded MIDI, injectable computer keyboard and mouse button, scripted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A JACK client's audio inputs fed from another client's outputs: how a test
 // or a benchmark listens to what a program sends into the JACK graph.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A MIDI source on the JACK server of JACK_DEFAULT_SERVER, as a keyboard's
 // driver or a sequencer is one: a client of its own with one MIDI output

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private JACK server with the dummy driver for one test process: real
 // JACK clients and real MIDI and audio between them, no sound card. It is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A keyboard control on virtual time: manual clock, recorded MIDI, an
 // injectable computer keyboard and mouse button. Keyboards made here come up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plain window with the program's two keyboards, upper and lower, with
 // their stored values, started and playable: the keyboards

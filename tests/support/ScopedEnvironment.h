@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Environment variables and a settings folder for one test, restored afterwards.
 #include <QByteArray>

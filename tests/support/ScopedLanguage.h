@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The language of one test: installed for the test's lifetime. Test programs
 // start without any (their texts are the English source texts), and go back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file system of a few kilobytes of its own (tmpfs), mounted on a
 // temporary folder while an instance lives: a disk that really fills up and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Song files as bytes, built here by hand rather than with the code under
 // test, and small helpers for looking at files and at what was played.

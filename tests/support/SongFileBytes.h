@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Song files for tests, built byte by byte here rather than with the song
 // module: the header "name","performer" CR LF in code page 936, zeros up to

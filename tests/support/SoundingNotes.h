@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Follows a stream of MIDI short messages (packed as the output sends them)
 // and knows which notes it leaves sounding: a note-on above velocity 0 starts

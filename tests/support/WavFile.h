@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads 16-bit PCM WAV files (as jack_rec writes them) and measures loudness.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a piece of a test with file permissions enforced even when the tests
 // run as root: on a thread of its own whose effective capabilities lack

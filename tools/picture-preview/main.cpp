@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the window's pictures and a mock of the whole window as PNG files,
 // to judge them by eye at several pixel ratios:
 //   QT_QPA_PLATFORM=offscreen build/tools/picture-preview/tastiva-picture-preview [folder]

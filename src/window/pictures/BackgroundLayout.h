@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the parts of the background lie, in logical pixels. Each part sits
 // behind controls placed in twips, so the numbers derive from those places.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Surfaces and edges shared by the pictures: brushed aluminium, dark plates,
 // raised and sunken edges. Everything is vector drawing in logical pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's pictures, drawn in code so that they stay sharp at every
 // device pixel ratio. All painters work in logical pixels (15 twips each);
