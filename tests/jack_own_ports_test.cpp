@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tastiva's own JACK ports as the program ends: what was sent last (the
 // notes' ends) leaves Tastiva:midi_out before the ports go, however soon
 // after it the ports are closed, and jack_midi_dump hears it.

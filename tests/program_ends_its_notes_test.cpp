@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program, with notes sounding, ended each way a player or the
 // system ends it: its close button, Ctrl+Q, the window manager's close
 // (WM_DELETE_WINDOW), SIGTERM, SIGINT and SIGHUP. Every time, what sounds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the keyboard focus goes: the focus the program moves itself rests
 // where Return and Space press nothing, only Tab and Shift+Tab bring it to a
 // button, Return then presses that button, Ctrl+Q quits, and every Tab stop

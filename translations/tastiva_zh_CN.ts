@@ -226,8 +226,6 @@
         <translation>显示版本并退出。</translation>
     </message>
     <message>
-        <source>The MIDI capture file %1 (TASTIVA_MIDI_CAPTURE) cannot be written: %2.</source>
-        <translation>无法写入 MIDI 记录文件 %1（TASTIVA_MIDI_CAPTURE）：%2。</translation>
         <source>Tastiva, an electronic instrument with two keyboards.
 
   tastiva                              play the instrument
@@ -274,6 +272,10 @@
     <message>
         <source>--gain needs a number of decibels between -%1 and %1, such as -3 or 6; %2 is not one.</source>
         <translation>--gain 需要一个 -%1 到 %1 之间的分贝数，例如 -3 或 6；%2 不是。</translation>
+    </message>
+    <message>
+        <source>The MIDI capture file %1 (TASTIVA_MIDI_CAPTURE) cannot be written: %2.</source>
+        <translation>无法写入 MIDI 记录文件 %1（TASTIVA_MIDI_CAPTURE）：%2。</translation>
     </message>
 </context>
 <context>

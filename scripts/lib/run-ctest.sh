@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs CTest in the current build folder, sourced by scripts/run-tests and
 # scripts/run-sanitized-tests, which take the same options:
 #   --repeat N   every test up to N times, stopping at a test's first failure:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the playing program ends, whichever way it is asked to: its window
 // closes (the close button, Ctrl+Q, the window manager's close) or a signal

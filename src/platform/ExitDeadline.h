@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Once the program has begun to end, nothing may keep it from ending: a
 // sound server that stopped answering can hold the closing of an output for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGTERM (a session that ends, `kill`), SIGINT (Ctrl+C in a terminal) and
 // SIGHUP (a terminal that closes), turned into a call on the GUI thread, so

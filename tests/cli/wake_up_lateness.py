@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The machine's own lateness, measured beside a real-time test: wakes on
 absolute deadlines every PERIOD ms until it is sent SIGTERM, then prints
 the worst lateness of a wake-up in ms. A test that bounds how late a

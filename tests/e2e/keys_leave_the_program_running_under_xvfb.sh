@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # No key a player may hit closes the program or opens a prompt: Return, Space,
 # Escape and every other key of the main block, pressed right after start-up,
 # after a list choice and after an edit of the note-length box, leave the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X window, with a working song: the record
 # button's prompt is dismissed with Escape and with Cancel, each time the
 # working song keeps its bytes, the keys play and Play plays that song; then

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced first by a test script that starts a JACK server: runs the script
 # again in a mount namespace of its own with an empty tmpfs on /dev/shm,
 # where JACK keeps its list of servers, their sockets and their metadata.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A /dev/shm of this process's own. JACK keeps the machine's list of servers
 // (at most eight), their sockets and their metadata there: a test server in
