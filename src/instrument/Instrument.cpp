@@ -41,7 +41,6 @@ QString SongNames::defaultPerformer() { return Instrument::tr("Anonymous"); }
 
 Instrument::Instrument(InstrumentServices services) : services_(std::move(services)) {
   setObserver(nullptr);
-  buttonEnabled_.fill(true);
   auto makeKeyboard = [this](const char* name) {
     return std::make_unique<PianoKeyboard>(name, *services_.output, *services_.timers, *services_.keySources,
                                            *services_.mouse);
@@ -117,16 +116,30 @@ void Instrument::clickButton(Button button) {
   }
 }
 
-void Instrument::setButtonsEnabled(std::initializer_list<Button> buttons, bool enabled) {
-  for (Button button : buttons) {
-    buttonEnabled_[indexOf(button)] = enabled;
-    observer_->buttonChanged(button);
+ButtonState Instrument::buttonState(Button button) const {
+  return buttonStateIn(mode_, {player_->locked(), autoMuteShown_}, button);
+}
+
+void Instrument::setMode(Mode mode) {
+  const bool promptChanged = (mode == Mode::AskingSongName) != (mode_ == Mode::AskingSongName);
+  mode_ = mode;
+  showButtons();
+  // Told once the buttons are back, so that the focus can return to one.
+  if (promptChanged) observer_->songNamePromptChanged();
+}
+
+void Instrument::showButtons() {
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    const ButtonState state = buttonState(Button(i));
+    if (state == buttonsShown_[i]) continue;
+    buttonsShown_[i] = state;
+    observer_->buttonChanged(Button(i));
   }
 }
 
-void Instrument::setButtonLit(Button button, bool lit) {
-  buttonLit_[indexOf(button)] = lit;
-  observer_->buttonChanged(button);
+void Instrument::appendRecord(const song::RecordBytes& record) {
+  if (!isRecording()) return;
+  if (!recorder_->appendRecord(record)) recordingFailed();
 }
 
 void Instrument::setKeyboardsEnabled(bool enabled) {
@@ -169,9 +182,8 @@ void Instrument::clockTick() {
 void Instrument::onKeyStruck(PianoKeyboard& struck, PianoKeyboard& other, std::int16_t& key) {
   if (recorder_->awaitsFirstNote() || active_ != &struck) {
     active_ = &struck;
-    if (isRecording())
-      appendRecord(song::keyboardSwitchRecord(&struck == lower_.get() ? song::KeyboardId::Lower
-                                                                      : song::KeyboardId::Upper));
+    appendRecord(
+        song::keyboardSwitchRecord(&struck == lower_.get() ? song::KeyboardId::Lower : song::KeyboardId::Upper));
     // The panel shows the other keyboard's settings until now: only what
     // differs between the two needs to change.
     if (other.instrument() != struck.instrument()) selectInstrument(struck.instrument());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "instrument/Controls.h"
+#include "instrument/Mode.h"
 #include "midi/ShortMessage.h"
 #include "keyboard/PianoKeyboard.h"
 #include "song/Player.h"
@@ -109,9 +110,12 @@ class Instrument : public song::PlaybackTarget {
 
   // ---- Buttons ----
   void clickButton(Button button);
-  bool isButtonEnabled(Button button) const { return buttonEnabled_[indexOf(button)]; }
-  // Record while recording, lock while locked, auto-mute while the active keyboard mutes.
-  bool isButtonLit(Button button) const { return buttonLit_[indexOf(button)]; }
+  Mode mode() const { return mode_; }
+  // From the mode's table: record is lit while recording, lock while
+  // locked, auto-mute while the panel shows the active keyboard muting.
+  ButtonState buttonState(Button button) const;
+  bool isButtonEnabled(Button button) const { return buttonState(button).enabled; }
+  bool isButtonLit(Button button) const { return buttonState(button).lit; }
 
   // ---- Sound panel: it always acts on the active keyboard and, while
   // recording, writes each change as a setting record ----
@@ -140,7 +144,7 @@ class Instrument : public song::PlaybackTarget {
   // ---- Recorder ----
   void toggleRecording();
   // While the prompt is up the keyboards and most buttons wait for its answer.
-  bool isAskingSongName() const { return askingSongName_; }
+  bool isAskingSongName() const { return mode_ == Mode::AskingSongName; }
   // The prompt's answer. A name with a character the song file cannot hold
   // is refused with a sentence, and the prompt stays: false then.
   bool confirmSongName(const SongNames& names);
@@ -148,8 +152,8 @@ class Instrument : public song::PlaybackTarget {
   // keyboards and the working file are as they were before the record click.
   void cancelSongName();
   void stopRecording();
+  // From the record click on, the prompt included.
   bool isRecording() const { return recorder_->recording(); }
-  void appendRecord(const song::RecordBytes& record);
   void recordNote(std::int16_t key);
   const song::Recorder& recorder() const { return *recorder_; }
   const SongNames& songNames() const { return songNames_; }
@@ -193,8 +197,15 @@ class Instrument : public song::PlaybackTarget {
   void beginRecording();
   void recordingFailed();
   void endRecordingOnFailure(const QString& sentence);
-  void setButtonsEnabled(std::initializer_list<Button> buttons, bool enabled);
-  void setButtonLit(Button button, bool lit);
+  // Every change of the mode, the lock or the auto-mute shown goes through
+  // here: the buttons whose state changed are redrawn.
+  void setMode(Mode mode);
+  void showButtons();
+  // The mode to return to when a recording or its prompt ends.
+  Mode modeAfterRecording() const { return player_->playing() ? Mode::Playing : Mode::Idle; }
+  // The one place that writes a panel change or a keyboard switch into the
+  // song: only while recording.
+  void appendRecord(const song::RecordBytes& record);
   void setKeyboardsEnabled(bool enabled);
   void setSongNames(const SongNames& names);
 
@@ -205,8 +216,9 @@ class Instrument : public song::PlaybackTarget {
   PianoKeyboard* active_ = nullptr;
   QString dataFolder_;
 
-  std::array<bool, kButtonCount> buttonEnabled_{};
-  std::array<bool, kButtonCount> buttonLit_{};
+  Mode mode_ = Mode::Idle;
+  bool autoMuteShown_ = false;
+  std::array<ButtonState, kButtonCount> buttonsShown_{};  // as the view was told last
 
   int transposeChoice_ = -1;
   int instrumentChoice_ = -1;
@@ -214,10 +226,8 @@ class Instrument : public song::PlaybackTarget {
   double knobGrabOffset_ = 0;
   std::int16_t knobMovesSkipped_ = 0;  // only every 5th move acts
 
-  bool askingSongName_ = false;
-  // What the record click changed, for a cancelled prompt to put back.
+  // What the record click changed beside the mode, for a cancelled prompt to put back.
   struct BeforePrompt {
-    std::array<bool, kButtonCount> buttonEnabled{};
     bool lowerEnabled = true;
     bool upperEnabled = true;
   } beforePrompt_;

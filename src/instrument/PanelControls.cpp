@@ -24,18 +24,19 @@ void Instrument::choiceMade() {
 void Instrument::applyBaseNote(std::int16_t baseNote) {
   if (baseNote != active_->baseNote()) active_->setBaseNote(baseNote);
   placeKnob(Knob::Octave, knobscale::octaveTop(active_->baseNote()));
-  if (isRecording()) appendRecord(song::baseNoteRecord(active_->baseNote()));
+  appendRecord(song::baseNoteRecord(active_->baseNote()));
 }
 
 void Instrument::applyVelocity(std::int16_t velocity) {
   active_->setVelocity(velocity);
   placeKnob(Knob::Volume, knobscale::volumeTop(velocity));
-  if (isRecording()) appendRecord(song::velocityRecord(active_->velocity()));
+  appendRecord(song::velocityRecord(active_->velocity()));
 }
 
 void Instrument::showAutoMute() {
-  setButtonLit(Button::AutoMute, active_->autoMute());
-  if (isRecording()) appendRecord(song::autoMuteRecord(active_->autoMute()));
+  autoMuteShown_ = active_->autoMute();
+  showButtons();
+  appendRecord(song::autoMuteRecord(active_->autoMute()));
 }
 
 bool Instrument::selectTranspose(int index) {
@@ -43,7 +44,7 @@ bool Instrument::selectTranspose(int index) {
   transposeChoice_ = index;
   observer_->panelChanged();
   active_->setTranspose(transposeChoice_);
-  if (isRecording()) appendRecord(song::transposeRecord(active_->transpose()));
+  appendRecord(song::transposeRecord(active_->transpose()));
   choiceMade();
   return true;
 }
@@ -53,7 +54,7 @@ bool Instrument::selectInstrument(int index) {
   instrumentChoice_ = index;
   observer_->panelChanged();
   active_->setInstrument(static_cast<std::int16_t>(instrumentChoice_));
-  if (isRecording()) appendRecord(song::instrumentRecord(active_->instrument()));
+  appendRecord(song::instrumentRecord(active_->instrument()));
   choiceMade();
   return true;
 }

@@ -13,7 +13,7 @@ void Instrument::playSong() {
   // A working file that can be neither opened nor created leaves everything as it was.
   if (!player_->start(workingFile())) return;
   setKeyboardsEnabled(false);
-  setButtonsEnabled({Button::Record}, false);
+  if (mode_ == Mode::Idle) setMode(Mode::Playing);
 }
 
 void Instrument::stop() {
@@ -26,13 +26,13 @@ void Instrument::stop() {
 }
 
 void Instrument::playbackEnded() {
-  setButtonsEnabled({Button::Record}, true);
+  if (mode_ == Mode::Playing) setMode(Mode::Idle);
   setKeyboardsEnabled(true);
 }
 
 void Instrument::toggleLock() {
   player_->setLocked(!player_->locked());
-  setButtonLit(Button::Lock, player_->locked());
+  showButtons();
 }
 
 void Instrument::switchKeyboard(std::int16_t keyboard) {
@@ -59,7 +59,8 @@ bool Instrument::applySetting(const song::SongRecord& record) {
       return true;
     case song::RecordKind::AutoMute:
       active_->setAutoMute(record.valueIsTrue);
-      setButtonLit(Button::AutoMute, active_->autoMute());
+      autoMuteShown_ = active_->autoMute();
+      showButtons();
       return true;
     default:
       return true;
