@@ -2,14 +2,11 @@
 #include "instrument/Instrument.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <cmath>
 
 #include "instrument/InstrumentObserver.h"
 #include "platform/PropertyBag.h"
 #include "platform/Timer.h"
-#include "song/WorkingFile.h"
 
 namespace instrument {
 namespace {
@@ -39,7 +36,8 @@ platform::PropertyBag upperKeyboardStoredValues() {
 QString SongNames::defaultSongName() { return Instrument::tr("Free play"); }
 QString SongNames::defaultPerformer() { return Instrument::tr("Anonymous"); }
 
-Instrument::Instrument(InstrumentServices services) : services_(std::move(services)) {
+Instrument::Instrument(InstrumentServices services)
+    : services_(std::move(services)), library_(services_.dataFolder) {
   setObserver(nullptr);
   auto makeKeyboard = [this](const char* name) {
     return std::make_unique<PianoKeyboard>(name, *services_.output, *services_.timers, *services_.keySources,
@@ -68,14 +66,8 @@ Instrument::Instrument(InstrumentServices services) : services_(std::move(servic
   std::int16_t key = 24;
   onKeyStruck(*lower_, *upper_, key);
 
-  dataFolder_ = services_.dataFolder;
-  if (!dataFolder_.endsWith('/')) dataFolder_ += '/';
-  QDir().mkpath(dataFolder_);
-
   lower_->start();
   upper_->start();
-
-  if (!QFileInfo::exists(musicFolder())) QDir().mkdir(musicFolder());
   clockTimer_->setEnabled(true);
 }
 
@@ -99,15 +91,13 @@ void Instrument::outputReopened() {
   upper_->setInstrument(upper_->instrument());
 }
 
-QString Instrument::workingFile() const { return song::workingFilePath(dataFolder_); }
-
 void Instrument::clickButton(Button button) {
   switch (button) {
     case Button::Close: observer_->closeRequested(); break;
     case Button::Record: toggleRecording(); break;
     case Button::Play: playSong(); break;
-    case Button::Save: saveSong(); break;
-    case Button::Open: openSong(); break;
+    case Button::Save: observer_->songPathWanted(SongFileAction::Save); break;
+    case Button::Open: observer_->songPathWanted(SongFileAction::Open); break;
     case Button::KeyNames: toggleKeyNames(); break;
     case Button::AutoMute: toggleAutoMute(); break;
     case Button::Stop: stop(); break;

@@ -17,6 +17,7 @@
 
 #include "instrument/Controls.h"
 #include "instrument/Mode.h"
+#include "instrument/SongLibrary.h"
 #include "midi/ShortMessage.h"
 #include "keyboard/PianoKeyboard.h"
 #include "song/Player.h"
@@ -28,7 +29,6 @@ namespace midi {
 class MidiOutput;
 }
 namespace platform {
-class FileDialogs;
 class KeyStateSourceFactory;
 class MouseButtonState;
 class Timer;
@@ -41,14 +41,13 @@ class InstrumentObserver;
 
 // What the instrument takes from outside: the MIDI output both keyboards
 // share, time, the computer keyboard and mouse button, the per-user data
-// folder, the file dialogs and the random player's numbers.
+// folder and the random player's numbers.
 struct InstrumentServices {
   midi::MidiOutput* output = nullptr;
   platform::TimerFactory* timers = nullptr;
   platform::KeyStateSourceFactory* keySources = nullptr;
   platform::MouseButtonState* mouse = nullptr;
   QString dataFolder;  // the songs' folder; made when missing
-  platform::FileDialogs* dialogs = nullptr;
   song::UniformSource* random = nullptr;
   std::function<float()> timeOfDay;  // seconds since midnight; the system clock when empty
   std::function<void()> beep;
@@ -104,9 +103,10 @@ class Instrument : public song::PlaybackTarget {
   // The keyboard played last; the panel acts on it.
   PianoKeyboard& activeKeyboard() { return *active_; }
 
-  QString dataFolder() const { return dataFolder_; }
-  QString musicFolder() const { return dataFolder_ + "Music"; }
-  QString workingFile() const;
+  const SongLibrary& songLibrary() const { return library_; }
+  QString dataFolder() const { return library_.dataFolder(); }
+  QString musicFolder() const { return library_.musicFolder(); }
+  QString workingFile() const { return library_.workingFile(); }
 
   // ---- Buttons ----
   void clickButton(Button button);
@@ -162,11 +162,12 @@ class Instrument : public song::PlaybackTarget {
   void playSong();
   void stop();
   void toggleLock();
-  void saveSong();
-  void openSong();
-  // What opening does once `path` is chosen: the song is copied over the
-  // working file, its names shown, and it plays.
-  void openSongFile(const QString& path);
+  // The save and open buttons ask the view for a path (InstrumentObserver::
+  // songPathWanted); the view then calls these. Nothing is copied while a
+  // playback holds the working file.
+  SongFileError saveSong(const QString& path);
+  // The song is copied over the working file, its names shown, and it plays.
+  SongFileError openSong(const QString& path);
   void toggleRandomPlayer();
   bool isRandomPlayerOn() const;
   int randomInterval() const;
@@ -214,7 +215,7 @@ class Instrument : public song::PlaybackTarget {
   std::unique_ptr<PianoKeyboard> lower_;
   std::unique_ptr<PianoKeyboard> upper_;
   PianoKeyboard* active_ = nullptr;
-  QString dataFolder_;
+  SongLibrary library_;
 
   Mode mode_ = Mode::Idle;
   bool autoMuteShown_ = false;
@@ -233,7 +234,6 @@ class Instrument : public song::PlaybackTarget {
   } beforePrompt_;
   SongNames songNames_;
   bool songNamesAreDefaults_ = true;
-  QString lastChosenPath_;  // the name chosen last in either file dialog
 
   std::unique_ptr<platform::Timer> clockTimer_;         // 10 ms: the recorder's ticks and the clock
   std::unique_ptr<platform::Timer> playerTimer_;        // 10 ms: the player engine
