@@ -107,7 +107,7 @@ void Instrument::clickButton(Button button) {
 }
 
 ButtonState Instrument::buttonState(Button button) const {
-  return buttonStateIn(mode_, {player_->locked(), autoMuteShown_}, button);
+  return buttonStateIn(mode_, {player_->locked(), panel_.autoMute}, button);
 }
 
 void Instrument::setMode(Mode mode) {

@@ -17,6 +17,7 @@
 
 #include "instrument/Controls.h"
 #include "instrument/Mode.h"
+#include "instrument/PanelState.h"
 #include "instrument/SongLibrary.h"
 #include "midi/ShortMessage.h"
 #include "keyboard/PianoKeyboard.h"
@@ -119,9 +120,9 @@ class Instrument : public song::PlaybackTarget {
 
   // ---- Sound panel: it always acts on the active keyboard and, while
   // recording, writes each change as a setting record ----
-  // The key list's and the instrument list's entry, -1 before the first.
-  int transposeChoice() const { return transposeChoice_; }
-  int instrumentChoice() const { return instrumentChoice_; }
+  const PanelState& panel() const { return panel_; }
+  int transposeChoice() const { return panel_.transposeChoice; }
+  int instrumentChoice() const { return panel_.instrumentChoice; }
   // Choosing an entry, as the user does in a list. False when the list has no such entry.
   bool selectTranspose(int index);
   bool selectInstrument(int index);
@@ -134,12 +135,6 @@ class Instrument : public song::PlaybackTarget {
   void showAutoMute();
   void toggleKeyNames();
   void toggleAutoMute();
-  // Knob drags; y is the pointer's position within the knob, in twips.
-  void knobPressed(Knob knob, double y);
-  void knobMoved(Knob knob, double y);
-  void knobReleased(Knob knob);
-  // The knob's top edge on the panel, in twips: it shows the value.
-  double knobTop(Knob knob) const { return knobTops_[indexOf(knob)]; }
 
   // ---- Recorder ----
   void toggleRecording();
@@ -193,7 +188,8 @@ class Instrument : public song::PlaybackTarget {
   void onKeyStruck(PianoKeyboard& struck, PianoKeyboard& other, std::int16_t& key);
   void clockTick();
   void randomPlayerTick();
-  void placeKnob(Knob knob, double top);
+  void showKnobValue(Knob knob, std::int16_t value);
+  void showAutoMuteAs(bool on);
   void choiceMade();
   void beginRecording();
   void recordingFailed();
@@ -218,14 +214,9 @@ class Instrument : public song::PlaybackTarget {
   SongLibrary library_;
 
   Mode mode_ = Mode::Idle;
-  bool autoMuteShown_ = false;
   std::array<ButtonState, kButtonCount> buttonsShown_{};  // as the view was told last
 
-  int transposeChoice_ = -1;
-  int instrumentChoice_ = -1;
-  std::array<double, kKnobCount> knobTops_{600, 360};
-  double knobGrabOffset_ = 0;
-  std::int16_t knobMovesSkipped_ = 0;  // only every 5th move acts
+  PanelState panel_;
 
   // What the record click changed beside the mode, for a cancelled prompt to put back.
   struct BeforePrompt {

@@ -3,7 +3,6 @@
 // setting records from the panel, what the player does to the instrument,
 // and the random player.
 #include "instrument/Instrument.h"
-#include "instrument/KnobScale.h"
 #include "platform/Timer.h"
 #include "song/TimeSeededUniformSource.h"
 
@@ -48,19 +47,18 @@ bool Instrument::applySetting(const song::SongRecord& record) {
       return selectTranspose(value);
     case song::RecordKind::Velocity:
       active_->setVelocity(value);
-      placeKnob(Knob::Volume, knobscale::volumeTop(value));
+      showKnobValue(Knob::Volume, value);
       return true;
     case song::RecordKind::Instrument:
       active_->setInstrument(value);
       return selectInstrument(value);
     case song::RecordKind::BaseNote:
       active_->setBaseNote(value);
-      placeKnob(Knob::Octave, knobscale::octaveTop(active_->baseNote()));
+      showKnobValue(Knob::Octave, active_->baseNote());
       return true;
     case song::RecordKind::AutoMute:
       active_->setAutoMute(record.valueIsTrue);
-      autoMuteShown_ = active_->autoMute();
-      showButtons();
+      showAutoMuteAs(active_->autoMute());
       return true;
     default:
       return true;

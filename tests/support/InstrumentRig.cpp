@@ -15,6 +15,7 @@ InstrumentRig::InstrumentRig(const QString& dataFolder) {
   services.tell = [this](const QString& sentence) { told.push_back(sentence); };
   instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
   songFiles_ = std::make_unique<SongFilePrompts>(*instrument_, dialogs);
+  knobs_ = std::make_unique<KnobDrags>(*instrument_);
   instrument_->setObserver(this);
 }
 

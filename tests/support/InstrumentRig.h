@@ -18,6 +18,7 @@
 #include "support/FakeMidiSystem.h"
 #include "instrument/Instrument.h"
 #include "window/MainWindow.h"
+#include "window/KnobDrags.h"
 #include "window/SongFilePrompts.h"
 
 // Answers every dialog at once with `answer` (nothing = cancelled).
@@ -68,7 +69,8 @@ class ScriptedUniformSource : public song::UniformSource {
 };
 
 // The instrument alone, as the program builds it, on these fakes; its save
-// and open buttons ask the fake dialogs, as the window's do.
+// and open buttons ask the fake dialogs, and its knobs are dragged, as the
+// window's are.
 class InstrumentRig : private instrument::InstrumentObserver {
  public:
   explicit InstrumentRig(const QString& dataFolder = {});
@@ -78,6 +80,7 @@ class InstrumentRig : private instrument::InstrumentObserver {
 
   instrument::Instrument& instrument() { return *instrument_; }
   SongFilePrompts& songFiles() { return *songFiles_; }
+  KnobDrags& knobs() { return *knobs_; }
   // What showing the window does to the instrument: its first-shown steps.
   void show();
   // Advances virtual time in steps of 1 ms.
@@ -107,6 +110,7 @@ class InstrumentRig : private instrument::InstrumentObserver {
   void songPathWanted(instrument::SongFileAction action) override { songFiles_->ask(action); }
 
   std::unique_ptr<SongFilePrompts> songFiles_;
+  std::unique_ptr<KnobDrags> knobs_;
 
  private:
   QTemporaryDir temp_;
