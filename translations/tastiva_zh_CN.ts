@@ -1071,14 +1071,6 @@
         <translation>无法读取音乐文件 %1（%2）。</translation>
     </message>
     <message>
-        <source>No temporary folder could be made (%1).</source>
-        <translation>无法创建临时文件夹（%1）。</translation>
-    </message>
-    <message>
-        <source>The song file %1 could not be copied.</source>
-        <translation>无法复制音乐文件 %1。</translation>
-    </message>
-    <message>
         <source>The song file %1 could not be played.</source>
         <translation>无法播放音乐文件 %1。</translation>
     </message>

@@ -55,8 +55,9 @@ Instrument::Instrument(InstrumentServices services)
   clockTimer_->setTickHandler([this] { clockTick(); });
   playerTimer_ = services_.timers->createTimer(10);
   playerTimer_->setTickHandler([this] { player_->tick(); });
-  randomPlayerTimer_ = services_.timers->createTimer(kRandomPlayerStartMs);
-  randomPlayerTimer_->setTickHandler([this] { randomPlayerTick(); });
+  randomPlayer_ = std::make_unique<RandomPlayer>(
+      *services_.timers, services_.random, services_.timeOfDay,
+      [this](std::int16_t key, std::int16_t holdTicks) { active_->playKey(key, holdTicks); });
   recorder_ = std::make_unique<song::Recorder>(*clockTimer_, *services_.timers);
   player_ = std::make_unique<song::Player>(*playerTimer_, *this);
 
@@ -102,7 +103,7 @@ void Instrument::clickButton(Button button) {
     case Button::AutoMute: toggleAutoMute(); break;
     case Button::Stop: stop(); break;
     case Button::Lock: toggleLock(); break;
-    case Button::Random: toggleRandomPlayer(); break;
+    case Button::Random: randomPlayer_->toggle(); break;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "instrument/Controls.h"
 #include "instrument/Mode.h"
 #include "instrument/PanelState.h"
+#include "instrument/RandomPlayer.h"
 #include "instrument/SongLibrary.h"
 #include "midi/ShortMessage.h"
 #include "keyboard/PianoKeyboard.h"
@@ -48,7 +49,7 @@ struct InstrumentServices {
   platform::TimerFactory* timers = nullptr;
   platform::KeyStateSourceFactory* keySources = nullptr;
   platform::MouseButtonState* mouse = nullptr;
-  QString dataFolder;  // the songs' folder; made when missing
+  QString dataFolder;  // the songs' folder; made when missing; none: no song is kept on the disk
   song::UniformSource* random = nullptr;
   std::function<float()> timeOfDay;  // seconds since midnight; the system clock when empty
   std::function<void()> beep;
@@ -75,7 +76,6 @@ class Instrument : public song::PlaybackTarget {
 
   static constexpr int kTransposeCount = 12;    // C to B
   static constexpr int kInstrumentCount = 128;  // the General MIDI programs
-  static constexpr int kRandomPlayerStartMs = 500;
 
   // Both keyboards start: the output opens and the computer keyboard is
   // taken. Throws keyboard::KeyboardSourceError when it cannot be.
@@ -154,7 +154,11 @@ class Instrument : public song::PlaybackTarget {
   const SongNames& songNames() const { return songNames_; }
 
   // ---- Player, save and open, random player ----
+  // The play button: the working file plays (made empty when missing).
   void playSong();
+  // Any song plays as the working file does, with the panel following its
+  // settings; false, with nothing changed, when it cannot be opened.
+  bool playSongFile(const QString& path);
   void stop();
   void toggleLock();
   // The save and open buttons ask the view for a path (InstrumentObserver::
@@ -163,9 +167,7 @@ class Instrument : public song::PlaybackTarget {
   SongFileError saveSong(const QString& path);
   // The song is copied over the working file, its names shown, and it plays.
   SongFileError openSong(const QString& path);
-  void toggleRandomPlayer();
-  bool isRandomPlayerOn() const;
-  int randomInterval() const;
+  const RandomPlayer& randomPlayer() const { return *randomPlayer_; }
   const song::Player& player() const { return *player_; }
 
   // ---- A MIDI keyboard playing it ----
@@ -187,10 +189,10 @@ class Instrument : public song::PlaybackTarget {
  private:
   void onKeyStruck(PianoKeyboard& struck, PianoKeyboard& other, std::int16_t& key);
   void clockTick();
-  void randomPlayerTick();
   void showKnobValue(Knob knob, std::int16_t value);
   void showAutoMuteAs(bool on);
   void choiceMade();
+  bool startPlayback(const QString& path, bool createIfMissing);
   void beginRecording();
   void recordingFailed();
   void endRecordingOnFailure(const QString& sentence);
@@ -228,9 +230,9 @@ class Instrument : public song::PlaybackTarget {
 
   std::unique_ptr<platform::Timer> clockTimer_;         // 10 ms: the recorder's ticks and the clock
   std::unique_ptr<platform::Timer> playerTimer_;        // 10 ms: the player engine
-  std::unique_ptr<platform::Timer> randomPlayerTimer_;  // the random player's next strike
   std::unique_ptr<song::Recorder> recorder_;
   std::unique_ptr<song::Player> player_;
+  std::unique_ptr<RandomPlayer> randomPlayer_;
   int clockSecond_ = -1;  // the second of the day the clock shows
   std::optional<int> splitNote_;
 };

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the working file, stopping, the lock that keeps the player's
-// setting records from the panel, what the player does to the instrument,
-// and the random player.
+// setting records from the panel, and what the player does to the instrument.
 #include "instrument/Instrument.h"
 #include "platform/Timer.h"
-#include "song/TimeSeededUniformSource.h"
 
 namespace instrument {
 
-void Instrument::playSong() {
-  // A working file that can be neither opened nor created leaves everything as it was.
-  if (!player_->start(workingFile())) return;
+// A working file that can be neither opened nor created leaves everything as it was.
+void Instrument::playSong() { startPlayback(workingFile(), /*createIfMissing=*/true); }
+
+bool Instrument::playSongFile(const QString& path) { return startPlayback(path, /*createIfMissing=*/false); }
+
+bool Instrument::startPlayback(const QString& path, bool createIfMissing) {
+  if (!player_->start(path, createIfMissing)) return false;
   setKeyboardsEnabled(false);
   if (mode_ == Mode::Idle) setMode(Mode::Playing);
+  return true;
 }
 
 void Instrument::stop() {
@@ -66,19 +69,5 @@ bool Instrument::applySetting(const song::SongRecord& record) {
 }
 
 void Instrument::playNote(std::int16_t key, std::int16_t holdTicks) { active_->playKey(key, holdTicks); }
-
-void Instrument::toggleRandomPlayer() { randomPlayerTimer_->setEnabled(!randomPlayerTimer_->isEnabled()); }
-
-bool Instrument::isRandomPlayerOn() const { return randomPlayerTimer_->isEnabled(); }
-
-int Instrument::randomInterval() const { return randomPlayerTimer_->interval(); }
-
-void Instrument::randomPlayerTick() {
-  const float now = services_.timeOfDay ? services_.timeOfDay() : song::secondsSinceMidnight();
-  const song::RandomStep step = song::drawRandomStep(*services_.random, now);
-  randomPlayerTimer_->setInterval(step.intervalMs);
-  // The key stays lit for the interval as the timer took it.
-  active_->playKey(step.keyIndex, song::holdTicksForInterval(randomPlayerTimer_->interval()));
-}
 
 }  // namespace instrument

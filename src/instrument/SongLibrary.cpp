@@ -49,15 +49,18 @@ SongFileError copyReplacing(const QString& from, const QString& to) {
 }  // namespace
 
 SongLibrary::SongLibrary(QString dataFolder) : dataFolder_(std::move(dataFolder)) {
+  if (dataFolder_.isEmpty()) return;
   if (!dataFolder_.endsWith('/')) dataFolder_ += '/';
   QDir().mkpath(dataFolder_);
   if (!QFileInfo::exists(musicFolder())) QDir().mkdir(musicFolder());
 }
 
-QString SongLibrary::workingFile() const { return song::workingFilePath(dataFolder_); }
+QString SongLibrary::workingFile() const {
+  return dataFolder_.isEmpty() ? QString() : song::workingFilePath(dataFolder_);
+}
 
 SongFileError SongLibrary::saveWorkingFileAs(const QString& path) const {
-  if (!QFileInfo::exists(workingFile())) return SongFileError::NoWorkingFile;
+  if (workingFile().isEmpty() || !QFileInfo::exists(workingFile())) return SongFileError::NoWorkingFile;
   return copyReplacing(workingFile(), path);
 }
 

@@ -19,7 +19,8 @@ enum class SongFileError {
 
 class SongLibrary {
  public:
-  // Makes the data folder and its music folder when missing.
+  // Makes the data folder and its music folder when missing. Without a
+  // folder (empty) nothing is made and there is no working file.
   explicit SongLibrary(QString dataFolder);
 
   QString dataFolder() const { return dataFolder_; }
@@ -36,7 +37,7 @@ class SongLibrary {
   static QString proposedFileName(const QString& songName);
 
  private:
-  QString dataFolder_;  // ends with '/'
+  QString dataFolder_;  // ends with '/', or empty
 };
 
 }  // namespace instrument
