@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the instrument is doing, as one value, and the one table that says
 // which buttons each mode offers and which of them are lit. The random

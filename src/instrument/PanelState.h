@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the sound panel shows, as values: the two lists' entries, the values
 // the octave and volume knobs stand at and the auto-mute button. Mostly the

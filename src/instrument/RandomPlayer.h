@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random button's player: on its own timer it strikes a key drawn at
 // random and waits the interval drawn with it. It runs beside every mode of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the working file under a path and copying a saved song over it,
 // each a copy that replaces its target only once complete.
 #include "instrument/SongLibrary.h"

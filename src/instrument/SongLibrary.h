@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The songs on the disk: the per-user data folder with its music folder, the
 // working file that the recorder writes and the player reads, and copies of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound panel's knobs under the mouse, in twips: where each knob's top
 // stands for the value the panel shows, and a drag that moves it from where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The save and open dialogs of the song buttons: which folder and name they
 // start from, their titles and file type, and the instrument's save or open
