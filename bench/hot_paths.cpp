@@ -150,13 +150,14 @@ struct Window {
     s.timers = &timers;
     s.keySources = &platform::applicationKeyboard();
     s.mouse = &platform::systemMouseButtons();
-    s.dialogs = &platform::systemFileDialogs();
     s.random = &random;
     s.dataFolder = QDir::tempPath() + "/tastiva-bench-hot-paths/";
     s.beep = [] {};
     s.tell = [](const QString&) {};
     instrument = std::make_unique<instrument::Instrument>(std::move(s));
-    form = std::make_unique<MainWindow>(*instrument, MainWindowServices{});
+    MainWindowServices windowServices;
+    windowServices.dialogs = &platform::systemFileDialogs();
+    form = std::make_unique<MainWindow>(*instrument, std::move(windowServices));
     form->show();
     QApplication::processEvents();
   }

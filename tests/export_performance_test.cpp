@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -126,10 +127,16 @@ TEST_F(PerformanceTest, LeavesTheMidiServiceTheDataFolderAndTheSongAsTheyWere) {
   EXPECT_FALSE(QDir(data.path() + "/Tastiva").exists());
 }
 
-TEST_F(PerformanceTest, AMissingSongIsASentence) {
-  const auto outcome = performSong(folder.path() + "/missing.kzl");
-  EXPECT_FALSE(outcome.performance);
-  EXPECT_TRUE(outcome.error.contains("missing.kzl")) << outcome.error.toStdString();
+// The song plays from where it is: what is not a regular file is refused
+// (a device would never end), and a missing one is not made.
+TEST_F(PerformanceTest, ASongThatCannotBePlayedIsASentenceAndNothingIsMade) {
+  for (const QString& path : {folder.path() + "/missing.kzl", folder.path(), QStringLiteral("/dev/zero")}) {
+    const auto outcome = performSong(path);
+    EXPECT_FALSE(outcome.performance) << path.toStdString();
+    EXPECT_TRUE(outcome.error.contains(path)) << outcome.error.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(folder.path() + "/missing.kzl"));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{});
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class Sequence {
   // the keyboards a note length again and lets the release time pass.
   void finish() {
     log("finish");
-    if (w_.isRandomPlayerOn()) w_.clickButton(Button::Random);
+    if (w_.randomPlayer().isOn()) w_.clickButton(Button::Random);
     if (w_.isRecording() && !w_.recorder().fileOpen()) w_.confirmSongName({});
     if (w_.isRecording()) w_.clickButton(Button::Stop);
     if (w_.player().playing()) w_.clickButton(Button::Stop);

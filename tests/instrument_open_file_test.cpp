@@ -36,7 +36,7 @@ TEST_F(OpenFileTest, CopiesTheSongOverTheWorkingFileShowsItsNamesAndPlaysIt) {
   const QByteArray song = songBytes(QStringLiteral("小星星"), QStringLiteral("张三"), {{"@TonD", "1"}, {"24", "10"}});
   ASSERT_TRUE(writeFileBytes(path, song));
 
-  rig.instrument().openSongFile(path);
+  rig.songFiles().open(path);
 
   EXPECT_EQ(fileBytes(rig.instrument().workingFile()), song);
   EXPECT_EQ(rig.instrument().songNames().songName, QStringLiteral("小星星"));
@@ -49,7 +49,7 @@ TEST_F(OpenFileTest, CopiesTheSongOverTheWorkingFileShowsItsNamesAndPlaysIt) {
   // The open button asks its own dialog again, proposing the song opened last.
   rig.instrument().stop();
   rig.dialogs.answer.reset();
-  rig.instrument().openSong();
+  rig.instrument().clickButton(instrument::Button::Open);
   EXPECT_EQ(rig.dialogs.opens, 1);
   EXPECT_EQ(rig.dialogs.proposedName, path);
 }
@@ -58,7 +58,7 @@ TEST_F(OpenFileTest, AFileThatCannotBeCopiedChangesNothing) {
   const QByteArray working = songBytes("old", "one", {});
   ASSERT_TRUE(writeFileBytes(rig.instrument().workingFile(), working));
 
-  rig.instrument().openSongFile(folder.path() + "/missing.kzl");
+  EXPECT_EQ(rig.instrument().openSong(folder.path() + "/missing.kzl"), instrument::SongFileError::CannotRead);
 
   EXPECT_EQ(fileBytes(rig.instrument().workingFile()), working);
   EXPECT_EQ(rig.instrument().songNames().songName, QStringLiteral("自由弹奏"));

@@ -17,11 +17,11 @@ namespace {
 
 // Drags knob `index` so that its top would come to `target` (before the
 // knob's own rounding and clamping), grabbing it 10 twips below its top.
-void dragKnobTo(Instrument& w, Knob index, double target) {
+void dragKnobTo(KnobDrags& knobs, Knob index, double target) {
   const double grab = 10;
-  w.knobPressed(index, grab);
-  for (int i = 0; i < 5; ++i) w.knobMoved(index, target - w.knobTop(index) + grab);
-  w.knobReleased(index);
+  knobs.pressed(index, grab);
+  for (int i = 0; i < 5; ++i) knobs.moved(index, target - knobs.top(index) + grab);
+  knobs.released(index);
 }
 
 class PanelTest : public ::testing::Test {
@@ -29,6 +29,7 @@ class PanelTest : public ::testing::Test {
   void SetUp() override { rig.show(); }
   InstrumentRig rig;
   Instrument& w = rig.instrument();
+  KnobDrags& knobs = rig.knobs();
 };
 
 TEST_F(PanelTest, OctaveKnobRestsOnOctavesWithTiesToEven) {
@@ -40,9 +41,9 @@ TEST_F(PanelTest, OctaveKnobRestsOnOctavesWithTiesToEven) {
                {960, 24, 840},  {1080, 12, 1080}, {1200, 0, 1320},  {1320, 0, 1320}, {100, 48, 360},
                {2000, 0, 1320}};
   for (const auto& c : cases) {
-    dragKnobTo(w, Knob::Octave, c.target);
+    dragKnobTo(knobs, Knob::Octave, c.target);
     EXPECT_EQ(w.lowerKeyboard().baseNote(), c.pitch) << c.target;
-    EXPECT_DOUBLE_EQ(w.knobTop(Knob::Octave), c.top) << c.target;
+    EXPECT_DOUBLE_EQ(knobs.top(Knob::Octave), c.top) << c.target;
   }
 }
 
@@ -55,46 +56,46 @@ TEST_F(PanelTest, VolumeKnobFollowsInStepsAndClampsAtItsEnds) {
                // the knob snaps to the 7.5-twip step of its value
                {367, 127, 367.5}, {375, 126, 375}, {850, 63, 847.5}};
   for (const auto& c : cases) {
-    dragKnobTo(w, Knob::Volume, c.target);
+    dragKnobTo(knobs, Knob::Volume, c.target);
     EXPECT_EQ(w.lowerKeyboard().velocity(), c.intensity) << c.target;
-    EXPECT_DOUBLE_EQ(w.knobTop(Knob::Volume), c.top) << c.target;
+    EXPECT_DOUBLE_EQ(knobs.top(Knob::Volume), c.top) << c.target;
   }
 }
 
 TEST_F(PanelTest, ApplyBaseNoteAndApplyVelocityPlaceTheKnobsFromTheirValues) {
   w.applyBaseNote(30);
-  EXPECT_DOUBLE_EQ(w.knobTop(Knob::Octave), 720);
+  EXPECT_DOUBLE_EQ(knobs.top(Knob::Octave), 720);
   w.applyBaseNote(63);
-  EXPECT_DOUBLE_EQ(w.knobTop(Knob::Octave), 60);  // above the travel
+  EXPECT_DOUBLE_EQ(knobs.top(Knob::Octave), 60);  // above the travel
   w.applyVelocity(128);
   EXPECT_EQ(w.lowerKeyboard().velocity(), 127);
-  EXPECT_DOUBLE_EQ(w.knobTop(Knob::Volume), 360);
+  EXPECT_DOUBLE_EQ(knobs.top(Knob::Volume), 360);
   w.applyVelocity(100);
-  EXPECT_DOUBLE_EQ(w.knobTop(Knob::Volume), 570);
+  EXPECT_DOUBLE_EQ(knobs.top(Knob::Volume), 570);
 }
 
 TEST_F(PanelTest, OnlyEveryFifthMoveActsAndOffsetZeroDoesNotGrab) {
-  w.knobPressed(Knob::Volume, 10);
-  for (int i = 0; i < 4; ++i) w.knobMoved(Knob::Volume, 500);
-  EXPECT_DOUBLE_EQ(w.knobTop(Knob::Volume), 360);
-  w.knobMoved(Knob::Volume, 500);
-  EXPECT_DOUBLE_EQ(w.knobTop(Knob::Volume), 847.5);
+  knobs.pressed(Knob::Volume, 10);
+  for (int i = 0; i < 4; ++i) knobs.moved(Knob::Volume, 500);
+  EXPECT_DOUBLE_EQ(knobs.top(Knob::Volume), 360);
+  knobs.moved(Knob::Volume, 500);
+  EXPECT_DOUBLE_EQ(knobs.top(Knob::Volume), 847.5);
   EXPECT_EQ(w.lowerKeyboard().velocity(), 63);
-  w.knobReleased(Knob::Volume);
+  knobs.released(Knob::Volume);
 
-  w.knobPressed(Knob::Volume, 0);  // the very top row: no grab
-  for (int i = 0; i < 5; ++i) w.knobMoved(Knob::Volume, 100);
-  EXPECT_DOUBLE_EQ(w.knobTop(Knob::Volume), 847.5);
+  knobs.pressed(Knob::Volume, 0);  // the very top row: no grab
+  for (int i = 0; i < 5; ++i) knobs.moved(Knob::Volume, 100);
+  EXPECT_DOUBLE_EQ(knobs.top(Knob::Volume), 847.5);
   EXPECT_EQ(w.lowerKeyboard().velocity(), 63);
 
   // Moving over the knob without a press re-applies its position's value.
-  w.knobReleased(Knob::Volume);
+  knobs.released(Knob::Volume);
   w.lowerKeyboard().setVelocity(5);
-  for (int i = 0; i < 5; ++i) w.knobMoved(Knob::Volume, 40);
+  for (int i = 0; i < 5; ++i) knobs.moved(Knob::Volume, 40);
   EXPECT_EQ(w.lowerKeyboard().velocity(), 63);
   // applyBaseNote(63) puts the knob above its travel; a later move applies 60.
   w.applyBaseNote(63);
-  for (int i = 0; i < 5; ++i) w.knobMoved(Knob::Octave, 40);
+  for (int i = 0; i < 5; ++i) knobs.moved(Knob::Octave, 40);
   EXPECT_EQ(w.lowerKeyboard().baseNote(), 60);
 }
 
@@ -160,14 +161,14 @@ TEST_F(PanelTest, SwitchingKeyboardsUpdatesOnlyWhatDiffers) {
       {"nothing differs", [](PianoKeyboard&) {},
        [](Instrument& f) {
          EXPECT_EQ(f.instrumentChoice(), 0);
-         EXPECT_DOUBLE_EQ(f.knobTop(Knob::Octave), 600);
-         EXPECT_DOUBLE_EQ(f.knobTop(Knob::Volume), 360);
+         EXPECT_EQ(f.panel().baseNote, 36);
+         EXPECT_EQ(f.panel().velocity, 128);  // the volume knob still at its top
        }},
       {"instrument", [](PianoKeyboard& k) { k.setInstrument(7); },
        [](Instrument& f) { EXPECT_EQ(f.instrumentChoice(), 7); }},
       {"intensity", [](PianoKeyboard& k) { k.setVelocity(100); },
-       [](Instrument& f) { EXPECT_DOUBLE_EQ(f.knobTop(Knob::Volume), 570); }},
-      {"pitch", [](PianoKeyboard& k) { k.setBaseNote(24); }, [](Instrument& f) { EXPECT_DOUBLE_EQ(f.knobTop(Knob::Octave), 840); }},
+       [](Instrument& f) { EXPECT_EQ(f.panel().velocity, 100); }},
+      {"pitch", [](PianoKeyboard& k) { k.setBaseNote(24); }, [](Instrument& f) { EXPECT_EQ(f.panel().baseNote, 24); }},
       {"silencer", [](PianoKeyboard& k) { k.setAutoMute(true); },
        [](Instrument& f) { EXPECT_TRUE(f.isButtonLit(Button::AutoMute)); }},
       {"tone", [](PianoKeyboard& k) { k.setTranspose(3); }, [](Instrument& f) { EXPECT_EQ(f.transposeChoice(), 3); }},

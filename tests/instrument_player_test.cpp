@@ -106,7 +106,7 @@ TEST_F(PlayerTest, TheExampleSongPlaysOnItsTicks) {
     }
     if (t == 78) {
       EXPECT_EQ(w.lowerKeyboard().velocity(), 100);
-      EXPECT_DOUBLE_EQ(w.knobTop(Knob::Volume), 570);
+      EXPECT_EQ(w.panel().velocity, 100);
       EXPECT_EQ(w.lowerKeyboard().keyReleaseCountdown(36), 10);
     }
     if (!w.player().playing()) ended = t;
@@ -176,7 +176,7 @@ TEST_F(PlayerTest, TheLockKeepsEachKeyboardsSettingsButNotItsSwitches) {
   EXPECT_FALSE(w.lowerKeyboard().autoMute());
   EXPECT_EQ(w.upperKeyboard().velocity(), 127);
   EXPECT_EQ(w.upperKeyboard().instrument(), 12);
-  EXPECT_DOUBLE_EQ(w.knobTop(Knob::Volume), 720);
+  EXPECT_EQ(w.panel().velocity, 80);
   EXPECT_EQ(w.instrumentChoice(), 0);
   EXPECT_FALSE(w.isButtonLit(Button::AutoMute));
 
@@ -189,7 +189,7 @@ TEST_F(PlayerTest, UnlockedSettingRecordsMoveThePanel) {
   play(withKeyboard1({{"@YinG", "30"}, {"@XiaY", "True"}, {"@YueQ", "40"}, {"@DiaZ", "5"}, {"24", "5"}}));
   const auto on = tick();
   EXPECT_EQ(w.lowerKeyboard().baseNote(), 30);
-  EXPECT_DOUBLE_EQ(w.knobTop(Knob::Octave), 720);
+  EXPECT_EQ(w.panel().baseNote, 30);
   EXPECT_TRUE(w.lowerKeyboard().autoMute());
   EXPECT_TRUE(w.isButtonLit(Button::AutoMute));
   EXPECT_EQ(w.lowerKeyboard().instrument(), 40);

@@ -59,13 +59,13 @@ TEST_F(RandomPlayerTest, EachTickDrawsTheNextIntervalTheKeyAndHowLongItShows) {
     fresh.takeSent();
     fresh.random.draws.assign(c.draws.begin(), c.draws.end());
     f.clickButton(Button::Random);
-    EXPECT_TRUE(f.isRandomPlayerOn()) << c.name;
+    EXPECT_TRUE(f.randomPlayer().isOn()) << c.name;
     fresh.advance(499);
     EXPECT_TRUE(noteOns(fresh.takeSent()).empty()) << c.name;
     fresh.advance(1);  // the first tick: 500 ms after switching on
     EXPECT_EQ(noteOns(fresh.takeSent()), Sent{noteOnText(0, 36 + c.key, 127)}) << c.name;
     EXPECT_EQ(fresh.random.reseeds, 1) << c.name;
-    EXPECT_EQ(f.randomInterval(), c.interval) << c.name;
+    EXPECT_EQ(f.randomPlayer().interval(), c.interval) << c.name;
     EXPECT_TRUE(f.lowerKeyboard().isKeyDown(c.key)) << c.name;
     EXPECT_EQ(f.lowerKeyboard().keyReleaseCountdown(c.key), c.holdTicks) << c.name;
 
@@ -95,9 +95,9 @@ TEST_F(RandomPlayerTest, SwitchingOffSilencesNothingAndOnWaitsTheLastInterval) {
   rig.random.draws = {0.5f, 0.5f, 0.5f, 0.5f};  // a = 2: 0.5 * 500 * 2 + 1 = 501 ms
   w.clickButton(Button::Random);
   EXPECT_EQ(advance(500), Sent{"90 48 7F"});
-  ASSERT_EQ(w.randomInterval(), 501);
+  ASSERT_EQ(w.randomPlayer().interval(), 501);
   w.clickButton(Button::Random);
-  EXPECT_FALSE(w.isRandomPlayerOn());
+  EXPECT_FALSE(w.randomPlayer().isOn());
   EXPECT_TRUE(rig.takeSent().empty());  // no note-off
   EXPECT_TRUE(w.lowerKeyboard().isKeyDown(36));
   EXPECT_EQ(w.lowerKeyboard().noteReleaseCountdown(36), 10);

@@ -32,11 +32,11 @@ using pictures::ButtonFace;
 std::string hex(const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); }
 
 // The volume knob dragged so that its top comes to `top` twips (570 for 100).
-void dragVolumeKnobTo(Instrument& w, double top) {
+void dragVolumeKnobTo(KnobDrags& knobs, double top) {
   const double grab = 10;
-  w.knobPressed(Knob::Volume, grab);
-  for (int i = 0; i < 5; ++i) w.knobMoved(Knob::Volume, top - w.knobTop(Knob::Volume) + grab);
-  w.knobReleased(Knob::Volume);
+  knobs.pressed(Knob::Volume, grab);
+  for (int i = 0; i < 5; ++i) knobs.moved(Knob::Volume, top - knobs.top(Knob::Volume) + grab);
+  knobs.released(Knob::Volume);
 }
 
 std::vector<bool> enabledButtons(Instrument& w) {
@@ -84,7 +84,7 @@ TEST_F(RecorderTest, TheExampleSongComesOutByteForByte) {
   rig.advance(1);
   w.lowerKeyboard().playKey(31, 1);  // t = 356, no tick since 28: 28 gets 0; ticks at 366, ...
   rig.advance(200);
-  dragVolumeKnobTo(w, 570);
+  dragVolumeKnobTo(rig.knobs(), 570);
   EXPECT_EQ(w.lowerKeyboard().velocity(), 100);
   rig.advance(224);       // t = 780: ticks 366 .. 776, 42 of them
   w.lowerKeyboard().playKey(36, 1);
@@ -114,7 +114,7 @@ TEST_F(RecorderTest, NamingDisablesAllButLockAndRandomAndWritesNothing) {
 
   // The panel and the random player still work while the names are typed;
   // what they would record goes nowhere.
-  dragVolumeKnobTo(w, 570);
+  dragVolumeKnobTo(rig.knobs(), 570);
   w.selectInstrument(40);
   rig.random.draws = {0.0f, 0.0f, 0.5f, 0.5f};  // interval 1, key 36
   w.clickButton(Button::Random);

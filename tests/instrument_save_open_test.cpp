@@ -172,6 +172,40 @@ TEST_F(SaveOpenTest, OpenThatCannotCopyChangesNothing) {
   EXPECT_EQ(rig.dialogs.opens, 7);
 }
 
+// What the view is told when a copy is not made, for each cause.
+TEST_F(SaveOpenTest, ACopyNotMadeSaysWhy) {
+  using instrument::SongFileError;
+  EXPECT_EQ(w.saveSong(music + "nothing-yet"), SongFileError::NoWorkingFile);
+  EXPECT_FALSE(QFileInfo::exists(music + "nothing-yet"));
+
+  ASSERT_TRUE(writeFile(w.workingFile(), exampleSong()));
+  const QString fifo = music + "pipe";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+  const QString link = music + "link-to-working";
+  ASSERT_TRUE(QFile::link(w.workingFile(), link));
+  const struct {
+    QString path;
+    SongFileError error;
+  } opens[] = {
+      {QStringLiteral("/dev/zero"), SongFileError::NotARegularFile}, {fifo, SongFileError::NotARegularFile},
+      {music, SongFileError::NotARegularFile},   {music + "missing.kzl", SongFileError::CannotRead},
+      {w.workingFile(), SongFileError::SameFile}, {link, SongFileError::SameFile},
+  };
+  for (const auto& c : opens) EXPECT_EQ(w.openSong(c.path), c.error) << c.path.toStdString();
+  EXPECT_EQ(w.saveSong(w.workingFile()), SongFileError::SameFile);
+  EXPECT_EQ(w.saveSong(music + "no-such-folder/song.kzl"), SongFileError::CannotWrite);
+
+  ASSERT_TRUE(writeFile(music + "other", shortSong("\"x\",\"y\"\r\n")));
+  w.clickButton(Button::Play);
+  ASSERT_TRUE(w.player().playing());
+  EXPECT_EQ(w.saveSong(music + "during"), SongFileError::PlaybackRunning);
+  EXPECT_EQ(w.openSong(music + "other"), SongFileError::PlaybackRunning);
+  w.clickButton(Button::Stop);
+  EXPECT_EQ(w.saveSong(music + "after"), SongFileError::None);
+  EXPECT_EQ(fileContents(music + "after"), exampleSong());
+  EXPECT_EQ(fileContents(w.workingFile()), exampleSong());
+}
+
 TEST_F(SaveOpenTest, OpenDuringAPlaybackReplacesNothing) {
   ASSERT_TRUE(writeFile(music + "other", shortSong("\"x\",\"y\"\r\n")));
   ASSERT_TRUE(writeFile(w.workingFile(), exampleSong()));

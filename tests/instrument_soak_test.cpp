@@ -123,7 +123,7 @@ class Soak {
 
   // Ends what runs and lets the release time pass.
   void finish() {
-    if (w_.isRandomPlayerOn()) w_.clickButton(Button::Random);
+    if (w_.randomPlayer().isOn()) w_.clickButton(Button::Random);
     rig_.keys.releaseAll();
     pass(1500);
   }

@@ -10,7 +10,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "instrument/KnobScale.h"
 #include "keyboard/KeyboardWidget.h"
 #include "support/InstrumentRig.h"
 #include "support/ScopedLanguage.h"
@@ -147,7 +146,7 @@ TEST(WindowAccessibility, TheKnobsAreSlidersWithTheirValueAndRangeWhichAReaderCa
   instrument::Instrument& m = rig.instrument();
   octaveValue->setCurrentValue(3);
   EXPECT_EQ(m.activeKeyboard().baseNote(), 48);
-  EXPECT_DOUBLE_EQ(m.knobTop(Knob::Octave), instrument::knobscale::octaveTop(48));
+  EXPECT_EQ(m.panel().baseNote, 48);
   EXPECT_EQ(value(&octave), "C3");
   volumeValue->setCurrentValue(100);
   EXPECT_EQ(m.activeKeyboard().velocity(), 100);

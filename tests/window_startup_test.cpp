@@ -48,8 +48,8 @@ TEST(WindowStartUp, PanelFollowsTheLowerKeyboardAfterFirstShow) {
   EXPECT_EQ(m.upperKeyboard().computerKeyBlock(), keyboard::ComputerKeyBlock::Keypad);
   EXPECT_FALSE(m.upperKeyboard().showKeyNames());
   EXPECT_TRUE(m.lowerKeyboard().showKeyNames());
-  EXPECT_DOUBLE_EQ(m.knobTop(Knob::Octave), 600);
-  EXPECT_DOUBLE_EQ(m.knobTop(Knob::Volume), 360);
+  EXPECT_EQ(m.panel().baseNote, 36);
+  EXPECT_EQ(m.panel().velocity, 128);  // the volume knob at its top
   EXPECT_EQ(w.soundPanel().knob(Knob::Octave).y(), 40);  // 600 twips
   EXPECT_EQ(w.soundPanel().knob(Knob::Volume).y(), 24);  // 360 twips
   EXPECT_EQ(w.button(Button::AutoMute).face(), pictures::ButtonFace::Normal);

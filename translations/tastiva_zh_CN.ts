@@ -309,18 +309,6 @@
         <translation>音乐文件无法写入（%1），录制已停止；此前录下的内容都已保留。</translation>
     </message>
     <message>
-        <source>Tastiva songs (*.kzl)</source>
-        <translation>  *.kzl(KZ音乐文件 ) (*.kzl)</translation>
-    </message>
-    <message>
-        <source>Save the song</source>
-        <translation>保存音乐</translation>
-    </message>
-    <message>
-        <source>Open a song</source>
-        <translation>打开音乐文件</translation>
-    </message>
-    <message>
         <source>The song name cannot hold “%1”: song files keep their names in the GBK code page.</source>
         <translation>音乐名不能含有“%1”：音乐文件以 GBK 编码保存名字。</translation>
     </message>
@@ -1083,14 +1071,6 @@
         <translation>无法读取音乐文件 %1（%2）。</translation>
     </message>
     <message>
-        <source>No temporary folder could be made (%1).</source>
-        <translation>无法创建临时文件夹（%1）。</translation>
-    </message>
-    <message>
-        <source>The song file %1 could not be copied.</source>
-        <translation>无法复制音乐文件 %1。</translation>
-    </message>
-    <message>
         <source>The song file %1 could not be played.</source>
         <translation>无法播放音乐文件 %1。</translation>
     </message>
@@ -1125,6 +1105,21 @@
     <message>
         <source>The gain drove some samples past full scale; they were clipped.</source>
         <translation>增益使部分采样超出满刻度，已被削波。</translation>
+    </message>
+</context>
+<context>
+    <name>SongFilePrompts</name>
+    <message>
+        <source>Tastiva songs (*.kzl)</source>
+        <translation>  *.kzl(KZ音乐文件 ) (*.kzl)</translation>
+    </message>
+    <message>
+        <source>Save the song</source>
+        <translation>保存音乐</translation>
+    </message>
+    <message>
+        <source>Open a song</source>
+        <translation>打开音乐文件</translation>
     </message>
 </context>
 <context>

@@ -25,13 +25,14 @@ InProcessWindow::InProcessWindow() : home_("tastiva-bench-window") {
   services.timers = &platform::programTimers();
   services.keySources = &platform::applicationKeyboard();
   services.mouse = &platform::systemMouseButtons();
-  services.dialogs = &platform::systemFileDialogs();
   services.random = &random;
   services.beep = [] {};
   services.tell = [](const QString&) {};
   services.dataFolder = QString::fromStdString(home_.path() + "/data/Tastiva/");
   instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
-  window_ = std::make_unique<MainWindow>(*instrument_, MainWindowServices{});
+  MainWindowServices windowServices;
+  windowServices.dialogs = &platform::systemFileDialogs();
+  window_ = std::make_unique<MainWindow>(*instrument_, std::move(windowServices));
 }
 
 InProcessWindow::~InProcessWindow() {

@@ -100,7 +100,7 @@ void openOnceDrawn(MainWindow& window, const QString& song) {
         opening_ = true;
         // Queued: runs once this frame is painted.
         QTimer::singleShot(0, this, [this] {
-          window_.instrument().openSongFile(song_);
+          window_.openSong(song_);
           deleteLater();
         });
       }
@@ -171,7 +171,6 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
   services.timers = &platform::programTimers();
   services.keySources = &platform::applicationKeyboard();
   services.mouse = &platform::systemMouseButtons();
-  services.dialogs = &platform::systemFileDialogs();
   static song::TimeSeededUniformSource random;
   services.random = &random;
   services.beep = [] { QApplication::beep(); };

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/SongPerformance.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "export/ExportText.h"
@@ -43,10 +42,6 @@ PerformanceOutcome failure(const QString& sentence) { return {std::nullopt, sent
 }  // namespace
 
 PerformanceOutcome performSong(const QString& songPath) {
-  QTemporaryDir dataFolder;
-  if (!dataFolder.isValid())
-    return failure(SongExport::tr("No temporary folder could be made (%1).").arg(dataFolder.errorString()));
-
   platform::ManualClock clock;
   RecordingMidiSystem midi([&clock] { return clock.nowMilliseconds(); });
   midi::MidiOutput output(midi);
@@ -58,18 +53,15 @@ PerformanceOutcome performSong(const QString& songPath) {
   services.timers = &clock;
   services.keySources = &untouchedKeys;
   services.mouse = &mouse;
-  services.dataFolder = dataFolder.path() + "/";
+  // No data folder: the song plays from where it is, and nothing is kept.
   instrument::Instrument instrument(std::move(services));
   instrument.windowShown();
 
-  if (!QFile::copy(songPath, instrument.workingFile()))
-    return failure(SongExport::tr("The song file %1 could not be copied.").arg(songPath));
-  const song::SongHeader header = song::readHeader(instrument.workingFile());
-
-  // The play button's own steps, on the copy: whatever it reads, the export holds.
-  instrument.playSong();
-  if (!instrument.player().playing())
+  // The play button's own steps: whatever it reads, the export holds. Only
+  // a regular file: a device or a pipe might never end.
+  if (!QFileInfo(songPath).isFile() || !instrument.playSongFile(songPath))
     return failure(SongExport::tr("The song file %1 could not be played.").arg(songPath));
+  const song::SongHeader header = song::readHeader(songPath);
   while (instrument.player().playing()) clock.advance(1);
   const std::int64_t playbackEnded = clock.nowMilliseconds();
   // A note struck before the end goes off by the 11th release tick after it.

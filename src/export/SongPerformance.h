@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A song as the program performs it. The instrument is built on virtual
-// time, without a window, starts up as when its window is shown, and plays
-// the song as its working file at once; every MIDI message it sends is kept
-// with its moment. The MIDI files and sound files
-// made from a song are made from this, so they hold exactly what the player
-// sends, release timing and all.
+// time, without a window or a data folder, starts up as when its window is
+// shown, and plays the song from where it is at once; every MIDI message it
+// sends is kept with its moment. The MIDI files and sound files made from a
+// song are made from this, so they hold exactly what the player sends,
+// release timing and all.
 #include <QString>
 #include <cstdint>
 #include <optional>

@@ -2,14 +2,11 @@
 #include "instrument/Instrument.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <cmath>
 
 #include "instrument/InstrumentObserver.h"
 #include "platform/PropertyBag.h"
 #include "platform/Timer.h"
-#include "song/WorkingFile.h"
 
 namespace instrument {
 namespace {
@@ -39,9 +36,9 @@ platform::PropertyBag upperKeyboardStoredValues() {
 QString SongNames::defaultSongName() { return Instrument::tr("Free play"); }
 QString SongNames::defaultPerformer() { return Instrument::tr("Anonymous"); }
 
-Instrument::Instrument(InstrumentServices services) : services_(std::move(services)) {
+Instrument::Instrument(InstrumentServices services)
+    : services_(std::move(services)), library_(services_.dataFolder) {
   setObserver(nullptr);
-  buttonEnabled_.fill(true);
   auto makeKeyboard = [this](const char* name) {
     return std::make_unique<PianoKeyboard>(name, *services_.output, *services_.timers, *services_.keySources,
                                            *services_.mouse);
@@ -58,8 +55,9 @@ Instrument::Instrument(InstrumentServices services) : services_(std::move(servic
   clockTimer_->setTickHandler([this] { clockTick(); });
   playerTimer_ = services_.timers->createTimer(10);
   playerTimer_->setTickHandler([this] { player_->tick(); });
-  randomPlayerTimer_ = services_.timers->createTimer(kRandomPlayerStartMs);
-  randomPlayerTimer_->setTickHandler([this] { randomPlayerTick(); });
+  randomPlayer_ = std::make_unique<RandomPlayer>(
+      *services_.timers, services_.random, services_.timeOfDay,
+      [this](std::int16_t key, std::int16_t holdTicks) { active_->playKey(key, holdTicks); });
   recorder_ = std::make_unique<song::Recorder>(*clockTimer_, *services_.timers);
   player_ = std::make_unique<song::Player>(*playerTimer_, *this);
 
@@ -69,14 +67,8 @@ Instrument::Instrument(InstrumentServices services) : services_(std::move(servic
   std::int16_t key = 24;
   onKeyStruck(*lower_, *upper_, key);
 
-  dataFolder_ = services_.dataFolder;
-  if (!dataFolder_.endsWith('/')) dataFolder_ += '/';
-  QDir().mkpath(dataFolder_);
-
   lower_->start();
   upper_->start();
-
-  if (!QFileInfo::exists(musicFolder())) QDir().mkdir(musicFolder());
   clockTimer_->setEnabled(true);
 }
 
@@ -100,33 +92,45 @@ void Instrument::outputReopened() {
   upper_->setInstrument(upper_->instrument());
 }
 
-QString Instrument::workingFile() const { return song::workingFilePath(dataFolder_); }
-
 void Instrument::clickButton(Button button) {
   switch (button) {
     case Button::Close: observer_->closeRequested(); break;
     case Button::Record: toggleRecording(); break;
     case Button::Play: playSong(); break;
-    case Button::Save: saveSong(); break;
-    case Button::Open: openSong(); break;
+    case Button::Save: observer_->songPathWanted(SongFileAction::Save); break;
+    case Button::Open: observer_->songPathWanted(SongFileAction::Open); break;
     case Button::KeyNames: toggleKeyNames(); break;
     case Button::AutoMute: toggleAutoMute(); break;
     case Button::Stop: stop(); break;
     case Button::Lock: toggleLock(); break;
-    case Button::Random: toggleRandomPlayer(); break;
+    case Button::Random: randomPlayer_->toggle(); break;
   }
 }
 
-void Instrument::setButtonsEnabled(std::initializer_list<Button> buttons, bool enabled) {
-  for (Button button : buttons) {
-    buttonEnabled_[indexOf(button)] = enabled;
-    observer_->buttonChanged(button);
+ButtonState Instrument::buttonState(Button button) const {
+  return buttonStateIn(mode_, {player_->locked(), panel_.autoMute}, button);
+}
+
+void Instrument::setMode(Mode mode) {
+  const bool promptChanged = (mode == Mode::AskingSongName) != (mode_ == Mode::AskingSongName);
+  mode_ = mode;
+  showButtons();
+  // Told once the buttons are back, so that the focus can return to one.
+  if (promptChanged) observer_->songNamePromptChanged();
+}
+
+void Instrument::showButtons() {
+  for (std::size_t i = 0; i < kButtonCount; ++i) {
+    const ButtonState state = buttonState(Button(i));
+    if (state == buttonsShown_[i]) continue;
+    buttonsShown_[i] = state;
+    observer_->buttonChanged(Button(i));
   }
 }
 
-void Instrument::setButtonLit(Button button, bool lit) {
-  buttonLit_[indexOf(button)] = lit;
-  observer_->buttonChanged(button);
+void Instrument::appendRecord(const song::RecordBytes& record) {
+  if (!isRecording()) return;
+  if (!recorder_->appendRecord(record)) recordingFailed();
 }
 
 void Instrument::setKeyboardsEnabled(bool enabled) {
@@ -169,9 +173,8 @@ void Instrument::clockTick() {
 void Instrument::onKeyStruck(PianoKeyboard& struck, PianoKeyboard& other, std::int16_t& key) {
   if (recorder_->awaitsFirstNote() || active_ != &struck) {
     active_ = &struck;
-    if (isRecording())
-      appendRecord(song::keyboardSwitchRecord(&struck == lower_.get() ? song::KeyboardId::Lower
-                                                                      : song::KeyboardId::Upper));
+    appendRecord(
+        song::keyboardSwitchRecord(&struck == lower_.get() ? song::KeyboardId::Lower : song::KeyboardId::Upper));
     // The panel shows the other keyboard's settings until now: only what
     // differs between the two needs to change.
     if (other.instrument() != struck.instrument()) selectInstrument(struck.instrument());

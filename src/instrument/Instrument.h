@@ -16,6 +16,10 @@
 #include <vector>
 
 #include "instrument/Controls.h"
+#include "instrument/Mode.h"
+#include "instrument/PanelState.h"
+#include "instrument/RandomPlayer.h"
+#include "instrument/SongLibrary.h"
 #include "midi/ShortMessage.h"
 #include "keyboard/PianoKeyboard.h"
 #include "song/Player.h"
@@ -27,7 +31,6 @@ namespace midi {
 class MidiOutput;
 }
 namespace platform {
-class FileDialogs;
 class KeyStateSourceFactory;
 class MouseButtonState;
 class Timer;
@@ -40,14 +43,13 @@ class InstrumentObserver;
 
 // What the instrument takes from outside: the MIDI output both keyboards
 // share, time, the computer keyboard and mouse button, the per-user data
-// folder, the file dialogs and the random player's numbers.
+// folder and the random player's numbers.
 struct InstrumentServices {
   midi::MidiOutput* output = nullptr;
   platform::TimerFactory* timers = nullptr;
   platform::KeyStateSourceFactory* keySources = nullptr;
   platform::MouseButtonState* mouse = nullptr;
-  QString dataFolder;  // the songs' folder; made when missing
-  platform::FileDialogs* dialogs = nullptr;
+  QString dataFolder;  // the songs' folder; made when missing; none: no song is kept on the disk
   song::UniformSource* random = nullptr;
   std::function<float()> timeOfDay;  // seconds since midnight; the system clock when empty
   std::function<void()> beep;
@@ -74,7 +76,6 @@ class Instrument : public song::PlaybackTarget {
 
   static constexpr int kTransposeCount = 12;    // C to B
   static constexpr int kInstrumentCount = 128;  // the General MIDI programs
-  static constexpr int kRandomPlayerStartMs = 500;
 
   // Both keyboards start: the output opens and the computer keyboard is
   // taken. Throws keyboard::KeyboardSourceError when it cannot be.
@@ -103,21 +104,25 @@ class Instrument : public song::PlaybackTarget {
   // The keyboard played last; the panel acts on it.
   PianoKeyboard& activeKeyboard() { return *active_; }
 
-  QString dataFolder() const { return dataFolder_; }
-  QString musicFolder() const { return dataFolder_ + "Music"; }
-  QString workingFile() const;
+  const SongLibrary& songLibrary() const { return library_; }
+  QString dataFolder() const { return library_.dataFolder(); }
+  QString musicFolder() const { return library_.musicFolder(); }
+  QString workingFile() const { return library_.workingFile(); }
 
   // ---- Buttons ----
   void clickButton(Button button);
-  bool isButtonEnabled(Button button) const { return buttonEnabled_[indexOf(button)]; }
-  // Record while recording, lock while locked, auto-mute while the active keyboard mutes.
-  bool isButtonLit(Button button) const { return buttonLit_[indexOf(button)]; }
+  Mode mode() const { return mode_; }
+  // From the mode's table: record is lit while recording, lock while
+  // locked, auto-mute while the panel shows the active keyboard muting.
+  ButtonState buttonState(Button button) const;
+  bool isButtonEnabled(Button button) const { return buttonState(button).enabled; }
+  bool isButtonLit(Button button) const { return buttonState(button).lit; }
 
   // ---- Sound panel: it always acts on the active keyboard and, while
   // recording, writes each change as a setting record ----
-  // The key list's and the instrument list's entry, -1 before the first.
-  int transposeChoice() const { return transposeChoice_; }
-  int instrumentChoice() const { return instrumentChoice_; }
+  const PanelState& panel() const { return panel_; }
+  int transposeChoice() const { return panel_.transposeChoice; }
+  int instrumentChoice() const { return panel_.instrumentChoice; }
   // Choosing an entry, as the user does in a list. False when the list has no such entry.
   bool selectTranspose(int index);
   bool selectInstrument(int index);
@@ -130,17 +135,11 @@ class Instrument : public song::PlaybackTarget {
   void showAutoMute();
   void toggleKeyNames();
   void toggleAutoMute();
-  // Knob drags; y is the pointer's position within the knob, in twips.
-  void knobPressed(Knob knob, double y);
-  void knobMoved(Knob knob, double y);
-  void knobReleased(Knob knob);
-  // The knob's top edge on the panel, in twips: it shows the value.
-  double knobTop(Knob knob) const { return knobTops_[indexOf(knob)]; }
 
   // ---- Recorder ----
   void toggleRecording();
   // While the prompt is up the keyboards and most buttons wait for its answer.
-  bool isAskingSongName() const { return askingSongName_; }
+  bool isAskingSongName() const { return mode_ == Mode::AskingSongName; }
   // The prompt's answer. A name with a character the song file cannot hold
   // is refused with a sentence, and the prompt stays: false then.
   bool confirmSongName(const SongNames& names);
@@ -148,24 +147,27 @@ class Instrument : public song::PlaybackTarget {
   // keyboards and the working file are as they were before the record click.
   void cancelSongName();
   void stopRecording();
+  // From the record click on, the prompt included.
   bool isRecording() const { return recorder_->recording(); }
-  void appendRecord(const song::RecordBytes& record);
   void recordNote(std::int16_t key);
   const song::Recorder& recorder() const { return *recorder_; }
   const SongNames& songNames() const { return songNames_; }
 
   // ---- Player, save and open, random player ----
+  // The play button: the working file plays (made empty when missing).
   void playSong();
+  // Any song plays as the working file does, with the panel following its
+  // settings; false, with nothing changed, when it cannot be opened.
+  bool playSongFile(const QString& path);
   void stop();
   void toggleLock();
-  void saveSong();
-  void openSong();
-  // What opening does once `path` is chosen: the song is copied over the
-  // working file, its names shown, and it plays.
-  void openSongFile(const QString& path);
-  void toggleRandomPlayer();
-  bool isRandomPlayerOn() const;
-  int randomInterval() const;
+  // The save and open buttons ask the view for a path (InstrumentObserver::
+  // songPathWanted); the view then calls these. Nothing is copied while a
+  // playback holds the working file.
+  SongFileError saveSong(const QString& path);
+  // The song is copied over the working file, its names shown, and it plays.
+  SongFileError openSong(const QString& path);
+  const RandomPlayer& randomPlayer() const { return *randomPlayer_; }
   const song::Player& player() const { return *player_; }
 
   // ---- A MIDI keyboard playing it ----
@@ -187,14 +189,22 @@ class Instrument : public song::PlaybackTarget {
  private:
   void onKeyStruck(PianoKeyboard& struck, PianoKeyboard& other, std::int16_t& key);
   void clockTick();
-  void randomPlayerTick();
-  void placeKnob(Knob knob, double top);
+  void showKnobValue(Knob knob, std::int16_t value);
+  void showAutoMuteAs(bool on);
   void choiceMade();
+  bool startPlayback(const QString& path, bool createIfMissing);
   void beginRecording();
   void recordingFailed();
   void endRecordingOnFailure(const QString& sentence);
-  void setButtonsEnabled(std::initializer_list<Button> buttons, bool enabled);
-  void setButtonLit(Button button, bool lit);
+  // Every change of the mode, the lock or the auto-mute shown goes through
+  // here: the buttons whose state changed are redrawn.
+  void setMode(Mode mode);
+  void showButtons();
+  // The mode to return to when a recording or its prompt ends.
+  Mode modeAfterRecording() const { return player_->playing() ? Mode::Playing : Mode::Idle; }
+  // The one place that writes a panel change or a keyboard switch into the
+  // song: only while recording.
+  void appendRecord(const song::RecordBytes& record);
   void setKeyboardsEnabled(bool enabled);
   void setSongNames(const SongNames& names);
 
@@ -203,33 +213,26 @@ class Instrument : public song::PlaybackTarget {
   std::unique_ptr<PianoKeyboard> lower_;
   std::unique_ptr<PianoKeyboard> upper_;
   PianoKeyboard* active_ = nullptr;
-  QString dataFolder_;
+  SongLibrary library_;
 
-  std::array<bool, kButtonCount> buttonEnabled_{};
-  std::array<bool, kButtonCount> buttonLit_{};
+  Mode mode_ = Mode::Idle;
+  std::array<ButtonState, kButtonCount> buttonsShown_{};  // as the view was told last
 
-  int transposeChoice_ = -1;
-  int instrumentChoice_ = -1;
-  std::array<double, kKnobCount> knobTops_{600, 360};
-  double knobGrabOffset_ = 0;
-  std::int16_t knobMovesSkipped_ = 0;  // only every 5th move acts
+  PanelState panel_;
 
-  bool askingSongName_ = false;
-  // What the record click changed, for a cancelled prompt to put back.
+  // What the record click changed beside the mode, for a cancelled prompt to put back.
   struct BeforePrompt {
-    std::array<bool, kButtonCount> buttonEnabled{};
     bool lowerEnabled = true;
     bool upperEnabled = true;
   } beforePrompt_;
   SongNames songNames_;
   bool songNamesAreDefaults_ = true;
-  QString lastChosenPath_;  // the name chosen last in either file dialog
 
   std::unique_ptr<platform::Timer> clockTimer_;         // 10 ms: the recorder's ticks and the clock
   std::unique_ptr<platform::Timer> playerTimer_;        // 10 ms: the player engine
-  std::unique_ptr<platform::Timer> randomPlayerTimer_;  // the random player's next strike
   std::unique_ptr<song::Recorder> recorder_;
   std::unique_ptr<song::Player> player_;
+  std::unique_ptr<RandomPlayer> randomPlayer_;
   int clockSecond_ = -1;  // the second of the day the clock shows
   std::optional<int> splitNote_;
 };

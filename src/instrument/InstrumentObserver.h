@@ -8,6 +8,8 @@
 
 namespace instrument {
 
+enum class SongFileAction { Save, Open };
+
 class InstrumentObserver {
  public:
   virtual ~InstrumentObserver() = default;
@@ -23,6 +25,9 @@ class InstrumentObserver {
   // The clock entered a new second.
   virtual void clockSecondChanged(QTime) {}
   virtual void closeRequested() {}
+  // The save or open button was clicked: the view asks for the path and
+  // calls Instrument::saveSong or openSong with it.
+  virtual void songPathWanted(SongFileAction) {}
 };
 
 }  // namespace instrument

@@ -8,13 +8,17 @@
 #include "common/LeadingNumber.h"
 #include "instrument/Instrument.h"
 #include "instrument/InstrumentObserver.h"
-#include "instrument/KnobScale.h"
 
 namespace instrument {
 
-void Instrument::placeKnob(Knob knob, double top) {
-  knobTops_[indexOf(knob)] = top;
+void Instrument::showKnobValue(Knob knob, std::int16_t value) {
+  (knob == Knob::Octave ? panel_.baseNote : panel_.velocity) = value;
   observer_->panelChanged();
+}
+
+void Instrument::showAutoMuteAs(bool on) {
+  panel_.autoMute = on;
+  showButtons();
 }
 
 void Instrument::choiceMade() {
@@ -23,37 +27,37 @@ void Instrument::choiceMade() {
 
 void Instrument::applyBaseNote(std::int16_t baseNote) {
   if (baseNote != active_->baseNote()) active_->setBaseNote(baseNote);
-  placeKnob(Knob::Octave, knobscale::octaveTop(active_->baseNote()));
-  if (isRecording()) appendRecord(song::baseNoteRecord(active_->baseNote()));
+  showKnobValue(Knob::Octave, active_->baseNote());
+  appendRecord(song::baseNoteRecord(active_->baseNote()));
 }
 
 void Instrument::applyVelocity(std::int16_t velocity) {
   active_->setVelocity(velocity);
-  placeKnob(Knob::Volume, knobscale::volumeTop(velocity));
-  if (isRecording()) appendRecord(song::velocityRecord(active_->velocity()));
+  showKnobValue(Knob::Volume, velocity);
+  appendRecord(song::velocityRecord(active_->velocity()));
 }
 
 void Instrument::showAutoMute() {
-  setButtonLit(Button::AutoMute, active_->autoMute());
-  if (isRecording()) appendRecord(song::autoMuteRecord(active_->autoMute()));
+  showAutoMuteAs(active_->autoMute());
+  appendRecord(song::autoMuteRecord(active_->autoMute()));
 }
 
 bool Instrument::selectTranspose(int index) {
   if (index < -1 || index >= kTransposeCount) return false;
-  transposeChoice_ = index;
+  panel_.transposeChoice = index;
   observer_->panelChanged();
-  active_->setTranspose(transposeChoice_);
-  if (isRecording()) appendRecord(song::transposeRecord(active_->transpose()));
+  active_->setTranspose(index);
+  appendRecord(song::transposeRecord(active_->transpose()));
   choiceMade();
   return true;
 }
 
 bool Instrument::selectInstrument(int index) {
   if (index < -1 || index >= kInstrumentCount) return false;
-  instrumentChoice_ = index;
+  panel_.instrumentChoice = index;
   observer_->panelChanged();
-  active_->setInstrument(static_cast<std::int16_t>(instrumentChoice_));
-  if (isRecording()) appendRecord(song::instrumentRecord(active_->instrument()));
+  active_->setInstrument(static_cast<std::int16_t>(index));
+  appendRecord(song::instrumentRecord(active_->instrument()));
   choiceMade();
   return true;
 }
@@ -66,23 +70,6 @@ void Instrument::noteLengthEdited(const QString& text) {
   lower_->setReleaseStepMs(length);
   upper_->setReleaseStepMs(length);
   choiceMade();
-}
-
-void Instrument::knobPressed(Knob, double y) { knobGrabOffset_ = y; }
-
-void Instrument::knobReleased(Knob) { knobGrabOffset_ = 0; }
-
-void Instrument::knobMoved(Knob knob, double y) {
-  ++knobMovesSkipped_;
-  if (knobMovesSkipped_ < 5) return;
-  knobMovesSkipped_ = 0;
-  const double moved =
-      std::clamp(std::nearbyint(knobTop(knob) + y - knobGrabOffset_), knobscale::kTopMin, knobscale::kTopMax);
-  if (knobGrabOffset_ != 0) placeKnob(knob, moved);
-  if (knob == Knob::Octave)
-    applyBaseNote(knobscale::baseNoteAt(knobTop(knob)));
-  else
-    applyVelocity(knobscale::velocityAt(knobTop(knob)));
 }
 
 void Instrument::toggleKeyNames() { active_->setShowKeyNames(!active_->showKeyNames()); }

@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Playing the working file, stopping, the lock that keeps the player's
-// setting records from the panel, what the player does to the instrument,
-// and the random player.
+// setting records from the panel, and what the player does to the instrument.
 #include "instrument/Instrument.h"
-#include "instrument/KnobScale.h"
 #include "platform/Timer.h"
-#include "song/TimeSeededUniformSource.h"
 
 namespace instrument {
 
-void Instrument::playSong() {
-  // A working file that can be neither opened nor created leaves everything as it was.
-  if (!player_->start(workingFile())) return;
+// A working file that can be neither opened nor created leaves everything as it was.
+void Instrument::playSong() { startPlayback(workingFile(), /*createIfMissing=*/true); }
+
+bool Instrument::playSongFile(const QString& path) { return startPlayback(path, /*createIfMissing=*/false); }
+
+bool Instrument::startPlayback(const QString& path, bool createIfMissing) {
+  if (!player_->start(path, createIfMissing)) return false;
   setKeyboardsEnabled(false);
-  setButtonsEnabled({Button::Record}, false);
+  if (mode_ == Mode::Idle) setMode(Mode::Playing);
+  return true;
 }
 
 void Instrument::stop() {
@@ -26,13 +28,13 @@ void Instrument::stop() {
 }
 
 void Instrument::playbackEnded() {
-  setButtonsEnabled({Button::Record}, true);
+  if (mode_ == Mode::Playing) setMode(Mode::Idle);
   setKeyboardsEnabled(true);
 }
 
 void Instrument::toggleLock() {
   player_->setLocked(!player_->locked());
-  setButtonLit(Button::Lock, player_->locked());
+  showButtons();
 }
 
 void Instrument::switchKeyboard(std::int16_t keyboard) {
@@ -48,18 +50,18 @@ bool Instrument::applySetting(const song::SongRecord& record) {
       return selectTranspose(value);
     case song::RecordKind::Velocity:
       active_->setVelocity(value);
-      placeKnob(Knob::Volume, knobscale::volumeTop(value));
+      showKnobValue(Knob::Volume, value);
       return true;
     case song::RecordKind::Instrument:
       active_->setInstrument(value);
       return selectInstrument(value);
     case song::RecordKind::BaseNote:
       active_->setBaseNote(value);
-      placeKnob(Knob::Octave, knobscale::octaveTop(active_->baseNote()));
+      showKnobValue(Knob::Octave, active_->baseNote());
       return true;
     case song::RecordKind::AutoMute:
       active_->setAutoMute(record.valueIsTrue);
-      setButtonLit(Button::AutoMute, active_->autoMute());
+      showAutoMuteAs(active_->autoMute());
       return true;
     default:
       return true;
@@ -67,19 +69,5 @@ bool Instrument::applySetting(const song::SongRecord& record) {
 }
 
 void Instrument::playNote(std::int16_t key, std::int16_t holdTicks) { active_->playKey(key, holdTicks); }
-
-void Instrument::toggleRandomPlayer() { randomPlayerTimer_->setEnabled(!randomPlayerTimer_->isEnabled()); }
-
-bool Instrument::isRandomPlayerOn() const { return randomPlayerTimer_->isEnabled(); }
-
-int Instrument::randomInterval() const { return randomPlayerTimer_->interval(); }
-
-void Instrument::randomPlayerTick() {
-  const float now = services_.timeOfDay ? services_.timeOfDay() : song::secondsSinceMidnight();
-  const song::RandomStep step = song::drawRandomStep(*services_.random, now);
-  randomPlayerTimer_->setInterval(step.intervalMs);
-  // The key stays lit for the interval as the timer took it.
-  active_->playKey(step.keyIndex, song::holdTicksForInterval(randomPlayerTimer_->interval()));
-}
 
 }  // namespace instrument

@@ -41,17 +41,12 @@ void Instrument::toggleRecording() {
     stopRecording();
     return;
   }
-  beforePrompt_ = {buttonEnabled_, lower_->isEnabled(), upper_->isEnabled()};
+  beforePrompt_ = {lower_->isEnabled(), upper_->isEnabled()};
   recorder_->setRecording(true);
-  setButtonsEnabled({Button::Play}, false);
   if (services_.beep) services_.beep();
   setKeyboardsEnabled(false);
-  setButtonsEnabled({Button::Close, Button::Record, Button::Play, Button::Save, Button::Open, Button::KeyNames,
-                     Button::AutoMute, Button::Stop},
-                    false);
   // The sequence goes on when the prompt is answered (beginRecording).
-  askingSongName_ = true;
-  observer_->songNamePromptChanged();
+  setMode(Mode::AskingSongName);
 }
 
 bool Instrument::confirmSongName(const SongNames& names) {
@@ -68,30 +63,23 @@ bool Instrument::confirmSongName(const SongNames& names) {
                          .arg(refused));
     return false;
   }
-  askingSongName_ = false;
   setKeyboardsEnabled(true);
-  setButtonsEnabled({Button::Close, Button::Record, Button::KeyNames, Button::AutoMute, Button::Stop}, true);
-  // Told once the buttons are back, so that the focus can return to one.
-  observer_->songNamePromptChanged();
+  if (mode_ == Mode::AskingSongName) setMode(Mode::Recording);
   setSongNames(names);
   if (recorder_->recording() && !recorder_->fileOpen()) beginRecording();
   return true;
 }
 
 void Instrument::cancelSongName() {
-  if (!askingSongName_) return;
-  askingSongName_ = false;
+  if (mode_ != Mode::AskingSongName) return;
   // The working file is replaced only after OK: nothing on disk to undo.
   recorder_->setRecording(false);
   lower_->setEnabled(beforePrompt_.lowerEnabled);
   upper_->setEnabled(beforePrompt_.upperEnabled);
-  for (std::size_t i = 0; i < kButtonCount; ++i) setButtonsEnabled({Button(i)}, beforePrompt_.buttonEnabled[i]);
-  setButtonLit(Button::Record, false);
-  observer_->songNamePromptChanged();
+  setMode(modeAfterRecording());
 }
 
 void Instrument::beginRecording() {
-  setButtonLit(Button::Record, true);
   const bool created = recorder_->begin(workingFile(), songNames_.songName, songNames_.performer,
                                         settingsOf(*upper_), settingsOf(*lower_));
   // Not created: the old song is still there; created but the settings
@@ -106,15 +94,10 @@ void Instrument::beginRecording() {
 
 void Instrument::stopRecording() {
   recorder_->setRecording(false);
-  setButtonsEnabled({Button::Play, Button::Save, Button::Open}, true);
-  setButtonLit(Button::Record, false);
+  setMode(modeAfterRecording());
   const song::Recorder::EndOutcome outcome = recorder_->end();
   if (outcome != song::Recorder::EndOutcome::Ended && services_.tell)
     services_.tell(sentenceForEnd(outcome, recorder_->errorText()));
-}
-
-void Instrument::appendRecord(const song::RecordBytes& record) {
-  if (!recorder_->appendRecord(record)) recordingFailed();
 }
 
 void Instrument::recordNote(std::int16_t key) {
@@ -132,8 +115,7 @@ void Instrument::recordingFailed() {
 void Instrument::endRecordingOnFailure(const QString& sentence) {
   recorder_->abandon();
   recorder_->setRecording(false);
-  setButtonsEnabled({Button::Play, Button::Save, Button::Open}, true);
-  setButtonLit(Button::Record, false);
+  setMode(modeAfterRecording());
   if (services_.tell) services_.tell(sentence);
 }
 

@@ -11,11 +11,11 @@ Player::Player(platform::Timer& engineTimer, PlaybackTarget& target)
   batch_.reserve(kMaxBatch);
 }
 
-bool Player::start(const QString& path) {
+bool Player::start(const QString& path, bool createIfMissing) {
   // The new file is opened before the old one is let go, so a failed start
   // leaves a running playback as it was.
   auto reader = std::make_unique<SongFileReader>();
-  if (!reader->open(path, /*createIfMissing=*/true)) return false;
+  if (!reader->open(path, createIfMissing)) return false;
   reader_ = std::move(reader);
   nextRecordNumber_ = kFirstRecordNumber;
   timer_.setEnabled(true);

@@ -46,9 +46,10 @@ class Player {
   // `engineTimer` is the instrument's 10 ms player timer, off at start.
   Player(platform::Timer& engineTimer, PlaybackTarget& target);
 
-  // Starts (or restarts, from record 10) playing the file. False, with
-  // nothing changed, when the file can be neither opened nor created.
-  bool start(const QString& path);
+  // Starts (or restarts, from record 10) playing the file, made empty when
+  // missing if `createIfMissing`. False, with nothing changed, when the file
+  // can be neither opened nor created.
+  bool start(const QString& path, bool createIfMissing = true);
   // Stops: timer off, file closed. Batch wait and wait counter stay.
   void stop();
   bool playing() const { return reader_ && reader_->isOpen(); }

@@ -5,14 +5,14 @@
 // kTopMax. The panel places the knobs here and the background draws their
 // tracks beneath them.
 #include "instrument/Controls.h"
-#include "instrument/KnobScale.h"
+#include "window/KnobScale.h"
 
 namespace knobplaces {
 
 inline constexpr double kWidth = 165;
 inline constexpr double kHeight = 285;
-inline constexpr double kTravelTop = instrument::knobscale::kTopMin;
-inline constexpr double kTravelBottom = instrument::knobscale::kTopMax;
+inline constexpr double kTravelTop = knobscale::kTopMin;
+inline constexpr double kTravelBottom = knobscale::kTopMax;
 inline constexpr double kOctaveLeft = 8190;
 inline constexpr double kVolumeLeft = 8690;
 

@@ -2,7 +2,7 @@
 #pragma once
 // A knob of the sound panel. It only paints the knob picture and reports its
 // mouse events, with the pointer's vertical position in twips from the
-// knob's exact top edge; the instrument decides where the knob goes.
+// knob's exact top edge; the panel's KnobDrags decide where the knob goes.
 //
 // For screen readers it is a slider: the panel tells it the value it stands
 // for and its range, and a value asked for (by a screen reader, or with the

@@ -28,6 +28,7 @@
 #include "window/KnobWidget.h"
 #include "window/MuteZone.h"
 #include "window/PictureButton.h"
+#include "window/SongFilePrompts.h"
 #include "window/SongNamePanel.h"
 #include "window/SoundSettingsDialog.h"
 #include "window/SoundPanel.h"
@@ -96,6 +97,7 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
 
   addDisplay();
   soundPanel_ = new SoundPanel(instrument_, this);
+  if (services_.dialogs) songFiles_ = std::make_unique<SongFilePrompts>(instrument_, *services_.dialogs);
   addButtons();
   songNamePanel_ = new SongNamePanel(this);
   connect(songNamePanel_, &SongNamePanel::accepted, this, &MainWindow::songNameConfirmed);
@@ -438,6 +440,17 @@ void MainWindow::clockSecondChanged(QTime now) {
 }
 
 void MainWindow::closeRequested() { close(); }
+
+void MainWindow::songPathWanted(instrument::SongFileAction action) {
+  if (songFiles_) songFiles_->ask(action);
+}
+
+void MainWindow::openSong(const QString& path) {
+  if (songFiles_)
+    songFiles_->open(path);
+  else
+    instrument_.openSong(path);
+}
 
 // ---- Window drag and the donation link ----
 

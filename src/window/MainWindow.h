@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "instrument/Controls.h"
@@ -35,6 +36,7 @@ class SoundSettingsDialog;
 class QLabel;
 class MuteZone;
 class PictureButton;
+class SongFilePrompts;
 class SongNamePanel;
 class SoundPanel;
 class ClockLabel;
@@ -77,6 +79,8 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   // Made on first use; nullptr before.
   SoundSettingsDialog* soundSettings() { return soundSettings_; }
   void showSoundSettings();
+  // Opens a song as the open button's dialog would, with `path` chosen.
+  void openSong(const QString& path);
 
   // Window drag by the background; positions in twips, window coordinates.
   void backgroundPressed(QPointF position);
@@ -109,6 +113,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void panelChoiceMade() override;
   void clockSecondChanged(QTime now) override;
   void closeRequested() override;
+  void songPathWanted(instrument::SongFileAction action) override;
 
   void addDisplay();
   void addButtons();
@@ -135,6 +140,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   WindowLabel* donationLink_ = nullptr;
   SoundPanel* soundPanel_ = nullptr;
   SongNamePanel* songNamePanel_ = nullptr;
+  std::unique_ptr<SongFilePrompts> songFiles_;  // none without dialogs
   QPointer<QWidget> focusBeforePrompt_;  // given back when the prompt goes
   keyboard::KeyboardWidget* lowerView_ = nullptr;
   keyboard::KeyboardWidget* upperView_ = nullptr;

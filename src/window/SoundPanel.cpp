@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "instrument/Instrument.h"
-#include "instrument/KnobScale.h"
+#include "window/KnobScale.h"
 #include "keyboard/KeyboardAccessibility.h"
 #include "window/KnobPlaces.h"
 #include "window/KnobWidget.h"
@@ -43,7 +43,7 @@ void styleBox(QWidget* box) {
 }  // namespace
 
 SoundPanel::SoundPanel(instrument::Instrument& instrument, QWidget* window)
-    : QWidget(window), instrument_(instrument) {
+    : QWidget(window), instrument_(instrument), knobDrags_(instrument) {
   setGeometry(window->rect());
   addKnob(instrument::Knob::Octave);
   addKnob(instrument::Knob::Volume);
@@ -72,9 +72,9 @@ WindowLabel* SoundPanel::addCaption(double left, double width, double roomLeft, 
 
 void SoundPanel::addKnob(instrument::Knob which) {
   auto* knob = new KnobWidget(this);
-  connect(knob, &KnobWidget::pressed, this, [this, which](double y) { instrument_.knobPressed(which, y); });
-  connect(knob, &KnobWidget::moved, this, [this, which](double y) { instrument_.knobMoved(which, y); });
-  connect(knob, &KnobWidget::released, this, [this, which] { instrument_.knobReleased(which); });
+  connect(knob, &KnobWidget::pressed, this, [this, which](double y) { knobDrags_.pressed(which, y); });
+  connect(knob, &KnobWidget::moved, this, [this, which](double y) { knobDrags_.moved(which, y); });
+  connect(knob, &KnobWidget::released, this, [this, which] { knobDrags_.released(which); });
   // A value asked for by a screen reader or a key: the octave is the one of the lowest key's C.
   connect(knob, &KnobWidget::valueRequested, this, [this, which](int value) {
     if (which == instrument::Knob::Octave)
@@ -154,13 +154,13 @@ void SoundPanel::showValues() {
   if (instrumentList_->currentIndex() != instrument_.instrumentChoice())
     instrumentList_->setCurrentIndex(instrument_.instrumentChoice());
   for (instrument::Knob knob : {instrument::Knob::Octave, instrument::Knob::Volume})
-    knobs_[instrument::indexOf(knob)]->placeAt(knobplaces::leftOf(knob), instrument_.knobTop(knob));
+    knobs_[instrument::indexOf(knob)]->placeAt(knobplaces::leftOf(knob), knobDrags_.top(knob));
   // What each knob's place stands for: the octave of the lowest key's C
   // (base note 36 is C2), the velocity (the top of the track is 128, which
   // the keyboards play as 127).
-  const int baseNote = instrument::knobscale::baseNoteAt(instrument_.knobTop(instrument::Knob::Octave));
+  const int baseNote = knobscale::baseNoteAt(knobDrags_.top(instrument::Knob::Octave));
   knob(instrument::Knob::Octave).showValue(baseNote / 12 - 1, -1, 3, keyboard::noteName(baseNote));
   const int velocity =
-      std::min<int>(instrument::knobscale::velocityAt(instrument_.knobTop(instrument::Knob::Volume)), 127);
+      std::min<int>(knobscale::velocityAt(knobDrags_.top(instrument::Knob::Volume)), 127);
   knob(instrument::Knob::Volume).showValue(velocity, 0, 127, QString::number(velocity));
 }

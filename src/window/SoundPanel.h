@@ -10,6 +10,7 @@
 #include <array>
 
 #include "instrument/Controls.h"
+#include "window/KnobDrags.h"
 #include "window/ListBox.h"
 
 class QLineEdit;
@@ -45,6 +46,7 @@ class SoundPanel : public QWidget {
   void retranslate();
 
   instrument::Instrument& instrument_;
+  KnobDrags knobDrags_;
   std::array<KnobWidget*, instrument::kKnobCount> knobs_{};
   std::array<WindowLabel*, kCaptionCount> captions_{};
   QLineEdit* noteLengthBox_ = nullptr;

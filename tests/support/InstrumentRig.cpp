@@ -9,12 +9,14 @@ InstrumentRig::InstrumentRig(const QString& dataFolder) {
   services.keySources = &keys;
   services.mouse = &mouse;
   services.dataFolder = dataFolder_;
-  services.dialogs = &dialogs;
   services.random = &random;
   services.timeOfDay = [] { return 43200.0f; };
   services.beep = [this] { ++beeps; };
   services.tell = [this](const QString& sentence) { told.push_back(sentence); };
   instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
+  songFiles_ = std::make_unique<SongFilePrompts>(*instrument_, dialogs);
+  knobs_ = std::make_unique<KnobDrags>(*instrument_);
+  instrument_->setObserver(this);
 }
 
 InstrumentRig::~InstrumentRig() = default;
@@ -25,6 +27,7 @@ WindowRig::WindowRig(const QString& donationAddress, const QString& dataFolder) 
   MainWindowServices services;
   services.donationAddress = donationAddress;
   services.openUrl = [this](const QString& url) { openedUrls.push_back(url); };
+  services.dialogs = &dialogs;
   window_ = std::make_unique<MainWindow>(*instrument_, std::move(services));
 }
 

@@ -18,6 +18,8 @@
 #include "support/FakeMidiSystem.h"
 #include "instrument/Instrument.h"
 #include "window/MainWindow.h"
+#include "window/KnobDrags.h"
+#include "window/SongFilePrompts.h"
 
 // Answers every dialog at once with `answer` (nothing = cancelled).
 class FakeFileDialogs : public platform::FileDialogs {
@@ -66,8 +68,10 @@ class ScriptedUniformSource : public song::UniformSource {
   void reseed(float) override { ++reseeds; }
 };
 
-// The instrument alone, as the program builds it, on these fakes.
-class InstrumentRig {
+// The instrument alone, as the program builds it, on these fakes; its save
+// and open buttons ask the fake dialogs, and its knobs are dragged, as the
+// window's are.
+class InstrumentRig : private instrument::InstrumentObserver {
  public:
   explicit InstrumentRig(const QString& dataFolder = {});
   virtual ~InstrumentRig();
@@ -75,6 +79,8 @@ class InstrumentRig {
   InstrumentRig& operator=(const InstrumentRig&) = delete;
 
   instrument::Instrument& instrument() { return *instrument_; }
+  SongFilePrompts& songFiles() { return *songFiles_; }
+  KnobDrags& knobs() { return *knobs_; }
   // What showing the window does to the instrument: its first-shown steps.
   void show();
   // Advances virtual time in steps of 1 ms.
@@ -99,6 +105,12 @@ class InstrumentRig {
 
  protected:
   std::unique_ptr<instrument::Instrument> instrument_;
+
+ private:
+  void songPathWanted(instrument::SongFileAction action) override { songFiles_->ask(action); }
+
+  std::unique_ptr<SongFilePrompts> songFiles_;
+  std::unique_ptr<KnobDrags> knobs_;
 
  private:
   QTemporaryDir temp_;

@@ -2,11 +2,11 @@
 #pragma once
 // Where a knob of the sound panel stands for a value, and which value a
 // knob's place stands for. Places are the knob's top edge in twips, from
-// 360 (highest) to 1320 (lowest).
+// 360 (highest) to 1320 (lowest); a value beyond the travel puts it beyond.
 #include <cmath>
 #include <cstdint>
 
-namespace instrument::knobscale {
+namespace knobscale {
 
 inline constexpr double kTopMin = 360;
 inline constexpr double kTopMax = 1320;
@@ -23,4 +23,4 @@ inline std::int16_t velocityAt(double top) {
   return static_cast<std::int16_t>(std::nearbyint(128 - (top - kTopMin) / 7.5));
 }
 
-}  // namespace instrument::knobscale
+}  // namespace knobscale

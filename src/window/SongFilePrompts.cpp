@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/SongFilePrompts.h"
+
+#include <optional>
+
+#include "instrument/Instrument.h"
+#include "platform/FileDialogs.h"
+
+namespace {
+
+// The song file type of the dialogs: a description and the pattern *.kzl
+// (in Chinese the description "  *.kzl(KZ音乐文件 )").
+QString songFilter() { return SongFilePrompts::tr("Tastiva songs (*.kzl)"); }
+
+}  // namespace
+
+SongFilePrompts::SongFilePrompts(instrument::Instrument& instrument, platform::FileDialogs& dialogs)
+    : instrument_(instrument), dialogs_(dialogs) {}
+
+void SongFilePrompts::ask(instrument::SongFileAction action) {
+  if (action == instrument::SongFileAction::Save)
+    askSaveName();
+  else
+    askOpenName();
+}
+
+// A failed copy leaves both files as they were and says nothing, as a
+// cancelled dialog does.
+void SongFilePrompts::askSaveName() {
+  lastChosenPath_ = instrument::SongLibrary::proposedFileName(instrument_.songNames().songName);
+  auto chosen = [this](std::optional<QString> path) {
+    if (!path) return;
+    lastChosenPath_ = *path;
+    instrument_.saveSong(*path);
+  };
+  dialogs_.askSaveName(tr("Save the song"), instrument_.musicFolder(), lastChosenPath_, songFilter(), chosen);
+}
+
+void SongFilePrompts::askOpenName() {
+  auto chosen = [this](std::optional<QString> path) {
+    if (path) open(*path);
+  };
+  dialogs_.askOpenName(tr("Open a song"), instrument_.musicFolder(), lastChosenPath_, songFilter(), chosen);
+}
+
+void SongFilePrompts::open(const QString& path) {
+  lastChosenPath_ = path;
+  instrument_.openSong(path);
+}
