@@ -26,7 +26,7 @@ class SupervisorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     outputs.ports = {"synth-box:in"};
-    outputs.chosenPort = "synth-box:in";
+    outputs.settings.setMidiOutput("synth-box:in");
     supervisor = makeSupervisor();
     // Start-up opens the default output as the keyboards do.
     ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
@@ -45,11 +45,7 @@ class SupervisorTest : public ::testing::Test {
       output.selectProgram(1, 0, 12);
     };
     services.tell = [this](const QString& sentence) { told.push_back(sentence); };
-    services.storeSetting = [this](const QString& key, const QString& value) {
-      stored[key] = value;
-      if (key == "midi/output") outputs.chosenPort = value.toStdString();
-      if (key == "midi/input") outputs.chosenSource = value.toStdString();
-    };
+    services.settings = &outputs.settings;
     services.connectInput = [this](const std::string& source) {
       connections.push_back(source);
       return source.empty() || std::find(outputs.sources.begin(), outputs.sources.end(), source) != outputs.sources.end();
@@ -67,7 +63,6 @@ class SupervisorTest : public ::testing::Test {
   int reopenings = 0;
   std::vector<std::string> connections;  // what the input was told to connect to
   std::vector<QString> told;
-  std::map<QString, QString> stored;
 };
 
 TEST_F(SupervisorTest, AVanishedPortFallsBackToTheSynthWithinASecondAndComesBackWithinTwo) {
@@ -102,8 +97,8 @@ TEST_F(SupervisorTest, AVanishedPortFallsBackToTheSynthWithinASecondAndComesBack
 // unplugged and plugged in again, is connected by the first look that
 // finds it, once.
 TEST_F(SupervisorTest, AChosenSourceIsConnectedWhenItIsPluggedInAndAgainAfterItWasUnplugged) {
-  outputs.chosenSource = "Keystation 49";
-  supervisor->connectInput(outputs.chosenSource);  // start-up, before the keyboard is there
+  outputs.settings.setMidiInput("Keystation 49");
+  supervisor->connectInput("Keystation 49");  // start-up, before the keyboard is there
   clock.advance(2000);
   EXPECT_EQ(connections, std::vector<std::string>{"Keystation 49"});
 
@@ -129,10 +124,9 @@ TEST_F(SupervisorTest, AChosenSourceIsConnectedWhenItIsPluggedInAndAgainAfterItW
 }
 
 TEST_F(SupervisorTest, ASoundServerThatGoesAwayIsRetriedEveryTwoSecondsUntilItIsBack) {
-  outputs.chosenPort.clear();
   supervisor->chooseBuiltInSynth();
   ASSERT_EQ(playing(), Kind::BuiltInSynth);
-  EXPECT_EQ(stored["midi/output"], "");
+  EXPECT_EQ(outputs.settings.midiOutput(), "");
   const int before = reopenings;
 
   outputs.synthAnswering = false;  // the server was killed
@@ -160,7 +154,7 @@ TEST_F(SupervisorTest, AChoiceSwitchesAtOnceAndEndsWhatSoundsOnTheOldOutput) {
   takeSent();
   supervisor->chooseBuiltInSynth();
   EXPECT_EQ(playing(), Kind::BuiltInSynth);
-  EXPECT_EQ(stored["midi/output"], "");
+  EXPECT_EQ(outputs.settings.midiOutput(), "");
   const auto sent = takeSent();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.front(), "port:synth-box:in 80 3C 00");
@@ -226,7 +220,7 @@ TEST_F(SupervisorTest, TheOwnPortIsAnOutputLikeAPortAndTellsNewListenersTheInstr
   output.noteOn(0, 60, 127);
   takeSent();
   supervisor->choosePort(midi::kOwnPortChoice);
-  EXPECT_EQ(stored["midi/output"], "(own port)");
+  EXPECT_EQ(outputs.settings.midiOutput(), "(own port)");
   ASSERT_EQ(playing(), Kind::OwnPort);
   EXPECT_EQ(takeSent(), (std::vector<std::string>{"port:synth-box:in 80 3C 00", "own B0 00 00", "own C0 00 00",
                                                    "own B1 00 00", "own C1 0C 00"}));

@@ -2,7 +2,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -29,7 +28,7 @@
 #include "platform/Language.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
-#include "platform/SettingsFile.h"
+#include "platform/Settings.h"
 #include "platform/TerminationSignals.h"
 #include "song/TimeSeededUniformSource.h"
 #include "window/MainWindow.h"
@@ -159,7 +158,7 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
   midi::systemMidi().setSynthLoadsInBackground(true);
   midi::MidiOutput output(midi::systemMidi());
 
-  const QSettings settings;
+  const platform::Settings settings;
   instrument::InstrumentServices services;
   services.output = &output;
   services.timers = &platform::programTimers();
@@ -173,15 +172,14 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
   services.dataFolder =
       QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tastiva/";
   MainWindowServices windowServices;
-  windowServices.donationAddress = settings.value("links/donation").toString();
+  windowServices.donationAddress = settings.donationAddress();
   windowServices.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
   windowServices.soundfontInUse = [] { return QString::fromStdString(midi::systemMidi().builtInSynth().soundfont()); };
   windowServices.closing = [] { ProgramEnding::begin(); };
 
   try {
     instrument::Instrument instrument(std::move(services));
-    const QString split = platform::storedSetting("midi/split");
-    if (!split.isEmpty()) instrument.setSplitNote(split.toInt());
+    instrument.setSplitNote(settings.splitNote());
     midi::MidiInput input([&instrument](const std::vector<midi::ShortMessage>& batch) { instrument.playIncoming(batch); });
     midi::OutputSupervisor::Services soundServices;
     soundServices.output = &output;
@@ -190,11 +188,11 @@ int playInstrument(const CommandLine& command, int argc, char** argv) {
     soundServices.work = &midi::threadWork();
     soundServices.reopened = [&instrument] { instrument.outputReopened(); };
     soundServices.tell = tellInPassing;
-    soundServices.storeSetting = platform::storeSetting;
+    soundServices.settings = &settings;
     soundServices.connectInput = [&input](const std::string& source) { return input.open(source); };
     midi::OutputSupervisor sound(std::move(soundServices));
     // Opened off the window's thread: a JACK server may keep it waiting.
-    sound.connectInput(platform::storedSetting("midi/input").toStdString());
+    sound.connectInput(settings.midiInput());
     sound.start(/*ownTimer=*/false);  // the window's clock gives it its seconds
     windowServices.sound = &sound;
     windowServices.dialogs = &platform::systemFileDialogs();

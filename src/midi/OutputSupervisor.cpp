@@ -11,6 +11,7 @@
 #include "midi/FluidSynthGlue.h"
 #include "midi/MidiOutput.h"
 #include "midi/OwnPortOutput.h"
+#include "platform/Settings.h"
 #include "platform/Timer.h"
 
 namespace midi {
@@ -248,7 +249,7 @@ QString OutputSupervisor::ownPortName() { return tr("Tastiva's own port (for oth
 void OutputSupervisor::chooseBuiltInSynth() { choosePort({}); }
 
 void OutputSupervisor::choosePort(const std::string& name) {
-  if (services_.storeSetting) services_.storeSetting(QStringLiteral("midi/output"), QString::fromStdString(name));
+  if (services_.settings) services_.settings->setMidiOutput(name);
   survey_.chosenPort = name;
   changed();
   if (!survey_.capturePath.empty()) return;  // the capture file wins over every choice
@@ -256,7 +257,7 @@ void OutputSupervisor::choosePort(const std::string& name) {
 }
 
 void OutputSupervisor::chooseSource(const std::string& name) {
-  if (services_.storeSetting) services_.storeSetting(QStringLiteral("midi/input"), QString::fromStdString(name));
+  if (services_.settings) services_.settings->setMidiInput(name);
   survey_.chosenSource = name;
   changed();
   whenIdle([this, name] { connectInput(name); });
@@ -283,7 +284,7 @@ void OutputSupervisor::chooseSoundfont(const QString& path, std::function<void(c
                done(tr("%1 is not a soundfont that loads; the one in use stays.").arg(path));
                return changed();
              }
-             if (services_.storeSetting) services_.storeSetting(QStringLiteral("synth/soundfont"), path);
+             if (services_.settings) services_.settings->setSoundfont(path);
              done({});
              // The synthesizer comes up again with the new soundfont.
              restartSynthIfPlaying();
@@ -292,13 +293,12 @@ void OutputSupervisor::chooseSoundfont(const QString& path, std::function<void(c
 }
 
 void OutputSupervisor::chooseAudioSystem(const QString& name) {
-  if (services_.storeSetting) services_.storeSetting(QStringLiteral("synth/audio"), name == "auto" ? QString() : name);
+  if (services_.settings) services_.settings->setAudioSystem(name);
   whenIdle([this] { restartSynthIfPlaying(); });
 }
 
 void OutputSupervisor::chooseJackAutoconnect(bool connect) {
-  if (services_.storeSetting)
-    services_.storeSetting(QStringLiteral("synth/jack-autoconnect"), connect ? QString() : QStringLiteral("false"));
+  if (services_.settings) services_.settings->setJackAutoconnect(connect);
   whenIdle([this] { restartSynthIfPlaying(); });
 }
 

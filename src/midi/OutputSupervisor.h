@@ -29,6 +29,7 @@
 #include "midi/RecoverableOutputs.h"
 
 namespace platform {
+class Settings;
 class Timer;
 class TimerFactory;
 }  // namespace platform
@@ -68,8 +69,8 @@ class OutputSupervisor {
     std::function<void()> reopened;
     // Tells the player, in one sentence, that the sound went elsewhere.
     std::function<void(const QString& sentence)> tell;
-    // Writes a setting of Tastiva.conf; an empty value removes it.
-    std::function<void(const QString& key, const QString& value)> storeSetting;
+    // Where the player's choices are kept (none: they are not).
+    const platform::Settings* settings = nullptr;
     // Off the GUI thread: the MIDI input connects to the source (empty:
     // none). False when the source was not there.
     std::function<bool(const std::string& source)> connectInput;

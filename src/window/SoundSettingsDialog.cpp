@@ -17,7 +17,7 @@
 #include "midi/OutputSupervisor.h"
 #include "midi/OwnPortOutput.h"
 #include "platform/FileDialogs.h"
-#include "platform/SettingsFile.h"
+#include "platform/Settings.h"
 
 namespace {
 
@@ -138,12 +138,12 @@ void SoundSettingsDialog::refresh() {
   }
   outputs_->setCurrentIndex(std::max(0, outputs_->findData(QString::fromStdString(chosen), kPortRole)));
 
-  const QString soundfont = platform::storedSetting("synth/soundfont");
+  const platform::Settings settings;
+  const QString soundfont = settings.soundfont();
   soundfont_->setText(soundfont.isEmpty() ? tr("the system's General MIDI soundfont") : soundfont);
-  const QString audio = platform::storedSetting("synth/audio");
-  audioSystems_->setCurrentIndex(std::max(0, audioSystems_->findData(audio)));
+  audioSystems_->setCurrentIndex(std::max(0, audioSystems_->findData(settings.audioSystem())));
   const QSignalBlocker quiet(jackAutoconnect_);
-  jackAutoconnect_->setChecked(platform::storedSetting("synth/jack-autoconnect") != "false");
+  jackAutoconnect_->setChecked(settings.jackAutoconnect());
 
   const bool captured = !sound_.capturePath().empty();
   capture_->setVisible(captured);
