@@ -16,6 +16,7 @@
 #include "midi/OutputSupervisor.h"
 #include "midi/SystemMidi.h"
 #include "platform/QtTimerFactory.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Settings.h"
 #include "support/InstrumentRig.h"
 #include "support/JackTestServer.h"
@@ -56,7 +57,7 @@ class SoundSettingsThroughJack : public ::testing::Test {
     services.output = output.get();
     services.system = system.get();
     services.timers = &platform::programTimers();
-    services.work = &midi::threadWork();
+    services.work = &platform::threadWork();
     services.reopened = [this] {  // what the keyboards send after each new output
       output->selectProgram(0, 0, 0);
       output->selectProgram(1, 0, 12);

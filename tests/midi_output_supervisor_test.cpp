@@ -17,6 +17,7 @@
 #include "midi/OwnPortOutput.h"
 #include "platform/ManualClock.h"
 #include "support/FakeOutputs.h"
+#include "window/SoundWording.h"
 
 namespace {
 
@@ -44,7 +45,9 @@ class SupervisorTest : public ::testing::Test {
       output.selectProgram(0, 0, 0);
       output.selectProgram(1, 0, 12);
     };
-    services.tell = [this](const QString& sentence) { told.push_back(sentence); };
+    services.fellBack = [this](midi::OutputSupervisor::FallBack why) {
+      told.push_back(SoundWording::fellBack(why, supervisor->playing()));
+    };
     services.settings = &outputs.settings;
     services.connectInput = [this](const std::string& source) {
       connections.push_back(source);
@@ -52,6 +55,7 @@ class SupervisorTest : public ::testing::Test {
     };
     return std::make_unique<midi::OutputSupervisor>(std::move(services));
   }
+  QString nowPlaying() const { return SoundWording::nowPlaying(supervisor->playing()); }
   Kind playing() const { return outputs.stateOf(output.handle()).kind; }
   std::vector<std::string> takeSent() { return std::exchange(outputs.sent, {}); }
 
@@ -78,7 +82,7 @@ TEST_F(SupervisorTest, AVanishedPortFallsBackToTheSynthWithinASecondAndComesBack
                                                    "synth C1 0C 00"}));
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].contains("Built-in synthesizer, JACK, 5.3 ms buffer")) << told[0].toStdString();
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Built-in synthesizer, JACK, 5.3 ms buffer");
+  EXPECT_EQ(nowPlaying(), "Built-in synthesizer, JACK, 5.3 ms buffer");
 
   output.noteOn(0, 62, 127);  // sounding on the synth when the port returns
   outputs.ports = {"synth-box:in"};
@@ -89,7 +93,7 @@ TEST_F(SupervisorTest, AVanishedPortFallsBackToTheSynthWithinASecondAndComesBack
   EXPECT_EQ(takeSent(), (std::vector<std::string>{"synth 80 3E 00", "port:synth-box:in B0 00 00",
                                                    "port:synth-box:in C0 00 00", "port:synth-box:in B1 00 00",
                                                    "port:synth-box:in C1 0C 00"}));
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "MIDI port synth-box:in (JACK)");
+  EXPECT_EQ(nowPlaying(), "MIDI port synth-box:in (JACK)");
   EXPECT_EQ(told.size(), 1u) << "a return to the chosen port is no surprise";
 }
 
@@ -134,7 +138,7 @@ TEST_F(SupervisorTest, ASoundServerThatGoesAwayIsRetriedEveryTwoSecondsUntilItIs
   clock.advance(1000);
   EXPECT_EQ(playing(), Kind::None);
   EXPECT_EQ(outputs.synthStops, 1);
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Silent: no output answers (retrying)");
+  EXPECT_EQ(nowPlaying(), "Silent: no output answers (retrying)");
   takeSent();
   output.noteOn(0, 60, 127);  // the keyboards play on into silence
   EXPECT_TRUE(takeSent().empty());
@@ -170,9 +174,9 @@ TEST_F(SupervisorTest, AWedgedServerKeepsTheWindowFreeAndTheLineSaysSo) {
   EXPECT_TRUE(supervisor->busy());
   EXPECT_EQ(playing(), Kind::None);
   clock.advance(2000);
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Silent: no output answers (retrying)");
+  EXPECT_EQ(nowPlaying(), "Silent: no output answers (retrying)");
   clock.advance(1500);
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Silent: the sound server does not answer (waiting)");
+  EXPECT_EQ(nowPlaying(), "Silent: the sound server does not answer (waiting)");
   supervisor->chooseBuiltInSynth();  // waits for the job, then the last choice wins
   work.finishAll();
   EXPECT_FALSE(supervisor->busy());
@@ -186,7 +190,7 @@ TEST_F(SupervisorTest, TheCaptureFileWinsOverEveryChoice) {
   supervisor->choosePort("synth-box:in");
   supervisor->chooseBuiltInSynth();
   EXPECT_EQ(playing(), Kind::Capture);
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Capture file: /tmp/capture.txt");
+  EXPECT_EQ(nowPlaying(), "Capture file: /tmp/capture.txt");
 }
 
 // The idle program looks only at what can change what it plays: with the
@@ -224,7 +228,7 @@ TEST_F(SupervisorTest, TheOwnPortIsAnOutputLikeAPortAndTellsNewListenersTheInstr
   ASSERT_EQ(playing(), Kind::OwnPort);
   EXPECT_EQ(takeSent(), (std::vector<std::string>{"port:synth-box:in 80 3C 00", "own B0 00 00", "own C0 00 00",
                                                    "own B1 00 00", "own C1 0C 00"}));
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Tastiva's own port (for other programs)");
+  EXPECT_EQ(nowPlaying(), "Tastiva's own port (for other programs)");
 
   clock.advance(1000);
   EXPECT_TRUE(takeSent().empty()) << "nobody new listens";

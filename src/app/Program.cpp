@@ -14,12 +14,14 @@
 #include "midi/OutputSupervisor.h"
 #include "midi/SystemMidi.h"
 #include "platform/ApplicationKeyState.h"
+#include "platform/BackgroundWork.h"
 #include "platform/FileDialogs.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/TerminationSignals.h"
 #include "platform/XKeyEventTap.h"
 #include "window/MainWindow.h"
+#include "window/SoundWording.h"
 
 Program::Program() : output_(midi::systemMidi()) {
   // The window shows while the synthesizer's soundfont loads.
@@ -45,9 +47,11 @@ Program::Program() : output_(midi::systemMidi()) {
   soundServices.output = &output_;
   soundServices.system = &midi::systemMidi();
   soundServices.timers = &platform::programTimers();
-  soundServices.work = &midi::threadWork();
+  soundServices.work = &platform::threadWork();
   soundServices.reopened = [this] { instrument_->outputReopened(); };
-  soundServices.tell = tellInPassing;
+  soundServices.fellBack = [this](midi::OutputSupervisor::FallBack why) {
+    tellInPassing(SoundWording::fellBack(why, supervisor_->playing()));
+  };
   soundServices.settings = &settings_;
   soundServices.connectInput = [this](const std::string& source) { return input_->open(source); };
   supervisor_ = std::make_unique<midi::OutputSupervisor>(std::move(soundServices));

@@ -18,6 +18,7 @@
 #include "midi/OwnPortOutput.h"
 #include "platform/FileDialogs.h"
 #include "platform/Settings.h"
+#include "window/SoundWording.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void SoundSettingsDialog::refresh() {
   // The entries as they should be: (text, port name).
   std::vector<std::pair<QString, QString>> entries{
       {tr("Built-in synthesizer"), QString()},
-      {midi::OutputSupervisor::ownPortName(), QString::fromLatin1(midi::kOwnPortChoice)}};
+      {SoundWording::ownPortName(), QString::fromLatin1(midi::kOwnPortChoice)}};
   bool chosenListed = chosen.empty() || chosen == midi::kOwnPortChoice;
   for (const midi::MidiPort& port : sound_.ports()) {
     const QString name = QString::fromStdString(port.name);
@@ -150,7 +151,7 @@ void SoundSettingsDialog::refresh() {
   capture_->setText(tr("Capture file: %1").arg(QString::fromStdString(sound_.capturePath())));
   for (QWidget* control : std::initializer_list<QWidget*>{outputs_, soundfontButton_, audioSystems_, jackAutoconnect_})
     control->setEnabled(!captured);
-  nowPlaying_->setText(sound_.nowPlayingThrough());
+  nowPlaying_->setText(SoundWording::nowPlaying(sound_.playing()));
   if (inputs_) refreshInputs();
 }
 
@@ -228,9 +229,9 @@ void SoundSettingsDialog::chooseSoundfont() {
   dialogs_.askOpenName(tr("Choose a soundfont"), QStringLiteral("/usr/share/sounds/sf2"), QString(),
                        tr("Soundfonts (*.sf2 *.sf3)"), [self](std::optional<QString> path) {
                          if (!path || !self) return;
-                         self->sound_.chooseSoundfont(*path, [self](const QString& problem) {
+                         self->sound_.chooseSoundfont(*path, [self, path = *path](bool loads) {
                            if (!self) return;
-                           self->problem_->setText(problem);
+                           self->problem_->setText(loads ? QString() : SoundWording::soundfontRefused(path));
                            self->refresh();
                          });
                        });

@@ -18,6 +18,7 @@
 #include "midi/OutputSupervisor.h"
 #include "midi/OwnPortOutput.h"
 #include "midi/RecoverableOutputs.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Settings.h"
 
 // Ports and a synthesizer that tests switch on and off; every message is
@@ -116,7 +117,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
 };
 
 // Jobs wait until the test lets them run, as a slow sound server would.
-class HeldWork : public midi::BackgroundWork {
+class HeldWork : public platform::BackgroundWork {
  public:
   bool holding = false;
   std::deque<std::pair<std::function<void()>, std::function<void()>>> waiting;
