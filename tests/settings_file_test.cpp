@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as the player and other programs see it: each key's
 // default when it is missing, what a stored value that fails its check
 // reads as, and the exact text each choice leaves in the file.

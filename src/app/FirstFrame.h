@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens a song right after the window has drawn itself for the first time.
 // That first frame takes tens of milliseconds; started before it, the song's

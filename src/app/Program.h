@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The playing program, made of its parts in the order each needs the ones
 // before it: the output, the instrument that plays into it, the MIDI input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the program says something to the player: on stderr, where a terminal
 // shows it, and in a box where it would go unseen there.

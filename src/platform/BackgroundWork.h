@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Work that may block (opening a sound server's output, listing its ports)
 // run away from the GUI thread, its end handed back to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's settings, each key with its default and its check, kept in
 // $XDG_CONFIG_HOME/Tastiva/Tastiva.conf (what QSettings("Tastiva", "Tastiva")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sentences about where the sound goes: the line that says what plays,
 // what the player is told when the sound went elsewhere on its own, and a
