@@ -17,7 +17,8 @@
 #include "midi/OutputSupervisor.h"
 #include "midi/SystemMidi.h"
 #include "platform/QtTimerFactory.h"
-#include "platform/SettingsFile.h"
+#include "platform/BackgroundWork.h"
+#include "platform/Settings.h"
 #include "support/InstrumentRig.h"
 #include "support/JackTestServer.h"
 #include "support/ScopedEnvironment.h"
@@ -57,12 +58,12 @@ class SoundSettingsThroughJack : public ::testing::Test {
     services.output = output.get();
     services.system = system.get();
     services.timers = &platform::programTimers();
-    services.work = &midi::threadWork();
+    services.work = &platform::threadWork();
     services.reopened = [this] {  // what the keyboards send after each new output
       output->selectProgram(0, 0, 0);
       output->selectProgram(1, 0, 12);
     };
-    services.storeSetting = platform::storeSetting;
+    services.settings = &settings;
     supervisor = std::make_unique<midi::OutputSupervisor>(std::move(services));
     supervisor->start();
   }
@@ -95,6 +96,7 @@ class SoundSettingsThroughJack : public ::testing::Test {
   std::unique_ptr<TestChildProcess> dump;
   std::unique_ptr<midi::SystemMidi> system;
   std::unique_ptr<midi::MidiOutput> output;
+  platform::Settings settings;  // the program's settings file, in the temporary config
   std::unique_ptr<midi::OutputSupervisor> supervisor;
   FakeFileDialogs dialogs;
   std::unique_ptr<SoundSettingsDialog> dialog;
@@ -110,7 +112,7 @@ TEST_F(SoundSettingsThroughJack, ThePeersPortChosenInTheDialogGetsTheProgramsThe
   list.setCurrentIndex(index);
   emit list.activated(index);
   ASSERT_GE(runUntil([&] { return playing() == Kind::Port; }, 5s), 0);
-  EXPECT_EQ(platform::storedSetting("midi/output"), kDumpPort);
+  EXPECT_EQ(QString::fromStdString(settings.midiOutput()), kDumpPort);
   EXPECT_TRUE(dialog->nowPlayingLabel().text().contains(kDumpPort)) << dialog->nowPlayingLabel().text().toStdString();
   // The connection takes effect in a later cycle of the server.
   runUntil([] { return false; }, 300ms);
@@ -136,7 +138,7 @@ TEST_F(SoundSettingsThroughJack, APeerThatQuitsIsLeftWithinASecondAndReturnedToW
   std::printf("the sound fell back to the built-in synthesizer %lld ms after the peer quit\n", leftAfter);
   ASSERT_GE(leftAfter, 0);
   EXPECT_LE(leftAfter, 1000 + 300);  // a look a second, and the time the look takes
-  EXPECT_EQ(platform::storedSetting("midi/output"), kDumpPort) << "the choice stays";
+  EXPECT_EQ(QString::fromStdString(settings.midiOutput()), kDumpPort) << "the choice stays";
 
   startDump();
   const qint64 backAfter = runUntil([&] { return playing() == Kind::Port; }, 5s);

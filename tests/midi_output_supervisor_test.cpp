@@ -18,6 +18,7 @@
 #include "midi/OwnPortOutput.h"
 #include "platform/ManualClock.h"
 #include "support/FakeOutputs.h"
+#include "window/SoundWording.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class SupervisorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     outputs.ports = {"synth-box:in"};
-    outputs.chosenPort = "synth-box:in";
+    outputs.settings.setMidiOutput("synth-box:in");
     supervisor = makeSupervisor();
     // Start-up opens the default output as the keyboards do.
     ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
@@ -45,18 +46,17 @@ class SupervisorTest : public ::testing::Test {
       output.selectProgram(0, 0, 0);
       output.selectProgram(1, 0, 12);
     };
-    services.tell = [this](const QString& sentence) { told.push_back(sentence); };
-    services.storeSetting = [this](const QString& key, const QString& value) {
-      stored[key] = value;
-      if (key == "midi/output") outputs.chosenPort = value.toStdString();
-      if (key == "midi/input") outputs.chosenSource = value.toStdString();
+    services.fellBack = [this](midi::OutputSupervisor::FallBack why) {
+      told.push_back(SoundWording::fellBack(why, supervisor->playing()));
     };
+    services.settings = &outputs.settings;
     services.connectInput = [this](const std::string& source) {
       connections.push_back(source);
       return source.empty() || std::find(outputs.sources.begin(), outputs.sources.end(), source) != outputs.sources.end();
     };
     return std::make_unique<midi::OutputSupervisor>(std::move(services));
   }
+  QString nowPlaying() const { return SoundWording::nowPlaying(supervisor->playing()); }
   Kind playing() const { return outputs.stateOf(output.handle()).kind; }
   std::vector<std::string> takeSent() { return std::exchange(outputs.sent, {}); }
 
@@ -68,7 +68,6 @@ class SupervisorTest : public ::testing::Test {
   int reopenings = 0;
   std::vector<std::string> connections;  // what the input was told to connect to
   std::vector<QString> told;
-  std::map<QString, QString> stored;
 };
 
 TEST_F(SupervisorTest, AVanishedPortFallsBackToTheSynthWithinASecondAndComesBackWithinTwo) {
@@ -84,7 +83,7 @@ TEST_F(SupervisorTest, AVanishedPortFallsBackToTheSynthWithinASecondAndComesBack
                                                    "synth C1 0C 00"}));
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].contains("Built-in synthesizer, JACK, 5.3 ms buffer")) << told[0].toStdString();
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Built-in synthesizer, JACK, 5.3 ms buffer");
+  EXPECT_EQ(nowPlaying(), "Built-in synthesizer, JACK, 5.3 ms buffer");
 
   output.noteOn(0, 62, 127);  // sounding on the synth when the port returns
   outputs.ports = {"synth-box:in"};
@@ -95,7 +94,7 @@ TEST_F(SupervisorTest, AVanishedPortFallsBackToTheSynthWithinASecondAndComesBack
   EXPECT_EQ(takeSent(), (std::vector<std::string>{"synth 80 3E 00", "port:synth-box:in B0 00 00",
                                                    "port:synth-box:in C0 00 00", "port:synth-box:in B1 00 00",
                                                    "port:synth-box:in C1 0C 00"}));
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "MIDI port synth-box:in (JACK)");
+  EXPECT_EQ(nowPlaying(), "MIDI port synth-box:in (JACK)");
   EXPECT_EQ(told.size(), 1u) << "a return to the chosen port is no surprise";
 }
 
@@ -103,8 +102,8 @@ TEST_F(SupervisorTest, AVanishedPortFallsBackToTheSynthWithinASecondAndComesBack
 // unplugged and plugged in again, is connected by the first look that
 // finds it, once.
 TEST_F(SupervisorTest, AChosenSourceIsConnectedWhenItIsPluggedInAndAgainAfterItWasUnplugged) {
-  outputs.chosenSource = "Keystation 49";
-  supervisor->connectInput(outputs.chosenSource);  // start-up, before the keyboard is there
+  outputs.settings.setMidiInput("Keystation 49");
+  supervisor->connectInput("Keystation 49");  // start-up, before the keyboard is there
   clock.advance(2000);
   EXPECT_EQ(connections, std::vector<std::string>{"Keystation 49"});
 
@@ -130,10 +129,9 @@ TEST_F(SupervisorTest, AChosenSourceIsConnectedWhenItIsPluggedInAndAgainAfterItW
 }
 
 TEST_F(SupervisorTest, ASoundServerThatGoesAwayIsRetriedEveryTwoSecondsUntilItIsBack) {
-  outputs.chosenPort.clear();
   supervisor->chooseBuiltInSynth();
   ASSERT_EQ(playing(), Kind::BuiltInSynth);
-  EXPECT_EQ(stored["midi/output"], "");
+  EXPECT_EQ(outputs.settings.midiOutput(), "");
   const int before = reopenings;
 
   outputs.synthAnswering = false;  // the server was killed
@@ -141,7 +139,7 @@ TEST_F(SupervisorTest, ASoundServerThatGoesAwayIsRetriedEveryTwoSecondsUntilItIs
   clock.advance(1000);
   EXPECT_EQ(playing(), Kind::None);
   EXPECT_EQ(outputs.synthStops, 1);
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Silent: no output answers (retrying)");
+  EXPECT_EQ(nowPlaying(), "Silent: no output answers (retrying)");
   takeSent();
   output.noteOn(0, 60, 127);  // the keyboards play on into silence
   EXPECT_TRUE(takeSent().empty());
@@ -161,7 +159,7 @@ TEST_F(SupervisorTest, AChoiceSwitchesAtOnceAndEndsWhatSoundsOnTheOldOutput) {
   takeSent();
   supervisor->chooseBuiltInSynth();
   EXPECT_EQ(playing(), Kind::BuiltInSynth);
-  EXPECT_EQ(stored["midi/output"], "");
+  EXPECT_EQ(outputs.settings.midiOutput(), "");
   const auto sent = takeSent();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.front(), "port:synth-box:in 80 3C 00");
@@ -177,9 +175,9 @@ TEST_F(SupervisorTest, AWedgedServerKeepsTheWindowFreeAndTheLineSaysSo) {
   EXPECT_TRUE(supervisor->busy());
   EXPECT_EQ(playing(), Kind::None);
   clock.advance(2000);
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Silent: no output answers (retrying)");
+  EXPECT_EQ(nowPlaying(), "Silent: no output answers (retrying)");
   clock.advance(1500);
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Silent: the sound server does not answer (waiting)");
+  EXPECT_EQ(nowPlaying(), "Silent: the sound server does not answer (waiting)");
   supervisor->chooseBuiltInSynth();  // waits for the job, then the last choice wins
   work.finishAll();
   EXPECT_FALSE(supervisor->busy());
@@ -193,7 +191,7 @@ TEST_F(SupervisorTest, TheCaptureFileWinsOverEveryChoice) {
   supervisor->choosePort("synth-box:in");
   supervisor->chooseBuiltInSynth();
   EXPECT_EQ(playing(), Kind::Capture);
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Capture file: /tmp/capture.txt");
+  EXPECT_EQ(nowPlaying(), "Capture file: /tmp/capture.txt");
 }
 
 // The idle program looks only at what can change what it plays: with the
@@ -227,11 +225,11 @@ TEST_F(SupervisorTest, TheOwnPortIsAnOutputLikeAPortAndTellsNewListenersTheInstr
   output.noteOn(0, 60, 127);
   takeSent();
   supervisor->choosePort(midi::kOwnPortChoice);
-  EXPECT_EQ(stored["midi/output"], "(own port)");
+  EXPECT_EQ(outputs.settings.midiOutput(), "(own port)");
   ASSERT_EQ(playing(), Kind::OwnPort);
   EXPECT_EQ(takeSent(), (std::vector<std::string>{"port:synth-box:in 80 3C 00", "own B0 00 00", "own C0 00 00",
                                                    "own B1 00 00", "own C1 0C 00"}));
-  EXPECT_EQ(supervisor->nowPlayingThrough(), "Tastiva's own port (for other programs)");
+  EXPECT_EQ(nowPlaying(), "Tastiva's own port (for other programs)");
 
   clock.advance(1000);
   EXPECT_TRUE(takeSent().empty()) << "nobody new listens";

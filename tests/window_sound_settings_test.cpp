@@ -31,10 +31,7 @@ class SoundSettingsTest : public ::testing::Test {
     services.system = &outputs;
     services.timers = &clock;
     services.work = &work;
-    services.storeSetting = [this](const QString& key, const QString& value) {
-      stored[key] = value;
-      if (key == "midi/output") outputs.chosenPort = value.toStdString();
-    };
+    services.settings = &outputs.settings;
     supervisor = std::make_unique<midi::OutputSupervisor>(std::move(services));
     ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
     supervisor->start();
@@ -56,7 +53,6 @@ class SoundSettingsTest : public ::testing::Test {
   platform::ManualClock clock;
   HeldWork work;
   FakeFileDialogs dialogs;
-  std::map<QString, QString> stored;
   std::unique_ptr<midi::OutputSupervisor> supervisor;
   std::unique_ptr<SoundSettingsDialog> dialog;
 };
@@ -68,7 +64,7 @@ TEST_F(SoundSettingsTest, ListsTheOutputsAsTheyComeAndGoAndAppliesAChoiceAtOnce)
   EXPECT_EQ(dialog->nowPlayingLabel().text(), "Built-in synthesizer, JACK, 5.3 ms buffer");
 
   choose(2);
-  EXPECT_EQ(stored["midi/output"], "synth-box:in");
+  EXPECT_EQ(outputs.settings.midiOutput(), "synth-box:in");
   EXPECT_EQ(dialog->nowPlayingLabel().text(), "MIDI port synth-box:in (JACK)");
   output.noteOn(0, 60, 127);
   EXPECT_EQ(outputs.sent.back(), "port:synth-box:in 90 3C 7F");
@@ -85,7 +81,7 @@ TEST_F(SoundSettingsTest, ListsTheOutputsAsTheyComeAndGoAndAppliesAChoiceAtOnce)
   EXPECT_EQ(dialog->nowPlayingLabel().text(), "Built-in synthesizer, JACK, 5.3 ms buffer");
 
   choose(0);
-  EXPECT_EQ(stored["midi/output"], "");
+  EXPECT_EQ(outputs.settings.midiOutput(), "");
   EXPECT_EQ(entries(), (QStringList{"Built-in synthesizer", own, "second:in (JACK)"}));
 }
 
@@ -93,7 +89,7 @@ TEST_F(SoundSettingsTest, TheOwnPortIsListedAndChoosingItSavesIt) {
   ASSERT_EQ(entries(), (QStringList{"Built-in synthesizer", "Tastiva's own port (for other programs)",
                                     "synth-box:in (JACK)"}));
   choose(1);
-  EXPECT_EQ(stored["midi/output"], "(own port)");
+  EXPECT_EQ(outputs.settings.midiOutput(), "(own port)");
   EXPECT_EQ(dialog->nowPlayingLabel().text(), "Tastiva's own port (for other programs)");
   output.noteOn(0, 60, 127);
   EXPECT_EQ(outputs.sent.back(), "own 90 3C 7F");
@@ -117,7 +113,7 @@ TEST_F(SoundSettingsTest, ASoundfontThatDoesNotLoadIsRefusedInOneSentence) {
   const QString problem = dialog->problemLabel().text();
   EXPECT_TRUE(problem.contains("notes.sf2")) << problem.toStdString();
   EXPECT_TRUE(problem.endsWith('.'));
-  EXPECT_EQ(stored.count("synth/soundfont"), 0u);
+  EXPECT_EQ(outputs.settings.soundfont(), "");
   EXPECT_EQ(outputs.synthStops, 0) << "the synthesizer plays on";
 }
 

@@ -999,49 +999,6 @@
     </message>
 </context>
 <context>
-    <name>OutputSupervisor</name>
-    <message>
-        <source>The sound went away; Tastiva now plays through: %1.</source>
-        <translation>声音中断了；Tastiva 现在通过此处发声: %1。</translation>
-    </message>
-    <message>
-        <source>Capture file: %1</source>
-        <translation>记录文件: %1</translation>
-    </message>
-    <message>
-        <source>MIDI port %1 (%2)</source>
-        <translation>MIDI 端口 %1 (%2)</translation>
-    </message>
-    <message>
-        <source>Built-in synthesizer, %1, %2 ms buffer</source>
-        <translation>内置合成器，%1，%2 毫秒缓冲</translation>
-    </message>
-    <message>
-        <source>Silent: the sound server does not answer (waiting)</source>
-        <translation>无声: 声音服务器没有响应（等待中）</translation>
-    </message>
-    <message>
-        <source>Silent: no output answers (retrying)</source>
-        <translation>无声: 没有输出响应（重试中）</translation>
-    </message>
-    <message>
-        <source>%1 is not a soundfont that loads; the one in use stays.</source>
-        <translation>%1 不是可以载入的音色库；继续使用当前的音色库。</translation>
-    </message>
-    <message>
-        <source>Tastiva&apos;s own port (for other programs)</source>
-        <translation>Tastiva 自己的端口（供其他程序连接）</translation>
-    </message>
-    <message>
-        <source>The soundfont did not load; Tastiva now plays through: %1.</source>
-        <translation>音色库未能载入；Tastiva 现在改用：%1。</translation>
-    </message>
-    <message>
-        <source>Built-in synthesizer, loading the soundfont…</source>
-        <translation>内置合成器，正在载入音色库…</translation>
-    </message>
-</context>
-<context>
     <name>ProgramEnding</name>
     <message>
         <source>The sound output did not close within %1 s; Tastiva ends without it.</source>
@@ -1248,6 +1205,49 @@
     <message>
         <source>Soundfonts (*.sf2 *.sf3)</source>
         <translation>音色库 (*.sf2 *.sf3)</translation>
+    </message>
+</context>
+<context>
+    <name>SoundWording</name>
+    <message>
+        <source>The sound went away; Tastiva now plays through: %1.</source>
+        <translation>声音中断了；Tastiva 现在通过此处发声: %1。</translation>
+    </message>
+    <message>
+        <source>Capture file: %1</source>
+        <translation>记录文件: %1</translation>
+    </message>
+    <message>
+        <source>MIDI port %1 (%2)</source>
+        <translation>MIDI 端口 %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Built-in synthesizer, %1, %2 ms buffer</source>
+        <translation>内置合成器，%1，%2 毫秒缓冲</translation>
+    </message>
+    <message>
+        <source>Silent: the sound server does not answer (waiting)</source>
+        <translation>无声: 声音服务器没有响应（等待中）</translation>
+    </message>
+    <message>
+        <source>Silent: no output answers (retrying)</source>
+        <translation>无声: 没有输出响应（重试中）</translation>
+    </message>
+    <message>
+        <source>%1 is not a soundfont that loads; the one in use stays.</source>
+        <translation>%1 不是可以载入的音色库；继续使用当前的音色库。</translation>
+    </message>
+    <message>
+        <source>Tastiva&apos;s own port (for other programs)</source>
+        <translation>Tastiva 自己的端口（供其他程序连接）</translation>
+    </message>
+    <message>
+        <source>The soundfont did not load; Tastiva now plays through: %1.</source>
+        <translation>音色库未能载入；Tastiva 现在改用：%1。</translation>
+    </message>
+    <message>
+        <source>Built-in synthesizer, loading the soundfont…</source>
+        <translation>内置合成器，正在载入音色库…</translation>
     </message>
 </context>
 <context>

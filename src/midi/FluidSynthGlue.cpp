@@ -7,7 +7,7 @@
 
 #include "midi/QuietAudioLibraries.h"
 #include "midi/ShortMessage.h"
-#include "platform/SettingsFile.h"
+#include "platform/Settings.h"
 
 namespace midi {
 namespace {
@@ -41,7 +41,7 @@ const std::vector<std::string>& systemSoundfonts() {
 
 std::vector<std::string> programSoundfonts() {
   std::vector<std::string> soundfonts = systemSoundfonts();
-  const std::string chosen = platform::storedSetting("synth/soundfont").toStdString();
+  const std::string chosen = platform::Settings().soundfont().toStdString();
   if (!chosen.empty()) soundfonts.insert(soundfonts.begin(), chosen);
   return soundfonts;
 }

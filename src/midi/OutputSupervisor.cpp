@@ -1,67 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/OutputSupervisor.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 #include "midi/FluidSynthGlue.h"
 #include "midi/MidiOutput.h"
 #include "midi/OwnPortOutput.h"
+#include "platform/BackgroundWork.h"
+#include "platform/Settings.h"
 #include "platform/Timer.h"
 
 namespace midi {
 namespace {
-
-class ThreadWork : public BackgroundWork {
- public:
-  void run(std::function<void()> job, std::function<void()> done) override {
-    {
-      const std::lock_guard lock(mutex_);
-      ++running_;
-    }
-    std::thread([this, job = std::move(job), done = std::move(done)] {
-      job();
-      if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, done, Qt::QueuedConnection);
-      const std::lock_guard lock(mutex_);
-      --running_;
-      idle_.notify_all();
-    }).detach();
-  }
-  void waitIdle(int milliseconds) override {
-    std::unique_lock lock(mutex_);
-    idle_.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return running_ == 0; });
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable idle_;
-  int running_ = 0;
-};
-
-QString audioSystemName(const std::string& driver) {
-  if (driver == "pulseaudio") return QStringLiteral("PulseAudio");
-  if (driver == "jack") return QStringLiteral("JACK");
-  if (driver == "alsa") return QStringLiteral("ALSA");
-  return QString::fromStdString(driver);
-}
 
 bool hasPort(const std::vector<MidiPort>& ports, const std::string& name) {
   return std::any_of(ports.begin(), ports.end(), [&](const MidiPort& p) { return p.name == name; });
 }
 
 }  // namespace
-
-BackgroundWork& threadWork() {
-  // Never destroyed: a job that a sound server keeps waiting may outlive main().
-  static ThreadWork* work = new ThreadWork;
-  return *work;
-}
 
 OutputSupervisor::OutputSupervisor(Services services) : services_(std::move(services)) {}
 
@@ -211,32 +168,18 @@ void OutputSupervisor::opened(bool answered) {
   if (answered && services_.output->switchTo(-1) && services_.reopened) services_.reopened();
   if (lost_ && (services_.output->handle() != 0 || soundfontFailed_)) {
     lost_ = false;
-    const QString sentence = std::exchange(soundfontFailed_, false)
-                                 ? tr("The soundfont did not load; Tastiva now plays through: %1.")
-                                 : tr("The sound went away; Tastiva now plays through: %1.");
-    if (services_.tell) services_.tell(sentence.arg(nowPlayingThrough()));
+    const FallBack why = std::exchange(soundfontFailed_, false) ? FallBack::SoundfontDidNotLoad : FallBack::SoundWentAway;
+    if (services_.fellBack) services_.fellBack(why);
   }
   changed();
 }
 
-QString OutputSupervisor::nowPlayingThrough() const {
-  const OutputState state = services_.system->stateOf(services_.output->handle());
-  switch (state.kind) {
-    case OutputState::Kind::Capture: return tr("Capture file: %1").arg(QString::fromStdString(state.name));
-    case OutputState::Kind::Port:
-      return tr("MIDI port %1 (%2)")
-          .arg(QString::fromStdString(state.name), state.system == MidiPortSystem::Alsa ? QStringLiteral("ALSA")
-                                                                                         : QStringLiteral("JACK"));
-    case OutputState::Kind::OwnPort: return ownPortName();
-    case OutputState::Kind::BuiltInSynth:
-      if (state.loading) return tr("Built-in synthesizer, loading the soundfont…");
-      return tr("Built-in synthesizer, %1, %2 ms buffer")
-          .arg(audioSystemName(state.audioDriver), QString::number(state.bufferMs, 'f', 1));
-    case OutputState::Kind::None: break;
-  }
-  if (busy_ && services_.timers->nowMicroseconds() - jobStartedUs_ > kJobLimitMs * 1000)
-    return tr("Silent: the sound server does not answer (waiting)");
-  return tr("Silent: no output answers (retrying)");
+OutputSupervisor::Playing OutputSupervisor::playing() const {
+  Playing now;
+  now.output = services_.system->stateOf(services_.output->handle());
+  now.serverNotAnswering = now.output.kind == OutputState::Kind::None && busy_ &&
+                           services_.timers->nowMicroseconds() - jobStartedUs_ > kJobLimitMs * 1000;
+  return now;
 }
 
 bool OutputSupervisor::chosenPortThere() const {
@@ -244,12 +187,10 @@ bool OutputSupervisor::chosenPortThere() const {
   return !survey_.chosenPort.empty() && hasPort(survey_.ports, survey_.chosenPort);
 }
 
-QString OutputSupervisor::ownPortName() { return tr("Tastiva's own port (for other programs)"); }
-
 void OutputSupervisor::chooseBuiltInSynth() { choosePort({}); }
 
 void OutputSupervisor::choosePort(const std::string& name) {
-  if (services_.storeSetting) services_.storeSetting(QStringLiteral("midi/output"), QString::fromStdString(name));
+  if (services_.settings) services_.settings->setMidiOutput(name);
   survey_.chosenPort = name;
   changed();
   if (!survey_.capturePath.empty()) return;  // the capture file wins over every choice
@@ -257,7 +198,7 @@ void OutputSupervisor::choosePort(const std::string& name) {
 }
 
 void OutputSupervisor::chooseSource(const std::string& name) {
-  if (services_.storeSetting) services_.storeSetting(QStringLiteral("midi/input"), QString::fromStdString(name));
+  if (services_.settings) services_.settings->setMidiInput(name);
   survey_.chosenSource = name;
   changed();
   whenIdle([this, name] { connectInput(name); });
@@ -274,18 +215,18 @@ void OutputSupervisor::connectInput(const std::string& source) {
          });
 }
 
-void OutputSupervisor::chooseSoundfont(const QString& path, std::function<void(const QString&)> done) {
+void OutputSupervisor::chooseSoundfont(const QString& path, std::function<void(bool loads)> done) {
   whenIdle([this, path, done = std::move(done)] {
     auto loads = std::make_shared<bool>(false);
     const std::string file = path.toStdString();
     runJob([file, loads] { *loads = soundfontLoads(file); },
            [this, path, loads, done] {
              if (!*loads) {
-               done(tr("%1 is not a soundfont that loads; the one in use stays.").arg(path));
+               done(false);
                return changed();
              }
-             if (services_.storeSetting) services_.storeSetting(QStringLiteral("synth/soundfont"), path);
-             done({});
+             if (services_.settings) services_.settings->setSoundfont(path);
+             done(true);
              // The synthesizer comes up again with the new soundfont.
              restartSynthIfPlaying();
            });
@@ -293,13 +234,12 @@ void OutputSupervisor::chooseSoundfont(const QString& path, std::function<void(c
 }
 
 void OutputSupervisor::chooseAudioSystem(const QString& name) {
-  if (services_.storeSetting) services_.storeSetting(QStringLiteral("synth/audio"), name == "auto" ? QString() : name);
+  if (services_.settings) services_.settings->setAudioSystem(name);
   whenIdle([this] { restartSynthIfPlaying(); });
 }
 
 void OutputSupervisor::chooseJackAutoconnect(bool connect) {
-  if (services_.storeSetting)
-    services_.storeSetting(QStringLiteral("synth/jack-autoconnect"), connect ? QString() : QStringLiteral("false"));
+  if (services_.settings) services_.settings->setJackAutoconnect(connect);
   whenIdle([this] { restartSynthIfPlaying(); });
 }
 

@@ -15,10 +15,11 @@
 //     start-up): it is taken down and the default output tried again, as
 //     for one lost, and the player is told.
 // Every opening and closing that can block runs off the GUI thread, one at
-// a time; the keyboards keep playing (into silence) meanwhile. After each
-// new output the keyboards' program changes are sent again, and so they are
-// when a program connects to the own port while it plays.
-#include <QCoreApplication>
+// a time (platform::BackgroundWork); the keyboards keep playing (into
+// silence) meanwhile. After each new output the keyboards' program changes
+// are sent again, and so they are when a program connects to the own port
+// while it plays. It says what happened as facts (FallBack, Playing), which
+// the view puts into words (window/SoundWording.h).
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,8 @@
 #include "midi/RecoverableOutputs.h"
 
 namespace platform {
+class BackgroundWork;
+class Settings;
 class Timer;
 class TimerFactory;
 }  // namespace platform
@@ -38,39 +41,32 @@ namespace midi {
 
 class MidiOutput;
 
-// Runs work away from the GUI thread and hands its end back to it.
-class BackgroundWork {
- public:
-  virtual ~BackgroundWork() = default;
-  // `job` runs on another thread; `done` afterwards on the GUI thread.
-  virtual void run(std::function<void()> job, std::function<void()> done) = 0;
-  // Waits at most that long for the jobs still running.
-  virtual void waitIdle(int milliseconds) = 0;
-};
-
-// One thread for each job; `done` is queued to the GUI thread's event loop.
-BackgroundWork& threadWork();
-
 class OutputSupervisor {
-  Q_DECLARE_TR_FUNCTIONS(OutputSupervisor)
-
  public:
   static constexpr int kSurveyIntervalMs = 1000;
   static constexpr int kRetryIntervalMs = 2000;
   // A job that takes longer is reported as a sound server that does not answer.
   static constexpr int kJobLimitMs = 3000;
 
+  // Why the sound went to another output than the one playing.
+  enum class FallBack { SoundWentAway, SoundfontDidNotLoad };
+  // What sounds now, for the line that says so.
+  struct Playing {
+    OutputState output;
+    bool serverNotAnswering = false;  // silent because a sound server keeps a job waiting past kJobLimitMs
+  };
+
   struct Services {
     MidiOutput* output = nullptr;
     RecoverableOutputs* system = nullptr;
     platform::TimerFactory* timers = nullptr;
-    BackgroundWork* work = nullptr;
+    platform::BackgroundWork* work = nullptr;
     // The output changed: the keyboards send their program changes again.
     std::function<void()> reopened;
-    // Tells the player, in one sentence, that the sound went elsewhere.
-    std::function<void(const QString& sentence)> tell;
-    // Writes a setting of Tastiva.conf; an empty value removes it.
-    std::function<void(const QString& key, const QString& value)> storeSetting;
+    // The sound went elsewhere on its own, and why; playing() says where.
+    std::function<void(FallBack why)> fellBack;
+    // Where the player's choices are kept (none: they are not).
+    const platform::Settings* settings = nullptr;
     // Off the GUI thread: the MIDI input connects to the source (empty:
     // none). False when the source was not there.
     std::function<bool(const std::string& source)> connectInput;
@@ -105,15 +101,14 @@ class OutputSupervisor {
   // stored choice. A chosen source that is not there, or goes, is connected
   // by the first look that finds it (a keyboard plugged in later).
   void connectInput(const std::string& source);
-  // One line: what sounds, and how.
-  QString nowPlayingThrough() const;
+  // What sounds, and how.
+  Playing playing() const;
   void chooseBuiltInSynth();
-  // Tastiva's own port, which other programs connect to (choosePort(kOwnPortChoice)), by name.
-  static QString ownPortName();
+  // kOwnPortChoice: Tastiva's own port, which other programs connect to.
   void choosePort(const std::string& name);
-  // A soundfont that does not load is refused: `done` gets one sentence,
-  // and the old soundfont stays. Empty: it loaded and now plays.
-  void chooseSoundfont(const QString& path, std::function<void(const QString& problem)> done);
+  // A soundfont that does not load is refused: `done` gets false, and the
+  // old soundfont stays; true: it loaded and now plays.
+  void chooseSoundfont(const QString& path, std::function<void(bool loads)> done);
   // "auto", "pulseaudio", "jack" or "alsa"; the synthesizer is brought up again with it.
   void chooseAudioSystem(const QString& name);
   void chooseJackAutoconnect(bool connect);

@@ -8,16 +8,17 @@
 #include "midi/JackOwnPorts.h"
 #include "midi/MidiInput.h"
 #include "midi/OwnPortOutput.h"
-#include "platform/SettingsFile.h"
+#include "platform/Settings.h"
 
 namespace midi {
 
 SynthOptions storedSynthOptions() {
   SynthOptions options;
   options.soundfonts = programSoundfonts();
-  const QString audio = platform::storedSetting("synth/audio");
-  if (audio == "pulseaudio" || audio == "jack" || audio == "alsa") options.audioDriver = audio.toStdString();
-  options.jackAutoconnect = platform::storedSetting("synth/jack-autoconnect") != "false";
+  const platform::Settings settings;
+  const QString audio = settings.audioSystem();
+  if (audio != "auto") options.audioDriver = audio.toStdString();
+  options.jackAutoconnect = settings.jackAutoconnect();
   return options;
 }
 
@@ -35,7 +36,7 @@ SystemMidi::Opened SystemMidi::openCaptureOrChosenPort() {
   const std::string capture = captureFileFromEnvironment();
   if (auto connection = openCaptureOutput(capture))
     return {std::move(connection), OutputState::capture(capture)};
-  const std::string name = platform::storedSetting("midi/output").toStdString();
+  const std::string name = platform::Settings().midiOutput();
   if (name.empty()) return {};
   if (name == kOwnPortChoice) {
     if (auto connection = openOwnPort()) return {std::move(connection), OutputState::ownPort()};
@@ -126,10 +127,11 @@ OutputSurvey SystemMidi::survey(bool listPorts) {
     survey.ports = listMidiPorts();
     survey.sources = MidiInput::listSources();
   }
-  survey.chosenSource = platform::storedSetting("midi/input").toStdString();
+  const platform::Settings settings;
+  survey.chosenSource = settings.midiInput();
   survey.synthAnswering = synth_.answering();
   survey.synthLoadFailed = synth_.loadFailed() && synth_.soundfontFailed();
-  survey.chosenPort = platform::storedSetting("midi/output").toStdString();
+  survey.chosenPort = settings.midiOutput();
   survey.capturePath = captureFileFromEnvironment();
   if (listPorts) {
     // The own ports come back after their JACK server did, whatever plays,

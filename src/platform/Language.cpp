@@ -4,17 +4,14 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSettings>
 #include <QTranslator>
 #include <cstdio>
 #include <memory>
 
-#include "platform/SettingsFile.h"
+#include "platform/Settings.h"
 
 namespace platform {
 namespace {
-
-const QString kSettingKey = QStringLiteral("ui/language");
 
 struct Installed {
   Language language = Language::English;
@@ -103,15 +100,13 @@ Language installLanguage(Language language, const QString& translationsFolder) {
 }
 
 Language installStoredLanguage() {
-  const LanguageChoice choice = languageChoiceFromSetting(storedSetting(kSettingKey));
+  const LanguageChoice choice = Settings().language();
   installed().choice = choice;
   return installLanguage(languageFor(choice, QLocale::system().uiLanguages()));
 }
 
 Language chooseLanguage(LanguageChoice choice) {
-  QSettings settings(settingsFilePath(), QSettings::IniFormat);
-  settings.setValue(kSettingKey, settingValueOf(choice));
-  settings.sync();
+  Settings().setLanguage(choice);
   installed().choice = choice;
   return installLanguage(languageFor(choice, QLocale::system().uiLanguages()));
 }

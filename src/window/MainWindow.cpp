@@ -20,7 +20,7 @@
 #include "keyboard/KeyboardWidget.h"
 #include "midi/OutputSupervisor.h"
 #include "platform/Language.h"
-#include "platform/SettingsFile.h"
+#include "platform/Settings.h"
 #include "song/SongHeader.h"
 #include "window/AboutBox.h"
 #include "window/ButtonPlaces.h"
@@ -343,7 +343,7 @@ void MainWindow::showSoundSettings() {
       input.splitNote = [this] { return instrument_.splitNote(); };
       input.setSplitNote = [this](std::optional<int> note) {
         instrument_.setSplitNote(note);
-        platform::storeSetting(QStringLiteral("midi/split"), note ? QString::number(*note) : QString());
+        platform::Settings().setSplitNote(note);
       };
     }
     soundSettings_ = new SoundSettingsDialog(*services_.sound, *services_.dialogs, this, std::move(input));
@@ -358,7 +358,7 @@ void MainWindow::showAbout() {
   AboutFacts facts;
   if (services_.soundfontInUse) facts.soundfont = services_.soundfontInUse();
   facts.songsFolder = instrument_.musicFolder();
-  facts.settingsFile = platform::settingsFilePath();
+  facts.settingsFile = platform::Settings().filePath();
   showAboutBox(this, facts);
 }
 

@@ -18,7 +18,8 @@
 #include "midi/OutputSupervisor.h"
 #include "midi/OwnPortOutput.h"
 #include "platform/FileDialogs.h"
-#include "platform/SettingsFile.h"
+#include "platform/Settings.h"
+#include "window/SoundWording.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void SoundSettingsDialog::refresh() {
   // The entries as they should be: (text, port name).
   std::vector<std::pair<QString, QString>> entries{
       {tr("Built-in synthesizer"), QString()},
-      {midi::OutputSupervisor::ownPortName(), QString::fromLatin1(midi::kOwnPortChoice)}};
+      {SoundWording::ownPortName(), QString::fromLatin1(midi::kOwnPortChoice)}};
   bool chosenListed = chosen.empty() || chosen == midi::kOwnPortChoice;
   for (const midi::MidiPort& port : sound_.ports()) {
     const QString name = QString::fromStdString(port.name);
@@ -139,19 +140,19 @@ void SoundSettingsDialog::refresh() {
   }
   outputs_->setCurrentIndex(std::max(0, outputs_->findData(QString::fromStdString(chosen), kPortRole)));
 
-  const QString soundfont = platform::storedSetting("synth/soundfont");
+  const platform::Settings settings;
+  const QString soundfont = settings.soundfont();
   soundfont_->setText(soundfont.isEmpty() ? tr("the system's General MIDI soundfont") : soundfont);
-  const QString audio = platform::storedSetting("synth/audio");
-  audioSystems_->setCurrentIndex(std::max(0, audioSystems_->findData(audio)));
+  audioSystems_->setCurrentIndex(std::max(0, audioSystems_->findData(settings.audioSystem())));
   const QSignalBlocker quiet(jackAutoconnect_);
-  jackAutoconnect_->setChecked(platform::storedSetting("synth/jack-autoconnect") != "false");
+  jackAutoconnect_->setChecked(settings.jackAutoconnect());
 
   const bool captured = !sound_.capturePath().empty();
   capture_->setVisible(captured);
   capture_->setText(tr("Capture file: %1").arg(QString::fromStdString(sound_.capturePath())));
   for (QWidget* control : std::initializer_list<QWidget*>{outputs_, soundfontButton_, audioSystems_, jackAutoconnect_})
     control->setEnabled(!captured);
-  nowPlaying_->setText(sound_.nowPlayingThrough());
+  nowPlaying_->setText(SoundWording::nowPlaying(sound_.playing()));
   if (inputs_) refreshInputs();
 }
 
@@ -229,9 +230,9 @@ void SoundSettingsDialog::chooseSoundfont() {
   dialogs_.askOpenName(tr("Choose a soundfont"), QStringLiteral("/usr/share/sounds/sf2"), QString(),
                        tr("Soundfonts (*.sf2 *.sf3)"), [self](std::optional<QString> path) {
                          if (!path || !self) return;
-                         self->sound_.chooseSoundfont(*path, [self](const QString& problem) {
+                         self->sound_.chooseSoundfont(*path, [self, path = *path](bool loads) {
                            if (!self) return;
-                           self->problem_->setText(problem);
+                           self->problem_->setText(loads ? QString() : SoundWording::soundfontRefused(path));
                            self->refresh();
                          });
                        });

@@ -4,6 +4,7 @@
 // settings: ports and a synthesizer that tests switch on and off, every
 // message kept with what it went to; and background work that waits until
 // the test lets it run, as a slow sound server would.
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -18,16 +19,19 @@
 #include "midi/OutputSupervisor.h"
 #include "midi/OwnPortOutput.h"
 #include "midi/RecoverableOutputs.h"
+#include "platform/BackgroundWork.h"
+#include "platform/Settings.h"
 
 // Ports and a synthesizer that tests switch on and off; every message is
 // kept with what it went to.
 class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutputs {
  public:
   std::vector<std::string> ports;
-  std::string chosenPort;
   std::string capturePath;
   std::vector<std::string> sources;  // MIDI sources for the input
-  std::string chosenSource;          // the setting midi/input
+  // The choices, in a settings file of their own, read as the system reads them.
+  QTemporaryDir settingsFolder;
+  platform::Settings settings{settingsFolder.path() + "/Tastiva.conf"};
   bool synthRunning = false;
   bool synthAnswering = true;  // its sound server asks for sound
   bool synthCanStart = true;   // a sound server is there to start it on
@@ -70,8 +74,8 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     if (listPorts)
       for (const std::string& name : ports) s.ports.push_back({midi::MidiPortSystem::Jack, name});
     s.synthAnswering = synthRunning && synthAnswering;
-    s.chosenPort = chosenPort;
-    s.chosenSource = chosenSource;
+    s.chosenPort = settings.midiOutput();
+    s.chosenSource = settings.midiInput();
     s.capturePath = capturePath;
     if (listPorts) s.ownPortThere = ownPortThere;
     s.ownPortListeners = ownPortListeners;
@@ -81,6 +85,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   }
   bool prepareDefault() override {
     prepared_.reset();
+    const std::string chosenPort = settings.midiOutput();
     if (!capturePath.empty()) {
       prepared_ = midi::OutputState::capture(capturePath);
     } else if (chosenPort == midi::kOwnPortChoice && ownPortThere) {
@@ -113,7 +118,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
 };
 
 // Jobs wait until the test lets them run, as a slow sound server would.
-class HeldWork : public midi::BackgroundWork {
+class HeldWork : public platform::BackgroundWork {
  public:
   bool holding = false;
   std::deque<std::pair<std::function<void()>, std::function<void()>>> waiting;

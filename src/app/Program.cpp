@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Program.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "app/FirstFrame.h"
+#include "app/ProgramEnding.h"
+#include "app/Sentences.h"
+#include "instrument/Instrument.h"
+#include "midi/JackOwnPorts.h"
+#include "midi/MidiInput.h"
+#include "midi/OutputSupervisor.h"
+#include "midi/SystemMidi.h"
+#include "platform/ApplicationKeyState.h"
+#include "platform/BackgroundWork.h"
+#include "platform/FileDialogs.h"
+#include "platform/MouseButtonState.h"
+#include "platform/QtTimerFactory.h"
+#include "platform/TerminationSignals.h"
+#include "platform/XKeyEventTap.h"
+#include "window/MainWindow.h"
+#include "window/SoundWording.h"
+
+Program::Program() : output_(midi::systemMidi()) {
+  // The window shows while the synthesizer's soundfont loads.
+  midi::systemMidi().setSynthLoadsInBackground(true);
+
+  instrument::InstrumentServices services;
+  services.output = &output_;
+  services.timers = &platform::programTimers();
+  services.keySources = &platform::applicationKeyboard();
+  services.mouse = &platform::systemMouseButtons();
+  services.random = &random_;
+  services.beep = [] { QApplication::beep(); };
+  services.tell = tellInPassing;
+  services.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tastiva/";
+  instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
+  instrument_->setSplitNote(settings_.splitNote());
+
+  input_ = std::make_unique<midi::MidiInput>(
+      [this](const std::vector<midi::ShortMessage>& batch) { instrument_->playIncoming(batch); });
+
+  midi::OutputSupervisor::Services soundServices;
+  soundServices.output = &output_;
+  soundServices.system = &midi::systemMidi();
+  soundServices.timers = &platform::programTimers();
+  soundServices.work = &platform::threadWork();
+  soundServices.reopened = [this] { instrument_->outputReopened(); };
+  soundServices.fellBack = [this](midi::OutputSupervisor::FallBack why) {
+    tellInPassing(SoundWording::fellBack(why, supervisor_->playing()));
+  };
+  soundServices.settings = &settings_;
+  soundServices.connectInput = [this](const std::string& source) { return input_->open(source); };
+  supervisor_ = std::make_unique<midi::OutputSupervisor>(std::move(soundServices));
+  // Opened off the window's thread: a JACK server may keep it waiting.
+  supervisor_->connectInput(settings_.midiInput());
+  supervisor_->start(/*ownTimer=*/false);  // the window's clock gives it its seconds
+
+  MainWindowServices windowServices;
+  windowServices.donationAddress = settings_.donationAddress();
+  windowServices.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
+  windowServices.soundfontInUse = [] { return QString::fromStdString(midi::systemMidi().builtInSynth().soundfont()); };
+  windowServices.closing = [] { ProgramEnding::begin(); };
+  windowServices.sound = supervisor_.get();
+  windowServices.dialogs = &platform::systemFileDialogs();
+  windowServices.midiInputAvailable = [this] { return input_->available(); };
+  window_ = std::make_unique<MainWindow>(*instrument_, std::move(windowServices));
+  endOnSignals_ = ProgramEnding::closeOnSignals(*window_);
+}
+
+Program::~Program() = default;
+
+int Program::run(const std::optional<QString>& song) {
+  window_->show();
+  // Keys straight from the X server, a thread's wake-up sooner than Qt's copy.
+  keyTap_ = platform::XKeyEventTap::open(window_->winId(), [](std::uint32_t keycode, bool pressed,
+                                                              std::uint64_t timestamp) {
+    platform::applicationKeyboard().takeXKeyEvent(keycode, pressed, timestamp);
+  });
+  if (song) openOnceDrawn(*window_, *song);
+  const int exitCode = QApplication::exec();
+  // The window's closing ended what sounded; whatever else ended the
+  // event loop, nothing is left sounding either.
+  output_.silenceAndClose();
+  // Other programs see the own ports leave now, not when the server notices the process gone.
+  midi::jackOwnPorts().close();
+  return exitCode;
+}
