@@ -57,10 +57,6 @@ class OutputReader {
     while (cycle() == now) std::this_thread::yield();
     return cycle();
   }
-  // Frames the server's clock has gone since the start of the cycle at
-  // `start`: at a period or more, the next cycle may have begun, and the
-  // synthesizer, which runs before this reader in every cycle, rendered it.
-  jack_nframes_t framesSince(jack_nframes_t start) const { return jack_frame_time(client_) - start; }
   void arm() {
     quietPeak_ = 0;  // the audio thread writes it only while armed
     heard_.store(false);
@@ -140,15 +136,14 @@ TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // A machine under load may hold this thread past the cycle's end; that
-    // strike tells nothing and is made again. The reader's own cycle is not
-    // enough to tell: the synthesizer renders the next one before it.
+    // strike tells nothing and is made again.
     bool measured = false;
     for (int attempt = 0; attempt < 5 && !measured; ++attempt) {
       std::this_thread::sleep_for(c.quiet);
       reader.arm();
       const jack_nframes_t during = reader.nextCycleStart();  // the synthesizer has rendered this cycle
       ASSERT_TRUE(connection->send(0x7F'3C'90));
-      measured = reader.cycle() == during && reader.framesSince(during) < period;
+      measured = reader.cycle() == during;
       ASSERT_TRUE(waitFor([&] { return reader.heard(); }, 5s)) << "the note was never heard";
       if (measured) {
         EXPECT_EQ(reader.heardCycle() - during, period) << "heard " << (reader.heardCycle() - during) / period
