@@ -8,8 +8,8 @@
 #include <QWindow>
 
 #include "keyboard/DragGesture.h"
-#include "keyboard/DragIcon.h"
-#include "keyboard/KeyboardWidget.h"
+#include "window/keyboard/DragIcon.h"
+#include "window/keyboard/KeyboardWidget.h"
 #include "support/KeyboardRig.h"
 
 using keyboard::DragGesture;

@@ -7,9 +7,9 @@
 #include <QImage>
 #include <QPaintEvent>
 
-#include "keyboard/KeyColours.h"
-#include "keyboard/KeyNameStrip.h"
-#include "keyboard/KeyboardWidget.h"
+#include "window/keyboard/KeyColours.h"
+#include "window/keyboard/KeyNameStrip.h"
+#include "window/keyboard/KeyboardWidget.h"
 #include "support/KeyboardRig.h"
 
 using keyboard::KeyboardWidget;

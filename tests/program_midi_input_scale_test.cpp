@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "common/Twips.h"
-#include "keyboard/KeyColours.h"
+#include "window/keyboard/KeyColours.h"
 #include "keyboard/KeyGeometry.h"
 #include "support/CaptureFile.h"
 #include "support/JackMidiSource.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "keyboard/KeyboardWidget.h"
+#include "window/keyboard/KeyboardWidget.h"
 #include "support/InstrumentRig.h"
 #include "support/ScopedLanguage.h"
 #include "window/KnobWidget.h"

@@ -16,7 +16,7 @@
 
 #include "support/InstrumentRig.h"
 #include "support/ScopedLanguage.h"
-#include "keyboard/KeyboardWidget.h"
+#include "window/keyboard/KeyboardWidget.h"
 #include "window/AboutBox.h"
 #include "window/ClockLabel.h"
 #include "window/MuteZone.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "keyboard/KeyboardWidget.h"
+#include "window/keyboard/KeyboardWidget.h"
 #include "support/InstrumentRig.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedLanguage.h"

@@ -13,9 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "keyboard/KeyGeometry.h"
-#include "keyboard/KeyNameStrip.h"
-#include "keyboard/KeyPixels.h"
-#include "keyboard/KeyboardWidget.h"
+#include "window/keyboard/KeyNameStrip.h"
+#include "window/keyboard/KeyPixels.h"
+#include "window/keyboard/KeyboardWidget.h"
 #include "support/InstrumentRig.h"
 #include "support/ScopedLanguage.h"
 #include "window/KnobWidget.h"

@@ -17,7 +17,7 @@
 #include <algorithm>
 
 #include "instrument/Instrument.h"
-#include "keyboard/KeyboardWidget.h"
+#include "window/keyboard/KeyboardWidget.h"
 #include "midi/OutputSupervisor.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"

@@ -7,7 +7,7 @@
 
 #include "instrument/Instrument.h"
 #include "window/KnobScale.h"
-#include "keyboard/KeyboardAccessibility.h"
+#include "window/keyboard/KeyboardAccessibility.h"
 #include "window/KnobPlaces.h"
 #include "window/KnobWidget.h"
 #include "window/ListBox.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "keyboard/KeyboardWidget.h"
+#include "window/keyboard/KeyboardWidget.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "keyboard/DragIcon.h"
+#include "window/keyboard/DragIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "keyboard/KeyColours.h"
+#include "window/keyboard/KeyColours.h"
 
 namespace keyboard {
 namespace {

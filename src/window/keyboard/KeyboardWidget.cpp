@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "keyboard/KeyboardWidget.h"
+#include "window/keyboard/KeyboardWidget.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -12,11 +12,11 @@
 #include <cmath>
 #include <vector>
 
-#include "keyboard/DragIcon.h"
-#include "keyboard/KeyboardAccessibility.h"
-#include "keyboard/KeyColours.h"
-#include "keyboard/KeyNameStrip.h"
-#include "keyboard/KeyPixels.h"
+#include "window/keyboard/DragIcon.h"
+#include "window/keyboard/KeyboardAccessibility.h"
+#include "window/keyboard/KeyColours.h"
+#include "window/keyboard/KeyNameStrip.h"
+#include "window/keyboard/KeyPixels.h"
 
 namespace keyboard {
 namespace {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "keyboard/KeyNameStrip.h"
+#include "window/keyboard/KeyNameStrip.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "keyboard/KeyColours.h"
+#include "window/keyboard/KeyColours.h"
 #include "keyboard/KeyGeometry.h"
-#include "keyboard/KeyPixels.h"
+#include "window/keyboard/KeyPixels.h"
 
 namespace keyboard {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "keyboard/KeyColours.h"
+#include "window/keyboard/KeyColours.h"
 
 #include "keyboard/KeyGeometry.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "keyboard/KeyPixels.h"
+#include "window/keyboard/KeyPixels.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "keyboard/KeyboardAccessibility.h"
+#include "window/keyboard/KeyboardAccessibility.h"
 
 #include <QAccessibleWidget>
 
-#include "keyboard/KeyboardWidget.h"
+#include "window/keyboard/KeyboardWidget.h"
 
 namespace keyboard {
 namespace {

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "keyboard/DragGesture.h"
-#include "keyboard/KeyNameStrip.h"
+#include "window/keyboard/KeyNameStrip.h"
 #include "keyboard/PianoKeyboard.h"
 
 namespace keyboard {
