@@ -24,13 +24,13 @@
 #include "midi/MidiOutput.h"
 #include "midi/MidiOutputSystem.h"
 #include "platform/ApplicationKeyState.h"
-#include "platform/FileDialogs.h"
 #include "platform/MonotonicClock.h"
 #include "platform/MouseButtonState.h"
 #include "platform/PropertyBag.h"
 #include "platform/Timer.h"
 #include "song/TimeSeededUniformSource.h"
 #include "window/MainWindow.h"
+#include "window/SystemFileDialogs.h"
 
 // ---- counting allocator ----------------------------------------------------
 
@@ -156,7 +156,7 @@ struct Window {
     s.tell = [](const QString&) {};
     instrument = std::make_unique<instrument::Instrument>(std::move(s));
     MainWindowServices windowServices;
-    windowServices.dialogs = &platform::systemFileDialogs();
+    windowServices.dialogs = &systemFileDialogs();
     form = std::make_unique<MainWindow>(*instrument, std::move(windowServices));
     form->show();
     QApplication::processEvents();

@@ -19,6 +19,7 @@
 #include "support/ScopedLanguage.h"
 #include "window/PictureButton.h"
 #include "window/SongNamePanel.h"
+#include "window/SystemFileDialogs.h"
 
 using instrument::Instrument;
 using instrument::SongNames;
@@ -287,7 +288,7 @@ TEST(SystemFileDialogs, ShowTheSongFilterAndAnswerACancelWithNothing) {
   QTemporaryDir temp;
   int answers = 0;
   std::optional<QString> answer = QStringLiteral("unset");
-  platform::systemFileDialogs().askSaveName(QStringLiteral("保存音乐"), temp.path(), QStringLiteral("月光"),
+  systemFileDialogs().askSaveName(QStringLiteral("保存音乐"), temp.path(), QStringLiteral("月光"),
                                             kFilter, [&](std::optional<QString> path) {
                                               ++answers;
                                               answer = path;

@@ -5,11 +5,11 @@
 #include "midi/MidiOutput.h"
 #include "midi/SystemMidi.h"
 #include "platform/ApplicationKeyState.h"
-#include "platform/FileDialogs.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
 #include "song/TimeSeededUniformSource.h"
 #include "window/MainWindow.h"
+#include "window/SystemFileDialogs.h"
 
 namespace bench {
 
@@ -31,7 +31,7 @@ InProcessWindow::InProcessWindow() : home_("tastiva-bench-window") {
   services.dataFolder = QString::fromStdString(home_.path() + "/data/Tastiva/");
   instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
   MainWindowServices windowServices;
-  windowServices.dialogs = &platform::systemFileDialogs();
+  windowServices.dialogs = &systemFileDialogs();
   window_ = std::make_unique<MainWindow>(*instrument_, std::move(windowServices));
 }
 

@@ -16,7 +16,7 @@
 #include "midi/SystemMidi.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/BackgroundWork.h"
-#include "platform/FileDialogs.h"
+#include "window/SystemFileDialogs.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/TerminationSignals.h"
@@ -65,7 +65,7 @@ Program::Program() : output_(midi::systemMidi()) {
   windowServices.soundfontInUse = [] { return QString::fromStdString(midi::systemMidi().builtInSynth().soundfont()); };
   windowServices.closing = [] { ProgramEnding::begin(); };
   windowServices.sound = supervisor_.get();
-  windowServices.dialogs = &platform::systemFileDialogs();
+  windowServices.dialogs = &systemFileDialogs();
   windowServices.midiInputAvailable = [this] { return input_->available(); };
   window_ = std::make_unique<MainWindow>(*instrument_, std::move(windowServices));
   endOnSignals_ = ProgramEnding::closeOnSignals(*window_);

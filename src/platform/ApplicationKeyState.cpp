@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ApplicationKeyState.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
-#include <QWidget>
 #include <QWindow>
 #include <algorithm>
 
@@ -56,9 +56,22 @@ class ApplicationKeyState::Source final : public KeyStateSource {
 namespace {
 
 // A control that takes typed text keeps every key: typing must still type.
+// It is the one that accepts the input method, asked as Qt's input method
+// asks it, whatever kind of object it is.
 bool focusTakesText() {
-  const QWidget* focus = QApplication::focusWidget();
-  return focus && focus->testAttribute(Qt::WA_InputMethodEnabled);
+  QObject* focus = QGuiApplication::focusObject();
+  if (!focus) return false;
+  QInputMethodQueryEvent query(Qt::ImEnabled);
+  QCoreApplication::sendEvent(focus, &query);
+  return query.value(Qt::ImEnabled).toBool();
+}
+
+// An open menu or list popup is a window of its own that takes the keys
+// while it shows (tooltips are not popups).
+bool popupOpen() {
+  const QWindowList windows = QGuiApplication::topLevelWindows();
+  return std::any_of(windows.begin(), windows.end(),
+                     [](const QWindow* w) { return w->type() == Qt::Popup && w->isVisible(); });
 }
 
 // A dialog (choosing a file, a message) is a window of its own: the keys go to
@@ -222,7 +235,7 @@ bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
   if (code == kUnknownScanCode || isDialog(QGuiApplication::focusWindow())) return false;
   // An open menu takes the keys to choose its entries: they play nothing,
   // and a key let go meanwhile still goes up.
-  if (QApplication::activePopupWidget()) {
+  if (popupOpen()) {
     if (event.type() == QEvent::KeyRelease && !event.isAutoRepeat()) setKey(code, false, event.timestamp());
     return false;
   }
@@ -246,7 +259,7 @@ void ApplicationKeyState::takeXKeyEvent(std::uint32_t keycode, bool pressed, std
   // that comes after the application lost the focus would never see its
   // release, which goes to the window that has the focus now.
   if (code == kUnknownScanCode || isDialog(QGuiApplication::focusWindow())) return;
-  if (pressed && (QApplication::activePopupWidget() || !QGuiApplication::focusWindow())) return;
+  if (pressed && (popupOpen() || !QGuiApplication::focusWindow())) return;
   setKey(code, pressed, timestamp);
 }
 

@@ -83,7 +83,7 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
 };
 
 // The program's key-state sources (one table for the whole application).
-// First call it once the QApplication exists: the table watches its events.
+// First call it once the application exists: the table watches its events.
 ApplicationKeyState& applicationKeyboard();
 
 }  // namespace platform

@@ -2,8 +2,8 @@
 #pragma once
 // The system's open and save dialogs. They answer through a callback, after
 // the dialog closes, so no handler waits inside a nested event loop; a
-// cancelled dialog answers with nothing. The dialogs belong to the
-// program's active window.
+// cancelled dialog answers with nothing. The window implements it with Qt's
+// dialogs (window/SystemFileDialogs.h), tests with a fake.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -22,8 +22,5 @@ class FileDialogs {
   virtual void askOpenName(const QString& title, const QString& folder, const QString& proposedName,
                            const QString& filter, FileChoice done) = 0;
 };
-
-// Qt's file dialogs, shown window-modal.
-FileDialogs& systemFileDialogs();
 
 }  // namespace platform

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/FileDialogs.h"
+#include "window/SystemFileDialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 
-namespace platform {
 namespace {
 
-class QtFileDialogs final : public FileDialogs {
+using platform::FileChoice;
+
+class QtFileDialogs final : public platform::FileDialogs {
  public:
   void askSaveName(const QString& title, const QString& folder, const QString& proposedName,
                    const QString& filter, FileChoice done) override {
@@ -49,9 +50,7 @@ class QtFileDialogs final : public FileDialogs {
 
 }  // namespace
 
-FileDialogs& systemFileDialogs() {
+platform::FileDialogs& systemFileDialogs() {
   static QtFileDialogs dialogs;
   return dialogs;
 }
-
-}  // namespace platform
