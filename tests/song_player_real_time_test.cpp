@@ -6,14 +6,15 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "platform/MonotonicClock.h"
 #include "platform/QtTimerFactory.h"
 #include "song/Player.h"
 #include "song/WorkingFile.h"
-#include "support/AddressSanitizer.h"
 #include "support/SongBytes.h"
 
 namespace {
@@ -71,16 +72,19 @@ TEST(PlayerRealTime, SlowTicksDoNotStretchTheSong) {
   ASSERT_TRUE(target.ended);
   ASSERT_EQ(target.noteTimes.size(), std::size_t(kNotes));
   // Note k is due on tick k + 1. A timer that restarted after each slow
-  // tick would put the last note 29 * 6 ms = 174 ms later than this.
-  // Ticks wake at the nearest millisecond, so up to half of one early.
+  // tick would put every note at least 10 + 6 ms after the one before; on
+  // deadlines the gaps are 10 ms, and a tick that a busy machine wakes late
+  // is followed by a shorter gap that catches up. So the median gap tells
+  // a stretched song from a late one, however loaded the machine is; the
+  // end of the song is printed.
   const double lastMs = (target.noteTimes.back() - start) / 1000.0;
   EXPECT_GE(lastMs, kNotes * 10.0 - 0.5);
-  // The sanitizers' build is too slow for the bound to tell a stretched
-  // song from a slow program: there it is printed.
-  if (testsupport::kUnderAddressSanitizer)
-    std::printf("the last note came %.1f ms after the start (not judged under the sanitizers)\n", lastMs);
-  else
-    EXPECT_LT(lastMs, kNotes * 10.0 + 60);
+  std::vector<double> gapsMs;
+  for (int k = 1; k < kNotes; ++k) gapsMs.push_back((target.noteTimes[k] - target.noteTimes[k - 1]) / 1000.0);
+  std::nth_element(gapsMs.begin(), gapsMs.begin() + gapsMs.size() / 2, gapsMs.end());
+  const double medianGapMs = gapsMs[gapsMs.size() / 2];
+  std::printf("the last note came %.1f ms after the start; the median gap was %.2f ms\n", lastMs, medianGapMs);
+  EXPECT_LT(medianGapMs, 14.0);
   for (int k = 0; k < kNotes; ++k)
     EXPECT_GE((target.noteTimes[k] - start) / 1000.0, (k + 1) * 10.0 - 0.5) << k;
 }
