@@ -16,13 +16,13 @@
 #include "midi/SystemMidi.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/BackgroundWork.h"
-#include "window/SystemFileDialogs.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/TerminationSignals.h"
 #include "platform/XKeyEventTap.h"
 #include "window/MainWindow.h"
 #include "window/SoundWording.h"
+#include "window/SystemFileDialogs.h"
 
 Program::Program() : output_(midi::systemMidi()) {
   // The window shows while the synthesizer's soundfont loads.
