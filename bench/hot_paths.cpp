@@ -143,7 +143,7 @@ struct Window {
   midi::MidiOutput output{g_sink};
   song::TimeSeededUniformSource random;
   std::unique_ptr<instrument::Instrument> instrument;
-  std::unique_ptr<MainWindow> form;
+  std::unique_ptr<window::MainWindow> form;
   Window() {
     instrument::InstrumentServices s;
     s.output = &output;
@@ -155,9 +155,9 @@ struct Window {
     s.beep = [] {};
     s.tell = [](const QString&) {};
     instrument = std::make_unique<instrument::Instrument>(std::move(s));
-    MainWindowServices windowServices;
-    windowServices.dialogs = &systemFileDialogs();
-    form = std::make_unique<MainWindow>(*instrument, std::move(windowServices));
+    window::MainWindowServices windowServices;
+    windowServices.dialogs = &window::systemFileDialogs();
+    form = std::make_unique<window::MainWindow>(*instrument, std::move(windowServices));
     form->show();
     QApplication::processEvents();
   }

@@ -285,7 +285,7 @@ void inProcess(int argc, char** argv, int strikes) {
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
   InProcessWindow composed;
-  MainWindow& window = composed.window();
+  window::MainWindow& window = composed.window();
   PressStamps stamps;
   app.installNativeEventFilter(&stamps);
   KeyEventStamps keyEvents;

@@ -17,7 +17,7 @@ namespace {
 
 // Drags knob `index` so that its top would come to `target` (before the
 // knob's own rounding and clamping), grabbing it 10 twips below its top.
-void dragKnobTo(KnobDrags& knobs, Knob index, double target) {
+void dragKnobTo(window::KnobDrags& knobs, Knob index, double target) {
   const double grab = 10;
   knobs.pressed(index, grab);
   for (int i = 0; i < 5; ++i) knobs.moved(index, target - knobs.top(index) + grab);
@@ -29,7 +29,7 @@ class PanelTest : public ::testing::Test {
   void SetUp() override { rig.show(); }
   InstrumentRig rig;
   Instrument& w = rig.instrument();
-  KnobDrags& knobs = rig.knobs();
+  window::KnobDrags& knobs = rig.knobs();
 };
 
 TEST_F(PanelTest, OctaveKnobRestsOnOctavesWithTiesToEven) {

@@ -25,7 +25,7 @@ using instrument::Knob;
 namespace {
 
 using namespace testsupport;
-using pictures::ButtonFace;
+using window::pictures::ButtonFace;
 using Played = std::map<int, std::vector<std::string>>;  // tick -> note-ons sent in it
 
 class PlayerTest : public ::testing::Test {

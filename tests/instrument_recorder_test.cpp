@@ -27,12 +27,12 @@ using instrument::Knob;
 namespace {
 
 using namespace testsupport;
-using pictures::ButtonFace;
+using window::pictures::ButtonFace;
 
 std::string hex(const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); }
 
 // The volume knob dragged so that its top comes to `top` twips (570 for 100).
-void dragVolumeKnobTo(KnobDrags& knobs, double top) {
+void dragVolumeKnobTo(window::KnobDrags& knobs, double top) {
   const double grab = 10;
   knobs.pressed(Knob::Volume, grab);
   for (int i = 0; i < 5; ++i) knobs.moved(Knob::Volume, top - knobs.top(Knob::Volume) + grab);

@@ -288,7 +288,7 @@ TEST(SystemFileDialogs, ShowTheSongFilterAndAnswerACancelWithNothing) {
   QTemporaryDir temp;
   int answers = 0;
   std::optional<QString> answer = QStringLiteral("unset");
-  systemFileDialogs().askSaveName(QStringLiteral("保存音乐"), temp.path(), QStringLiteral("月光"),
+  window::systemFileDialogs().askSaveName(QStringLiteral("保存音乐"), temp.path(), QStringLiteral("月光"),
                                             kFilter, [&](std::optional<QString> path) {
                                               ++answers;
                                               answer = path;

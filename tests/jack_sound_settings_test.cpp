@@ -99,11 +99,11 @@ class SoundSettingsThroughJack : public ::testing::Test {
   platform::Settings settings;  // the program's settings file, in the temporary config
   std::unique_ptr<midi::OutputSupervisor> supervisor;
   FakeFileDialogs dialogs;
-  std::unique_ptr<SoundSettingsDialog> dialog;
+  std::unique_ptr<window::SoundSettingsDialog> dialog;
 };
 
 TEST_F(SoundSettingsThroughJack, ThePeersPortChosenInTheDialogGetsTheProgramsThenTheNotes) {
-  dialog = std::make_unique<SoundSettingsDialog>(*supervisor, dialogs, nullptr);
+  dialog = std::make_unique<window::SoundSettingsDialog>(*supervisor, dialogs, nullptr);
   dialog->show();  // while it shows, the ports are looked at every second
   QComboBox& list = dialog->outputList();
   const QString entry = kDumpPort + " (JACK)";

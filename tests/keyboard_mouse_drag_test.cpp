@@ -173,8 +173,8 @@ class MouseDragOnWidgets : public MouseDrag {
     QApplication::processEvents();
   }
   // A window position over key `key` of `widget`, low on the key.
-  static QPointF over(keyboard::KeyboardWidget& widget, int key, qreal heightShare = 0.9) {
-    const QRectF area = keyboard::KeyboardWidget::keyArea(key);
+  static QPointF over(window::KeyboardWidget& widget, int key, qreal heightShare = 0.9) {
+    const QRectF area = window::KeyboardWidget::keyArea(key);
     const QPointF local(area.center().x(), area.top() + area.height() * heightShare);
     return QPointF(widget.mapTo(widget.window(), local.toPoint()));
   }
@@ -185,8 +185,8 @@ class MouseDragOnWidgets : public MouseDrag {
     QCoreApplication::sendEvent(window.windowHandle(), &event);
   }
   QWidget window;
-  keyboard::KeyboardWidget upperWidget{upper, &window};
-  keyboard::KeyboardWidget lowerWidget{lower, &window};
+  window::KeyboardWidget upperWidget{upper, &window};
+  window::KeyboardWidget lowerWidget{lower, &window};
 };
 
 TEST_F(MouseDragOnWidgets, AGlissandoAcrossBothKeyboards) {
@@ -233,7 +233,7 @@ TEST_F(MouseDragOnWidgets, BetweenKeysIsNoKeyAndReleasingOffTheKeysDropsNothing)
   buttonUp();
   send(QEvent::MouseButtonRelease, below, Qt::NoButton);
   EXPECT_EQ(takeStruck(), std::vector<std::string>{"lower:30"});
-  EXPECT_FALSE(keyboard::KeyboardWidget::gesture().dragging());
+  EXPECT_FALSE(window::KeyboardWidget::gesture().dragging());
 }
 
 TEST_F(MouseDragOnWidgets, DisablingTheKeyboardMidDragEndsIt) {
@@ -241,21 +241,21 @@ TEST_F(MouseDragOnWidgets, DisablingTheKeyboardMidDragEndsIt) {
   send(QEvent::MouseButtonPress, over(lowerWidget, 30), Qt::LeftButton);
   lower.setEnabled(false);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_FALSE(keyboard::KeyboardWidget::gesture().dragging());
+  EXPECT_FALSE(window::KeyboardWidget::gesture().dragging());
   lower.setEnabled(true);
 }
 
 TEST(DragIcon, AnArrowWithANoteAtBothSizesAndScales) {
   for (int size : {32, 16}) {
     for (qreal dpr : {1.0, 2.0}) {
-      const QImage image = keyboard::dragIconPixmap(size, dpr).toImage();
+      const QImage image = window::dragIconPixmap(size, dpr).toImage();
       EXPECT_EQ(image.width(), qRound(size * dpr));
       EXPECT_GT(image.pixelColor(qRound(3 * dpr * size / 32), qRound(8 * dpr * size / 32)).alpha(), 200)
           << "the arrow, size " << size << " scale " << dpr;
       EXPECT_EQ(image.pixelColor(image.width() - 1, 0).alpha(), 0) << "transparent around";
     }
   }
-  EXPECT_EQ(keyboard::dragCursor(1.0).hotSpot(), QPoint(1, 1));
+  EXPECT_EQ(window::dragCursor(1.0).hotSpot(), QPoint(1, 1));
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ class RealWindow : public ::testing::Test {
         [this](std::int16_t& note) { struck.push_back("upper:" + std::to_string(note)); });
   }
   void TearDown() override { window.reset(); }
-  QPoint onScreen(keyboard::KeyboardWidget& widget, int key, qreal heightShare = 0.9) {
-    const QRectF area = keyboard::KeyboardWidget::keyArea(key);
+  QPoint onScreen(window::KeyboardWidget& widget, int key, qreal heightShare = 0.9) {
+    const QRectF area = window::KeyboardWidget::keyArea(key);
     return widget.mapToGlobal(QPointF(area.center().x(), area.top() + area.height() * heightShare)).toPoint();
   }
   void pointerTo(QPoint p) { xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}); }

@@ -12,7 +12,7 @@
 #include "window/keyboard/KeyboardWidget.h"
 #include "support/KeyboardRig.h"
 
-using keyboard::KeyboardWidget;
+using window::KeyboardWidget;
 using keyboard::PianoKeyboard;
 
 namespace {
@@ -54,11 +54,11 @@ TEST_F(KeyboardWidgetTest, PaintsKeyFacesInTheirColours) {
   press(24);
   press(25);
   const QImage image = picture();
-  EXPECT_EQ(at(image, centreX(24), 450), keyboard::kWhiteKeyPressed);
+  EXPECT_EQ(at(image, centreX(24), 450), window::kWhiteKeyPressed);
   EXPECT_EQ(at(image, centreX(26), 450), windowColour);
-  EXPECT_EQ(at(image, centreX(25), 300), keyboard::kBlackKeyPressed);
-  EXPECT_EQ(at(image, centreX(27), 300), keyboard::kBlackKeyReleased);
-  EXPECT_EQ(image.pixelColor(image.width() - 1, 40), keyboard::kKeyboardBackground)
+  EXPECT_EQ(at(image, centreX(25), 300), window::kBlackKeyPressed);
+  EXPECT_EQ(at(image, centreX(27), 300), window::kBlackKeyReleased);
+  EXPECT_EQ(image.pixelColor(image.width() - 1, 40), window::kKeyboardBackground)
       << "right of the last key";
 }
 
@@ -67,16 +67,16 @@ TEST_F(KeyboardWidgetTest, StripLiesOverWhiteKeysAndUnderBlackKeysWhileKeyNamesS
   press(25);
   const qreal bandY = 690;  // inside the strip, above the digits
   QImage image = picture();
-  EXPECT_EQ(at(image, centreX(24), bandY), keyboard::kKeyNameStripBackground);
-  EXPECT_EQ(at(image, centreX(24), 450), keyboard::kWhiteKeyPressed);
-  EXPECT_EQ(at(image, centreX(25), 300), keyboard::kBlackKeyPressed);
+  EXPECT_EQ(at(image, centreX(24), bandY), window::kKeyNameStripBackground);
+  EXPECT_EQ(at(image, centreX(24), 450), window::kWhiteKeyPressed);
+  EXPECT_EQ(at(image, centreX(25), 300), window::kBlackKeyPressed);
 
   k.setShowKeyNames(false);
   image = picture();
-  EXPECT_EQ(at(image, centreX(24), bandY), keyboard::kWhiteKeyPressed);
+  EXPECT_EQ(at(image, centreX(24), bandY), window::kWhiteKeyPressed);
   k.setShowKeyNames(true);
   image = picture();
-  EXPECT_EQ(at(image, centreX(24), bandY), keyboard::kKeyNameStripBackground);
+  EXPECT_EQ(at(image, centreX(24), bandY), window::kKeyNameStripBackground);
 }
 
 TEST_F(KeyboardWidgetTest, StripNamesEveryWhiteKeyWithItsOctaveDots) {
@@ -86,9 +86,9 @@ TEST_F(KeyboardWidgetTest, StripNamesEveryWhiteKeyWithItsOctaveDots) {
   const Name names[] = {{0, 1, 0, 2}, {11, 7, 0, 2}, {12, 1, 0, 1}, {24, 1, 0, 0}, {35, 7, 0, 0},
                         {36, 1, 1, 0}, {48, 1, 2, 0}, {59, 7, 2, 0}, {60, 1, 3, 0}, {64, 3, 3, 0}};
   for (const Name& n : names) {
-    EXPECT_EQ(keyboard::numberedNotationDigit(n.key), n.digit) << n.key;
-    EXPECT_EQ(keyboard::octaveDots(n.key).above, n.above) << n.key;
-    EXPECT_EQ(keyboard::octaveDots(n.key).below, n.below) << n.key;
+    EXPECT_EQ(window::numberedNotationDigit(n.key), n.digit) << n.key;
+    EXPECT_EQ(window::octaveDots(n.key).above, n.above) << n.key;
+    EXPECT_EQ(window::octaveDots(n.key).below, n.below) << n.key;
   }
 
   // On the picture: ink in every white key's column, and ink above or below
@@ -112,7 +112,7 @@ TEST_F(KeyboardWidgetTest, StripNamesEveryWhiteKeyWithItsOctaveDots) {
     if (keyboard::isBlackKey(key)) continue;
     ++named;
     EXPECT_GT(inkRows(key, 10, 17), 3) << "digit of key " << key;
-    const auto dots = keyboard::octaveDots(key);
+    const auto dots = window::octaveDots(key);
     EXPECT_EQ(inkRows(key, 0, 9) > 0, dots.above > 0) << "dots above key " << key;
     EXPECT_EQ(inkRows(key, 18, 25) > 0, dots.below > 0) << "dots below key " << key;
   }

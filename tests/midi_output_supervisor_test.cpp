@@ -47,7 +47,7 @@ class SupervisorTest : public ::testing::Test {
       output.selectProgram(1, 0, 12);
     };
     services.fellBack = [this](midi::OutputSupervisor::FallBack why) {
-      told.push_back(SoundWording::fellBack(why, supervisor->playing()));
+      told.push_back(window::SoundWording::fellBack(why, supervisor->playing()));
     };
     services.settings = &outputs.settings;
     services.connectInput = [this](const std::string& source) {
@@ -56,7 +56,7 @@ class SupervisorTest : public ::testing::Test {
     };
     return std::make_unique<midi::OutputSupervisor>(std::move(services));
   }
-  QString nowPlaying() const { return SoundWording::nowPlaying(supervisor->playing()); }
+  QString nowPlaying() const { return window::SoundWording::nowPlaying(supervisor->playing()); }
   Kind playing() const { return outputs.stateOf(output.handle()).kind; }
   std::vector<std::string> takeSent() { return std::exchange(outputs.sent, {}); }
 

@@ -177,16 +177,16 @@ TEST_F(SynthLoadingTest, ASoundfontThatDoesNotLoadFallsBackThroughTheSupervisorW
   services.timers = &clock;
   services.work = &work;
   services.fellBack = [&](midi::OutputSupervisor::FallBack why) {
-    told.push_back(SoundWording::fellBack(why, telling->playing()));
+    told.push_back(window::SoundWording::fellBack(why, telling->playing()));
   };
   midi::OutputSupervisor supervisor(std::move(services));
   telling = &supervisor;
   ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
   supervisor.start();
   ASSERT_TRUE(loader.waitForCall(5s));
-  EXPECT_EQ(SoundWording::nowPlaying(supervisor.playing()), "Built-in synthesizer, loading the soundfont…");
+  EXPECT_EQ(window::SoundWording::nowPlaying(supervisor.playing()), "Built-in synthesizer, loading the soundfont…");
   clock.advance(1000);
-  EXPECT_EQ(SoundWording::nowPlaying(supervisor.playing()), "Built-in synthesizer, loading the soundfont…");
+  EXPECT_EQ(window::SoundWording::nowPlaying(supervisor.playing()), "Built-in synthesizer, loading the soundfont…");
   EXPECT_TRUE(told.empty());
 
   loader.release();
@@ -195,7 +195,7 @@ TEST_F(SynthLoadingTest, ASoundfontThatDoesNotLoadFallsBackThroughTheSupervisorW
   output.noteOn(0, 60, 100);  // into a synthesizer that will not come: dropped, not kept
   clock.advance(1000);  // the look finds it: taken down, the default order tried again (nothing else here)
   EXPECT_EQ(output.handle(), 0u);
-  EXPECT_EQ(SoundWording::nowPlaying(supervisor.playing()), "Silent: no output answers (retrying)");
+  EXPECT_EQ(window::SoundWording::nowPlaying(supervisor.playing()), "Silent: no output answers (retrying)");
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0], "The soundfont did not load; Tastiva now plays through: Silent: no output answers (retrying).");
   clock.advance(2000);  // and retried, as a silent output always is

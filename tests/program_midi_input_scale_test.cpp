@@ -119,8 +119,8 @@ TEST(ProgramMidiInputScale, TheScaleLeavesInOrderAndTheHeldKeyIsLit) {
   }
   // The screenshot was taken while the last note is held, before its release
   // countdown (about a second) ran out.
-  EXPECT_EQ(keyColour(held, lastKey), keyboard::kWhiteKeyPressed) << keyColour(held, lastKey).name().toStdString();
-  EXPECT_NE(keyColour(before, lastKey), keyboard::kWhiteKeyPressed) << "the key was lit before the scale";
+  EXPECT_EQ(keyColour(held, lastKey), window::kWhiteKeyPressed) << keyColour(held, lastKey).name().toStdString();
+  EXPECT_NE(keyColour(before, lastKey), window::kWhiteKeyPressed) << "the key was lit before the scale";
   EXPECT_TRUE(run.process().running());
 }
 

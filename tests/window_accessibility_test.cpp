@@ -33,8 +33,8 @@ QAccessibleInterface* accessible(QObject* object) {
 QString name(QObject* object) { return accessible(object)->text(QAccessible::Name); }
 QString value(QObject* object) { return accessible(object)->text(QAccessible::Value); }
 
-keyboard::KeyboardWidget& view(MainWindow& w, keyboard::PianoKeyboard& keyboard) {
-  for (auto* v : w.findChildren<keyboard::KeyboardWidget*>())
+window::KeyboardWidget& view(window::MainWindow& w, keyboard::PianoKeyboard& keyboard) {
+  for (auto* v : w.findChildren<window::KeyboardWidget*>())
     if (&v->keyboard() == &keyboard) return *v;
   throw std::logic_error("no view of that keyboard");
 }
@@ -47,9 +47,9 @@ struct Control {
 };
 
 std::vector<Control> controlsOf(WindowRig& rig) {
-  MainWindow& w = rig.window();
-  SoundPanel& panel = w.soundPanel();
-  SongNamePanel& names = w.songNamePanel();
+  window::MainWindow& w = rig.window();
+  window::SoundPanel& panel = w.soundPanel();
+  window::SongNamePanel& names = w.songNamePanel();
   const auto push = QAccessible::Button;
   return {
       {&w.button(Button::Record), push, "Record", "录制"},
@@ -115,7 +115,7 @@ TEST(WindowAccessibility, NothingTheUserReachesIsNameless) {
   rig.instrument().clickButton(Button::Record);  // the song-name panel is up
   int reached = 0;
   for (QWidget* widget : rig.window().findChildren<QWidget*>()) {
-    const bool reachable = (widget->focusPolicy() & Qt::TabFocus) || qobject_cast<keyboard::KeyboardWidget*>(widget);
+    const bool reachable = (widget->focusPolicy() & Qt::TabFocus) || qobject_cast<window::KeyboardWidget*>(widget);
     if (!reachable || !widget->isVisibleTo(&rig.window())) continue;
     ++reached;
     QAccessibleInterface* face = accessible(widget);
@@ -129,8 +129,8 @@ TEST(WindowAccessibility, TheKnobsAreSlidersWithTheirValueAndRangeWhichAReaderCa
   const ScopedLanguage english(Language::English);
   WindowRig rig;
   rig.show();
-  KnobWidget& octave = rig.window().soundPanel().knob(Knob::Octave);
-  KnobWidget& volume = rig.window().soundPanel().knob(Knob::Volume);
+  window::KnobWidget& octave = rig.window().soundPanel().knob(Knob::Octave);
+  window::KnobWidget& volume = rig.window().soundPanel().knob(Knob::Volume);
   QAccessibleValueInterface* octaveValue = accessible(&octave)->valueInterface();
   QAccessibleValueInterface* volumeValue = accessible(&volume)->valueInterface();
   ASSERT_TRUE(octaveValue && volumeValue);
@@ -171,7 +171,7 @@ TEST(WindowAccessibility, ButtonsThatStandForAStateAreCheckedWhileItHolds) {
   const ScopedLanguage english(Language::English);
   WindowRig rig;
   rig.show();
-  MainWindow& w = rig.window();
+  window::MainWindow& w = rig.window();
   auto state = [&](Button b) { return accessible(&w.button(b))->state(); };
   for (Button b : {Button::Record, Button::Lock, Button::AutoMute}) {
     EXPECT_TRUE(state(b).checkable);
@@ -224,7 +224,7 @@ TEST(WindowAccessibility, TheDisplayAndTheLinkReadAsTheyShow) {
   const ScopedLanguage english(Language::English);
   WindowRig rig("https://example.org/donate");
   rig.show();
-  MainWindow& w = rig.window();
+  window::MainWindow& w = rig.window();
   rig.instrument().clickButton(Button::Record);
   ASSERT_TRUE(rig.instrument().confirmSongName({QStringLiteral("月光"), QStringLiteral("我")}));
   EXPECT_EQ(name(&w.songNameLabel()), QStringLiteral("Song name: 月光"));
@@ -233,8 +233,8 @@ TEST(WindowAccessibility, TheDisplayAndTheLinkReadAsTheyShow) {
   rig.advance(10);
   EXPECT_EQ(name(&w.clockLabel()), "Time: " + w.clockLabel().text());
 
-  WindowLabel* link = nullptr;
-  for (auto* label : w.findChildren<WindowLabel*>())
+  window::WindowLabel* link = nullptr;
+  for (auto* label : w.findChildren<window::WindowLabel*>())
     if (label->isLink()) link = label;
   ASSERT_NE(link, nullptr);
   QAccessibleInterface* face = accessible(link);
@@ -253,7 +253,7 @@ TEST(WindowAccessibility, TabGoesThroughTheControlsInTheOrderTheyStand) {
   WindowRig rig;
   rig.show();
   QWidget* first = nullptr;
-  for (auto* label : rig.window().findChildren<WindowLabel*>())
+  for (auto* label : rig.window().findChildren<window::WindowLabel*>())
     if (label->isLink()) first = label;
   ASSERT_NE(first, nullptr);
   QStringList order;

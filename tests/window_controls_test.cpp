@@ -28,13 +28,13 @@
 
 using instrument::Button;
 
-using pictures::ButtonFace;
+using window::pictures::ButtonFace;
 
 TEST(PictureButtons, PressedWhileHeldNormalOnReleaseClickOnlyForLeftInside) {
   WindowRig rig;
   rig.show();
-  MainWindow& w = rig.window();
-  PictureButton& autoMute = w.button(Button::AutoMute);
+  window::MainWindow& w = rig.window();
+  window::PictureButton& autoMute = w.button(Button::AutoMute);
   QTest::mousePress(&autoMute, Qt::RightButton);
   EXPECT_EQ(autoMute.face(), ButtonFace::Pressed);
   QTest::mouseRelease(&autoMute, Qt::RightButton);
@@ -61,7 +61,7 @@ TEST(PictureButtons, PressedWhileHeldNormalOnReleaseClickOnlyForLeftInside) {
 TEST(WindowDrag, EveryThirdMoveActsAndAPressOnAnEdgeDoesNotDrag) {
   WindowRig rig;
   rig.show();
-  MainWindow& w = rig.window();
+  window::MainWindow& w = rig.window();
   w.move(100, 100);
   w.backgroundPressed({1500, 1500});
   w.backgroundMoved({1650, 1500});
@@ -81,7 +81,7 @@ TEST(WindowDrag, EveryThirdMoveActsAndAPressOnAnEdgeDoesNotDrag) {
 TEST(LinkLabel, TurnsCyanWhenHoveredAndYellowWithinThreeBackgroundMoves) {
   WindowRig rig("https://example.org/donate");
   rig.show();
-  MainWindow& w = rig.window();
+  window::MainWindow& w = rig.window();
   EXPECT_EQ(w.donationLinkColour(), QColor(238, 238, 72));
   w.hoverDonationLink();
   EXPECT_EQ(w.donationLinkColour(), QColor(0, 255, 255));
@@ -134,10 +134,10 @@ class PaintedRegions : public QObject {
 TEST(Clock, ASecondRepaintsOnlyTheClocksRectangleAndLooksAsTheTransparentLabel) {
   WindowRig rig;
   rig.show();
-  MainWindow& window = rig.window();
+  window::MainWindow& window = rig.window();
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  auto& clock = dynamic_cast<ClockLabel&>(window.clockLabel());
+  auto& clock = dynamic_cast<window::ClockLabel&>(window.clockLabel());
   std::map<bool, QImage> drawn;
   for (const bool cached : {true, false}) {
     SCOPED_TRACE(cached ? "cached background" : "transparent");
@@ -207,8 +207,8 @@ TEST(SongNamePanel, AsksWhenARecordingStartsAndHandsOnTheNamesTyped) {
   const ScopedLanguage chinese(platform::Language::Chinese);
   WindowRig rig;
   rig.show();
-  MainWindow& w = rig.window();
-  SongNamePanel& panel = w.songNamePanel();
+  window::MainWindow& w = rig.window();
+  window::SongNamePanel& panel = w.songNamePanel();
   EXPECT_FALSE(panel.isVisible());
   QTest::mouseClick(&w.button(Button::Record), Qt::LeftButton);
   ASSERT_TRUE(panel.isVisible());
@@ -242,13 +242,13 @@ TEST(SongNamePanel, AsksWhenARecordingStartsAndHandsOnTheNamesTyped) {
 TEST(SongNamePanel, CancelOrEscapePutsTheWindowBackAsBeforeTheRecordClick) {
   struct Way {
     const char* name;
-    std::function<void(SongNamePanel&, MainWindow&)> dismiss;
+    std::function<void(window::SongNamePanel&, window::MainWindow&)> dismiss;
   } ways[] = {
-      {"the Cancel button", [](SongNamePanel& p, MainWindow&) { QTest::mouseClick(&p.cancelButton(), Qt::LeftButton); }},
-      {"Escape in the song name", [](SongNamePanel& p, MainWindow&) { QTest::keyClick(&p.songNameBox(), Qt::Key_Escape); }},
-      {"Escape in the artist", [](SongNamePanel& p, MainWindow&) { QTest::keyClick(&p.performerBox(), Qt::Key_Escape); }},
+      {"the Cancel button", [](window::SongNamePanel& p, window::MainWindow&) { QTest::mouseClick(&p.cancelButton(), Qt::LeftButton); }},
+      {"Escape in the song name", [](window::SongNamePanel& p, window::MainWindow&) { QTest::keyClick(&p.songNameBox(), Qt::Key_Escape); }},
+      {"Escape in the artist", [](window::SongNamePanel& p, window::MainWindow&) { QTest::keyClick(&p.performerBox(), Qt::Key_Escape); }},
       {"Escape on the instrument list",
-       [](SongNamePanel&, MainWindow& w) {
+       [](window::SongNamePanel&, window::MainWindow& w) {
          w.soundPanel().instrumentList().setFocus();
          QTest::keyClick(&w.soundPanel().instrumentList(), Qt::Key_Escape);
        }},
@@ -257,9 +257,9 @@ TEST(SongNamePanel, CancelOrEscapePutsTheWindowBackAsBeforeTheRecordClick) {
     SCOPED_TRACE(way.name);
     WindowRig rig;
     rig.show();
-    MainWindow& w = rig.window();
+    window::MainWindow& w = rig.window();
     QApplication::setActiveWindow(&w);
-    SongNamePanel& panel = w.songNamePanel();
+    window::SongNamePanel& panel = w.songNamePanel();
     auto buttonsShown = [&] {
       std::vector<std::pair<bool, ButtonFace>> shown;
       for (std::size_t i = 0; i < instrument::kButtonCount; ++i)
@@ -290,8 +290,8 @@ TEST(SongNamePanel, ReturnInEitherBoxIsOk) {
     SCOPED_TRACE(inPerformer ? "the artist" : "the song name");
     WindowRig rig;
     rig.show();
-    MainWindow& w = rig.window();
-    SongNamePanel& panel = w.songNamePanel();
+    window::MainWindow& w = rig.window();
+    window::SongNamePanel& panel = w.songNamePanel();
     QTest::mouseClick(&w.button(Button::Record), Qt::LeftButton);
     panel.performerBox().setText(QStringLiteral("Me"));
     QTest::keyClick(inPerformer ? &panel.performerBox() : &panel.songNameBox(), Qt::Key_Return);
@@ -307,8 +307,8 @@ TEST(SongNamePanel, ReturnInEitherBoxIsOk) {
 TEST(SongNamePanel, KeepsANameTheSongFileCannotHoldForItToBeTypedAgain) {
   WindowRig rig;
   rig.show();
-  MainWindow& w = rig.window();
-  SongNamePanel& panel = w.songNamePanel();
+  window::MainWindow& w = rig.window();
+  window::SongNamePanel& panel = w.songNamePanel();
   QTest::mouseClick(&w.button(Button::Record), Qt::LeftButton);
   panel.songNameBox().setText(QStringLiteral("月光"));
   panel.performerBox().setText(QStringLiteral("José 😀"));
@@ -329,7 +329,7 @@ TEST(SongNamePanel, KeepsANameTheSongFileCannotHoldForItToBeTypedAgain) {
 TEST(MuteZones, SilenceTheirOwnKeyboard) {
   WindowRig rig;
   rig.show();
-  MainWindow& w = rig.window();
+  window::MainWindow& w = rig.window();
   rig.takeSent();
   emit w.lowerMuteZone().hovered();
   auto sent = rig.takeSent();
@@ -347,7 +347,7 @@ TEST(MuteZones, SilenceTheirOwnKeyboard) {
 TEST(WindowMenu, OpensOutsideTheKeyboardsAndFromF10) {
   WindowRig rig;
   rig.show();
-  MainWindow& w = rig.window();
+  window::MainWindow& w = rig.window();
   QMenu& menu = w.menu().menu();
   auto rightClickAt = [&](QWidget& target, QPoint at) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, target.mapToGlobal(at));
@@ -359,7 +359,7 @@ TEST(WindowMenu, OpensOutsideTheKeyboardsAndFromF10) {
   rightClickAt(w, QPoint(20, 20));
   EXPECT_TRUE(menu.isVisible()) << "the background";
   menu.hide();
-  auto* lowerView = w.findChildren<keyboard::KeyboardWidget*>().value(0);
+  auto* lowerView = w.findChildren<window::KeyboardWidget*>().value(0);
   ASSERT_NE(lowerView, nullptr);
   rightClickAt(*lowerView, QPoint(30, 30));
   EXPECT_FALSE(menu.isVisible()) << "the keyboards keep their right button";
@@ -371,12 +371,12 @@ TEST(WindowMenu, OpensOutsideTheKeyboardsAndFromF10) {
 }
 
 TEST(WindowMenu, AboutNamesTheVersionTheSoundfontAndTheFolders) {
-  const QString text = aboutText({"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/home/a/.local/share/Tastiva/Music",
+  const QString text = window::aboutText({"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/home/a/.local/share/Tastiva/Music",
                                   "/home/a/.config/Tastiva/Tastiva.conf"});
   EXPECT_TRUE(text.contains(QStringLiteral("Tastiva " TASTIVA_VERSION_FOR_TESTS))) << text.toStdString();
   EXPECT_TRUE(text.contains("FluidR3_GM.sf2"));
   EXPECT_TRUE(text.contains("/home/a/.local/share/Tastiva/Music"));
   EXPECT_TRUE(text.contains("Tastiva.conf"));
   EXPECT_TRUE(text.contains("GNU General Public License, version 3 or later")) << text.toStdString();
-  EXPECT_TRUE(aboutText({}).contains("none")) << "no soundfont plays";
+  EXPECT_TRUE(window::aboutText({}).contains("none")) << "no soundfont plays";
 }

@@ -39,7 +39,7 @@ struct FocusRig : WindowRig {
 };
 
 // A list's entry chosen as with the mouse, the list holding the focus.
-void choose(ListBox& list, int entry) {
+void choose(window::ListBox& list, int entry) {
   list.setFocus(Qt::MouseFocusReason);
   list.setCurrentIndex(entry);
   emit list.activated(entry);
@@ -125,7 +125,7 @@ TEST(WindowFocus, TabAndShiftTabReachTheButtonsAndReturnPressesThem) {
   {
     FocusRig rig;
     rig.press(Qt::Key_Tab);
-    auto* link = qobject_cast<WindowLabel*>(rig.focus());
+    auto* link = qobject_cast<window::WindowLabel*>(rig.focus());
     ASSERT_NE(link, nullptr);
     EXPECT_TRUE(link->isLink());
     for (int i = 0; i < 3; ++i) rig.press(Qt::Key_Tab);  // the knobs, then Record
@@ -156,7 +156,7 @@ TEST(WindowFocus, EveryTabStopShowsItHasTheFocus) {
   for (platform::Language language : {platform::Language::Chinese, platform::Language::English}) {
     const ScopedLanguage installed(language);
     FocusRig rig;
-    MainWindow& w = rig.window();
+    window::MainWindow& w = rig.window();
     const QImage parked = w.grab().toImage();
     QStringList stops;
     for (int i = 0; i < 16; ++i) {

@@ -33,7 +33,7 @@ using platform::LanguageChoice;
 
 // Every text the window shows or tells about itself: labels, tooltips, list
 // entries, the panel's button, the menu's entries, the key names' notation.
-QStringList textsOf(MainWindow& w) {
+QStringList textsOf(window::MainWindow& w) {
   QStringList texts;
   for (QWidget* widget : w.findChildren<QWidget*>()) {
     if (!widget->toolTip().isEmpty()) texts << "tip:" + widget->toolTip();
@@ -50,12 +50,12 @@ QStringList textsOf(MainWindow& w) {
     }
   };
   addMenu(w.menu().menu());
-  for (auto* view : w.findChildren<keyboard::KeyboardWidget*>())
-    texts << (view->keyNotation() == keyboard::KeyNotation::Numbered ? "notation:numbered" : "notation:letters");
+  for (auto* view : w.findChildren<window::KeyboardWidget*>())
+    texts << (view->keyNotation() == window::KeyNotation::Numbered ? "notation:numbered" : "notation:letters");
   return texts;
 }
 
-void choose(MainWindow& w, LanguageChoice choice) {
+void choose(window::MainWindow& w, LanguageChoice choice) {
   for (QAction* entry : w.menu().languageMenu().actions())
     if (entry->data().toInt() == int(choice)) entry->trigger();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
@@ -72,7 +72,7 @@ class WindowLanguage : public ::testing::Test {
 TEST_F(WindowLanguage, TheMenuSwitchesEveryTextAtOnceAndBack) {
   WindowRig rig;
   rig.show();
-  MainWindow& w = rig.window();
+  window::MainWindow& w = rig.window();
   const QStringList chineseTexts = textsOf(w);
   ASSERT_TRUE(chineseTexts.contains(QStringLiteral("label:录 制")));
   ASSERT_TRUE(chineseTexts.contains(QStringLiteral("notation:numbered")));
@@ -98,7 +98,7 @@ TEST_F(WindowLanguage, TheMenuSwitchesEveryTextAtOnceAndBack) {
 TEST_F(WindowLanguage, TheListsKeepTheirChoiceAndTheMenuTicksTheChoiceInForce) {
   WindowRig rig;
   rig.show();
-  MainWindow& w = rig.window();
+  window::MainWindow& w = rig.window();
   rig.instrument().selectInstrument(52);
   rig.instrument().selectTranspose(3);
   choose(w, LanguageChoice::English);
@@ -118,8 +118,8 @@ TEST_F(WindowLanguage, TheListsKeepTheirChoiceAndTheMenuTicksTheChoiceInForce) {
 TEST_F(WindowLanguage, OnlyDefaultNamesFollowTheLanguage) {
   WindowRig rig;
   rig.show();
-  MainWindow& w = rig.window();
-  SongNamePanel& panel = w.songNamePanel();
+  window::MainWindow& w = rig.window();
+  window::SongNamePanel& panel = w.songNamePanel();
   rig.instrument().clickButton(Button::Record);
   panel.performerBox().setText(QStringLiteral("张三"));
   choose(w, LanguageChoice::English);
@@ -152,14 +152,14 @@ TEST_F(WindowLanguage, ASongRecordedInEnglishCarriesTheEnglishDefaultNames) {
 TEST_F(WindowLanguage, TheAboutBoxAndTheDialogsSpeakTheLanguage) {
   WindowRig rig;
   rig.show();
-  const AboutFacts facts{{}, "/songs", "/settings.conf"};
-  EXPECT_TRUE(aboutText(facts).contains(QStringLiteral("音色库：无"))) << aboutText(facts).toStdString();
+  const window::AboutFacts facts{{}, "/songs", "/settings.conf"};
+  EXPECT_TRUE(window::aboutText(facts).contains(QStringLiteral("音色库：无"))) << window::aboutText(facts).toStdString();
   rig.dialogs.answer.reset();
   rig.instrument().clickButton(Button::Save);
   EXPECT_EQ(rig.dialogs.title, QStringLiteral("保存音乐"));
   EXPECT_EQ(rig.dialogs.filter, QStringLiteral("  *.kzl(KZ音乐文件 ) (*.kzl)"));
   choose(rig.window(), LanguageChoice::English);
-  EXPECT_TRUE(aboutText(facts).contains("Soundfont: none")) << aboutText(facts).toStdString();
+  EXPECT_TRUE(window::aboutText(facts).contains("Soundfont: none")) << window::aboutText(facts).toStdString();
   rig.instrument().clickButton(Button::Open);
   EXPECT_EQ(rig.dialogs.title, "Open a song");
   EXPECT_EQ(rig.dialogs.filter, "Tastiva songs (*.kzl)");
@@ -170,28 +170,28 @@ TEST_F(WindowLanguage, TheAboutBoxAndTheDialogsSpeakTheLanguage) {
 TEST(KeyNameStrip, LetterNamesRunFromC2ToC7WithTheOctaveOnEachC) {
   QStringList names;
   for (int key = 0; key < keyboard::kKeyCount; ++key)
-    if (!keyboard::isBlackKey(key)) names << keyboard::keyNameText(key, keyboard::KeyNotation::LetterNames);
+    if (!keyboard::isBlackKey(key)) names << window::keyNameText(key, window::KeyNotation::LetterNames);
   EXPECT_EQ(names.join(' '),
             "C2 D E F G A B C3 D E F G A B C4 D E F G A B C5 D E F G A B C6 D E F G A B C7 D E");
   QStringList digits;
   for (int key = 0; key < 12; ++key)
-    if (!keyboard::isBlackKey(key)) digits << keyboard::keyNameText(key, keyboard::KeyNotation::Numbered);
+    if (!keyboard::isBlackKey(key)) digits << window::keyNameText(key, window::KeyNotation::Numbered);
   EXPECT_EQ(digits.join(' '), "1 2 3 4 5 6 7");
 }
 
 TEST(KeyNameStrip, EachNotationPaintsItsOwnNames) {
-  auto strip = [](keyboard::KeyNotation notation) {
+  auto strip = [](window::KeyNotation notation) {
     QImage image(692, 74, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    keyboard::paintKeyNameStrip(painter, notation);
+    window::paintKeyNameStrip(painter, notation);
     painter.end();
     return image;
   };
-  const QImage numbered = strip(keyboard::KeyNotation::Numbered);
-  const QImage letters = strip(keyboard::KeyNotation::LetterNames);
+  const QImage numbered = strip(window::KeyNotation::Numbered);
+  const QImage letters = strip(window::KeyNotation::LetterNames);
   EXPECT_NE(numbered, letters);
-  EXPECT_EQ(strip(keyboard::KeyNotation::LetterNames), letters);
+  EXPECT_EQ(strip(window::KeyNotation::LetterNames), letters);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 namespace {
 
-using pictures::ButtonFace;
+using window::pictures::ButtonFace;
 
 struct Picture {
   std::string name;
@@ -29,8 +29,8 @@ struct Picture {
 
 std::vector<Picture> allPictures() {
   std::vector<Picture> list;
-  list.push_back({"background", QSizeF(pictures::kWindowSize), &pictures::backgroundImage, true});
-  const QSizeF faceSizes[] = {QSizeF(pictures::kButtonFaceSize), QSizeF(40, 18), QSizeF(28, 24)};
+  list.push_back({"background", QSizeF(window::pictures::kWindowSize), &window::pictures::backgroundImage, true});
+  const QSizeF faceSizes[] = {QSizeF(window::pictures::kButtonFaceSize), QSizeF(40, 18), QSizeF(28, 24)};
   const std::pair<ButtonFace, const char*> faces[] = {
       {ButtonFace::Normal, "normal"}, {ButtonFace::Pressed, "pressed"}, {ButtonFace::Lit, "lit"}};
   for (const QSizeF& size : faceSizes)
@@ -38,10 +38,10 @@ std::vector<Picture> allPictures() {
       list.push_back({std::string(name) + " face " + std::to_string(int(size.width())) + "x" +
                           std::to_string(int(size.height())),
                       size,
-                      [face, size](qreal ratio) { return pictures::buttonFaceImage(face, size, ratio); },
+                      [face, size](qreal ratio) { return window::pictures::buttonFaceImage(face, size, ratio); },
                       true});
-  list.push_back({"knob", QSizeF(pictures::kKnobSize),
-                  [](qreal ratio) { return pictures::knobImage(QSizeF(pictures::kKnobSize), ratio); },
+  list.push_back({"knob", QSizeF(window::pictures::kKnobSize),
+                  [](qreal ratio) { return window::pictures::knobImage(QSizeF(window::pictures::kKnobSize), ratio); },
                   false});
   return list;
 }
@@ -141,11 +141,11 @@ TEST(Pictures, RatioTwoIsTheSamePictureWithFinerDetailNotDoubledPixels) {
 }
 
 TEST(ButtonFaces, TheThreeStatesLookClearlyDifferent) {
-  for (const QSizeF size : {QSizeF(pictures::kButtonFaceSize), QSizeF(40, 18), QSizeF(28, 24)}) {
+  for (const QSizeF size : {QSizeF(window::pictures::kButtonFaceSize), QSizeF(40, 18), QSizeF(28, 24)}) {
     SCOPED_TRACE(std::to_string(int(size.width())) + "x" + std::to_string(int(size.height())));
-    const QImage normal = pictures::buttonFaceImage(ButtonFace::Normal, size, 1.0);
-    const QImage pressed = pictures::buttonFaceImage(ButtonFace::Pressed, size, 1.0);
-    const QImage lit = pictures::buttonFaceImage(ButtonFace::Lit, size, 1.0);
+    const QImage normal = window::pictures::buttonFaceImage(ButtonFace::Normal, size, 1.0);
+    const QImage pressed = window::pictures::buttonFaceImage(ButtonFace::Pressed, size, 1.0);
+    const QImage lit = window::pictures::buttonFaceImage(ButtonFace::Lit, size, 1.0);
     EXPECT_GT(shareDiffering(normal, pressed), 0.3);
     EXPECT_GT(shareDiffering(normal, lit), 0.3);
     EXPECT_GT(shareDiffering(pressed, lit), 0.3);
@@ -174,7 +174,7 @@ TEST(ButtonFaces, TheThreeStatesLookClearlyDifferent) {
 }
 
 TEST(Background, TheLabelsDrawnOnItStayReadable) {
-  const QImage background = pictures::backgroundImage(1.0);
+  const QImage background = window::pictures::backgroundImage(1.0);
   struct Label {
     const char* name;
     qreal left, top, width, height;
@@ -204,7 +204,7 @@ TEST(Background, TheLabelsDrawnOnItStayReadable) {
 
 TEST(Background, TheOctaveTrackHasADetentAtEachRestPositionOfTheKnob) {
   // At ratio 2 the detents (wider than the slot) are resolved cleanly.
-  const QImage background = pictures::backgroundImage(2.0);
+  const QImage background = window::pictures::backgroundImage(2.0);
   const qreal trackX = (8190 + 165 / 2.0) / 15;
   auto darkAt = [&](qreal x, qreal y) {
     return background.pixelColor(int(x * 2), int(y * 2)).lightness() < 20;
@@ -222,7 +222,7 @@ TEST(Background, TheOctaveTrackHasADetentAtEachRestPositionOfTheKnob) {
 }
 
 TEST(WindowIcon, HoldsA16A32AndA48PixelImage) {
-  const QIcon icon = pictures::windowIcon();
+  const QIcon icon = window::pictures::windowIcon();
   const QList<QSize> sizes = icon.availableSizes();
   for (int size : {16, 32, 48}) {
     SCOPED_TRACE(size);

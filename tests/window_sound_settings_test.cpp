@@ -35,7 +35,7 @@ class SoundSettingsTest : public ::testing::Test {
     supervisor = std::make_unique<midi::OutputSupervisor>(std::move(services));
     ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
     supervisor->start();
-    dialog = std::make_unique<SoundSettingsDialog>(*supervisor, dialogs, nullptr);
+    dialog = std::make_unique<window::SoundSettingsDialog>(*supervisor, dialogs, nullptr);
     dialog->show();
   }
   QStringList entries() {
@@ -54,7 +54,7 @@ class SoundSettingsTest : public ::testing::Test {
   HeldWork work;
   FakeFileDialogs dialogs;
   std::unique_ptr<midi::OutputSupervisor> supervisor;
-  std::unique_ptr<SoundSettingsDialog> dialog;
+  std::unique_ptr<window::SoundSettingsDialog> dialog;
 };
 
 TEST_F(SoundSettingsTest, ListsTheOutputsAsTheyComeAndGoAndAppliesAChoiceAtOnce) {
@@ -133,11 +133,11 @@ TEST_F(SoundSettingsTest, TheMidiInputListsTheSourcesOrSaysThereIsNone) {
   clock.advance(1000);
   bool available = true;
   std::optional<int> split;
-  InputSettings input;
+  window::InputSettings input;
   input.available = [&] { return available; };
   input.splitNote = [&] { return split; };
   input.setSplitNote = [&](std::optional<int> note) { split = note; };
-  SoundSettingsDialog withInput(*supervisor, dialogs, nullptr, input);
+  window::SoundSettingsDialog withInput(*supervisor, dialogs, nullptr, input);
   withInput.show();
   QComboBox& sources = withInput.inputList();
   ASSERT_EQ(sources.count(), 2);
@@ -170,10 +170,10 @@ TEST(SoundSettingsEntry, TheWindowMenuOpensTheDialog) {
   services.work = &work;
   midi::OutputSupervisor supervisor(std::move(services));
   InstrumentRig rig;
-  MainWindowServices windowServices;
+  window::MainWindowServices windowServices;
   windowServices.sound = &supervisor;
   windowServices.dialogs = &dialogs;
-  MainWindow window(rig.instrument(), std::move(windowServices));
+  window::MainWindow window(rig.instrument(), std::move(windowServices));
   window.show();
   auto* entry = window.findChild<QAction*>("soundSettingsEntry");
   ASSERT_NE(entry, nullptr);

@@ -33,7 +33,7 @@ TEST(WindowStartUp, PanelFollowsTheLowerKeyboardAfterFirstShow) {
   const ScopedLanguage chinese(platform::Language::Chinese);
   WindowRig rig;
   rig.show();
-  MainWindow& w = rig.window();
+  window::MainWindow& w = rig.window();
   instrument::Instrument& m = rig.instrument();
   EXPECT_EQ(&m.activeKeyboard(), &m.lowerKeyboard());
   EXPECT_EQ(w.windowTitle(), "Tastiva");
@@ -52,7 +52,7 @@ TEST(WindowStartUp, PanelFollowsTheLowerKeyboardAfterFirstShow) {
   EXPECT_EQ(m.panel().velocity, 128);  // the volume knob at its top
   EXPECT_EQ(w.soundPanel().knob(Knob::Octave).y(), 40);  // 600 twips
   EXPECT_EQ(w.soundPanel().knob(Knob::Volume).y(), 24);  // 360 twips
-  EXPECT_EQ(w.button(Button::AutoMute).face(), pictures::ButtonFace::Normal);
+  EXPECT_EQ(w.button(Button::AutoMute).face(), window::pictures::ButtonFace::Normal);
   EXPECT_EQ(w.focusWidget(), &w) << "the focus rests on the window, where Return presses nothing";
   EXPECT_EQ(m.songNames().songName, QStringLiteral("自由弹奏"));
   EXPECT_EQ(m.songNames().performer, QStringLiteral("佚名"));
@@ -68,7 +68,7 @@ TEST(WindowStartUp, PanelFollowsTheLowerKeyboardAfterFirstShow) {
 TEST(WindowStartUp, ListsHoldTheirExactEntries) {
   const ScopedLanguage chinese(platform::Language::Chinese);
   WindowRig rig;
-  MainWindow& w = rig.window();
+  window::MainWindow& w = rig.window();
   ASSERT_EQ(w.soundPanel().transposeList().count(), 12);
   EXPECT_EQ(w.soundPanel().transposeList().itemText(0), QStringLiteral("C     调"));
   EXPECT_EQ(w.soundPanel().transposeList().itemText(1), QStringLiteral("C#    调"));

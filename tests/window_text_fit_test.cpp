@@ -54,11 +54,11 @@ TEST_P(TextFit, TheWindowsLabelsFitTheirPlacesAndTouchNothing) {
   WindowRig rig;
   rig.show();
   rig.advance(10);  // the clock shows the time
-  MainWindow& w = rig.window();
+  window::MainWindow& w = rig.window();
   EXPECT_EQ(w.size(), QSize(785, 334));
 
   std::vector<std::pair<QRect, QString>> inks;
-  for (WindowLabel* label : w.findChildren<WindowLabel*>()) {
+  for (window::WindowLabel* label : w.findChildren<window::WindowLabel*>()) {
     if (!label->isVisibleTo(&w) || label->text().isEmpty()) continue;
     const std::string text = label->text().toStdString();
     const QFontMetrics metrics(label->font());
@@ -74,10 +74,10 @@ TEST_P(TextFit, TheWindowsLabelsFitTheirPlacesAndTouchNothing) {
 
   // The controls a text must keep off.
   std::vector<QWidget*> controls;
-  for (auto* b : w.findChildren<PictureButton*>()) controls.push_back(b);
-  for (auto* k : w.findChildren<keyboard::KeyboardWidget*>()) controls.push_back(k);
-  for (auto* z : w.findChildren<MuteZone*>()) controls.push_back(z);
-  for (auto* l : w.findChildren<ListBox*>()) controls.push_back(l);
+  for (auto* b : w.findChildren<window::PictureButton*>()) controls.push_back(b);
+  for (auto* k : w.findChildren<window::KeyboardWidget*>()) controls.push_back(k);
+  for (auto* z : w.findChildren<window::MuteZone*>()) controls.push_back(z);
+  for (auto* l : w.findChildren<window::ListBox*>()) controls.push_back(l);
   controls.push_back(&w.soundPanel().noteLengthBox());
   for (const auto& [ink, text] : inks) {
     for (QWidget* control : controls) {
@@ -92,7 +92,7 @@ TEST_P(TextFit, TheWindowsLabelsFitTheirPlacesAndTouchNothing) {
 TEST_P(TextFit, EveryListEntryIsReadWhole) {
   WindowRig rig;
   rig.show();
-  for (ListBox* list : {&rig.window().soundPanel().transposeList(), &rig.window().soundPanel().instrumentList()}) {
+  for (window::ListBox* list : {&rig.window().soundPanel().transposeList(), &rig.window().soundPanel().instrumentList()}) {
     const QFontMetrics metrics(list->font());
     list->showPopup();
     QAbstractItemView* view = list->view();
@@ -115,7 +115,7 @@ TEST_P(TextFit, TheSongNamePanelsTextsFit) {
   WindowRig rig;
   rig.show();
   rig.instrument().clickButton(instrument::Button::Record);
-  SongNamePanel& panel = rig.window().songNamePanel();
+  window::SongNamePanel& panel = rig.window().songNamePanel();
   for (QLabel* label : panel.findChildren<QLabel*>())
     EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width())
         << label->text().toStdString();
@@ -132,13 +132,13 @@ TEST_P(TextFit, TheSongNamePanelsTextsFit) {
 // Each white key's name stands within its key and within the strip.
 TEST_P(TextFit, TheKeyNamesFitTheirKeys) {
   const auto notation =
-      GetParam() == Language::Chinese ? keyboard::KeyNotation::Numbered : keyboard::KeyNotation::LetterNames;
-  const QRectF strip = keyboard::toPixels(keyboard::kKeyNameStrip);
+      GetParam() == Language::Chinese ? window::KeyNotation::Numbered : window::KeyNotation::LetterNames;
+  const QRectF strip = window::toPixels(keyboard::kKeyNameStrip);
   for (int key = 0; key < keyboard::kKeyCount; ++key) {
     if (keyboard::isBlackKey(key)) continue;
-    const std::string name = keyboard::keyNameText(key, notation).toStdString();
-    const QRectF face = keyboard::toPixels(keyboard::keyRect(key));
-    const QRectF ink = keyboard::keyNameGlyphs(key, notation).boundingRect();
+    const std::string name = window::keyNameText(key, notation).toStdString();
+    const QRectF face = window::toPixels(keyboard::keyRect(key));
+    const QRectF ink = window::keyNameGlyphs(key, notation).boundingRect();
     EXPECT_GE(ink.left(), face.left() + 1) << name << " on key " << key;
     EXPECT_LE(ink.right(), face.right() - 1) << name << " on key " << key;
     EXPECT_GE(ink.top(), strip.top() + 1) << name;

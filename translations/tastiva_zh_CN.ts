@@ -884,105 +884,6 @@
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Close Tastiva</source>
-        <translation>关闭程序</translation>
-    </message>
-    <message>
-        <source>Record</source>
-        <translation>录 制</translation>
-    </message>
-    <message>
-        <source>Record a song</source>
-        <translation>录制音乐</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>播 放</translation>
-    </message>
-    <message>
-        <source>Play the song</source>
-        <translation>播放音乐</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保 存</translation>
-    </message>
-    <message>
-        <source>Save the song</source>
-        <translation>保存音乐</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>打 开</translation>
-    </message>
-    <message>
-        <source>Open a song file</source>
-        <translation>打开音乐文件</translation>
-    </message>
-    <message>
-        <source>Names</source>
-        <translation>键 名</translation>
-    </message>
-    <message>
-        <source>Show or hide the key names</source>
-        <translation>显示键名</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>消 音</translation>
-    </message>
-    <message>
-        <source>Auto-mute</source>
-        <translation>自动消音</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停 止</translation>
-    </message>
-    <message>
-        <source>Stop recording or playing</source>
-        <translation>停止操作</translation>
-    </message>
-    <message>
-        <source>Lock</source>
-        <translation>锁 定</translation>
-    </message>
-    <message>
-        <source>Lock the keyboard settings while a song plays</source>
-        <translation>自动播放音乐时锁定键盘属性</translation>
-    </message>
-    <message>
-        <source>Random</source>
-        <translation>随机</translation>
-    </message>
-    <message>
-        <source>Donate to Tastiva</source>
-        <translation>捐助 Tastiva</translation>
-    </message>
-    <message>
-        <source>Tastiva&apos;s donation website</source>
-        <translation>Tastiva捐助网站</translation>
-    </message>
-    <message>
-        <source>Song:</source>
-        <translation>音乐名:</translation>
-    </message>
-    <message>
-        <source>Artist:</source>
-        <translation>演奏者:</translation>
-    </message>
-    <message>
-        <source>Move the mouse here to silence the keyboard</source>
-        <translation>鼠标在此移动消音</translation>
-    </message>
-</context>
-<context>
     <name>NoteNames</name>
     <message>
         <source>No key struck yet</source>
@@ -1087,7 +988,149 @@
     </message>
 </context>
 <context>
-    <name>SongNamePanel</name>
+    <name>SoundWording</name>
+    <message>
+        <source>The sound went away; Tastiva now plays through: %1.</source>
+        <translation>声音中断了；Tastiva 现在通过此处发声: %1。</translation>
+    </message>
+    <message>
+        <source>Capture file: %1</source>
+        <translation>记录文件: %1</translation>
+    </message>
+    <message>
+        <source>MIDI port %1 (%2)</source>
+        <translation>MIDI 端口 %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Built-in synthesizer, %1, %2 ms buffer</source>
+        <translation>内置合成器，%1，%2 毫秒缓冲</translation>
+    </message>
+    <message>
+        <source>Silent: the sound server does not answer (waiting)</source>
+        <translation>无声: 声音服务器没有响应（等待中）</translation>
+    </message>
+    <message>
+        <source>Silent: no output answers (retrying)</source>
+        <translation>无声: 没有输出响应（重试中）</translation>
+    </message>
+    <message>
+        <source>%1 is not a soundfont that loads; the one in use stays.</source>
+        <translation>%1 不是可以载入的音色库；继续使用当前的音色库。</translation>
+    </message>
+    <message>
+        <source>Tastiva&apos;s own port (for other programs)</source>
+        <translation>Tastiva 自己的端口（供其他程序连接）</translation>
+    </message>
+    <message>
+        <source>The soundfont did not load; Tastiva now plays through: %1.</source>
+        <translation>音色库未能载入；Tastiva 现在改用：%1。</translation>
+    </message>
+    <message>
+        <source>Built-in synthesizer, loading the soundfont…</source>
+        <translation>内置合成器，正在载入音色库…</translation>
+    </message>
+</context>
+<context>
+    <name>window::MainWindow</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Close Tastiva</source>
+        <translation>关闭程序</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录 制</translation>
+    </message>
+    <message>
+        <source>Record a song</source>
+        <translation>录制音乐</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播 放</translation>
+    </message>
+    <message>
+        <source>Play the song</source>
+        <translation>播放音乐</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保 存</translation>
+    </message>
+    <message>
+        <source>Save the song</source>
+        <translation>保存音乐</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打 开</translation>
+    </message>
+    <message>
+        <source>Open a song file</source>
+        <translation>打开音乐文件</translation>
+    </message>
+    <message>
+        <source>Names</source>
+        <translation>键 名</translation>
+    </message>
+    <message>
+        <source>Show or hide the key names</source>
+        <translation>显示键名</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>消 音</translation>
+    </message>
+    <message>
+        <source>Auto-mute</source>
+        <translation>自动消音</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停 止</translation>
+    </message>
+    <message>
+        <source>Stop recording or playing</source>
+        <translation>停止操作</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>锁 定</translation>
+    </message>
+    <message>
+        <source>Lock the keyboard settings while a song plays</source>
+        <translation>自动播放音乐时锁定键盘属性</translation>
+    </message>
+    <message>
+        <source>Random</source>
+        <translation>随机</translation>
+    </message>
+    <message>
+        <source>Donate to Tastiva</source>
+        <translation>捐助 Tastiva</translation>
+    </message>
+    <message>
+        <source>Tastiva&apos;s donation website</source>
+        <translation>Tastiva捐助网站</translation>
+    </message>
+    <message>
+        <source>Song:</source>
+        <translation>音乐名:</translation>
+    </message>
+    <message>
+        <source>Artist:</source>
+        <translation>演奏者:</translation>
+    </message>
+    <message>
+        <source>Move the mouse here to silence the keyboard</source>
+        <translation>鼠标在此移动消音</translation>
+    </message>
+</context>
+<context>
+    <name>window::SongNamePanel</name>
     <message>
         <source>Song:</source>
         <translation>音乐名:</translation>
@@ -1106,7 +1149,7 @@
     </message>
 </context>
 <context>
-    <name>SoundPanel</name>
+    <name>window::SoundPanel</name>
     <message>
         <source>Length</source>
         <translation>音 长</translation>
@@ -1129,7 +1172,7 @@
     </message>
 </context>
 <context>
-    <name>SoundSettingsDialog</name>
+    <name>window::SoundSettingsDialog</name>
     <message>
         <source>Sound settings</source>
         <translation>声音设置</translation>
@@ -1208,50 +1251,7 @@
     </message>
 </context>
 <context>
-    <name>SoundWording</name>
-    <message>
-        <source>The sound went away; Tastiva now plays through: %1.</source>
-        <translation>声音中断了；Tastiva 现在通过此处发声: %1。</translation>
-    </message>
-    <message>
-        <source>Capture file: %1</source>
-        <translation>记录文件: %1</translation>
-    </message>
-    <message>
-        <source>MIDI port %1 (%2)</source>
-        <translation>MIDI 端口 %1 (%2)</translation>
-    </message>
-    <message>
-        <source>Built-in synthesizer, %1, %2 ms buffer</source>
-        <translation>内置合成器，%1，%2 毫秒缓冲</translation>
-    </message>
-    <message>
-        <source>Silent: the sound server does not answer (waiting)</source>
-        <translation>无声: 声音服务器没有响应（等待中）</translation>
-    </message>
-    <message>
-        <source>Silent: no output answers (retrying)</source>
-        <translation>无声: 没有输出响应（重试中）</translation>
-    </message>
-    <message>
-        <source>%1 is not a soundfont that loads; the one in use stays.</source>
-        <translation>%1 不是可以载入的音色库；继续使用当前的音色库。</translation>
-    </message>
-    <message>
-        <source>Tastiva&apos;s own port (for other programs)</source>
-        <translation>Tastiva 自己的端口（供其他程序连接）</translation>
-    </message>
-    <message>
-        <source>The soundfont did not load; Tastiva now plays through: %1.</source>
-        <translation>音色库未能载入；Tastiva 现在改用：%1。</translation>
-    </message>
-    <message>
-        <source>Built-in synthesizer, loading the soundfont…</source>
-        <translation>内置合成器，正在载入音色库…</translation>
-    </message>
-</context>
-<context>
-    <name>WindowMenu</name>
+    <name>window::WindowMenu</name>
     <message>
         <source>Language</source>
         <translation>语言</translation>
@@ -1265,12 +1265,12 @@
         <translation>关于 Tastiva</translation>
     </message>
     <message>
-        <source>Sound settings…</source>
-        <translation>声音设置…</translation>
-    </message>
-    <message>
         <source>Quit</source>
         <translation>退出</translation>
+    </message>
+    <message>
+        <source>Sound settings…</source>
+        <translation>声音设置…</translation>
     </message>
 </context>
 </TS>

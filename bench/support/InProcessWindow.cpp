@@ -30,9 +30,9 @@ InProcessWindow::InProcessWindow() : home_("tastiva-bench-window") {
   services.tell = [](const QString&) {};
   services.dataFolder = QString::fromStdString(home_.path() + "/data/Tastiva/");
   instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
-  MainWindowServices windowServices;
-  windowServices.dialogs = &systemFileDialogs();
-  window_ = std::make_unique<MainWindow>(*instrument_, std::move(windowServices));
+  window::MainWindowServices windowServices;
+  windowServices.dialogs = &window::systemFileDialogs();
+  window_ = std::make_unique<window::MainWindow>(*instrument_, std::move(windowServices));
 }
 
 InProcessWindow::~InProcessWindow() {

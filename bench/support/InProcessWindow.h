@@ -8,7 +8,9 @@
 
 #include "ChildProgram.h"
 
+namespace window {
 class MainWindow;
+}
 namespace instrument {
 class Instrument;
 }
@@ -22,7 +24,7 @@ class InProcessWindow {
  public:
   InProcessWindow();
   ~InProcessWindow();
-  MainWindow& window() { return *window_; }
+  window::MainWindow& window() { return *window_; }
   instrument::Instrument& instrument() { return *instrument_; }
   const std::string& capturePath() const { return capturePath_; }
 
@@ -31,7 +33,7 @@ class InProcessWindow {
   std::string capturePath_;
   std::unique_ptr<midi::MidiOutput> output_;
   std::unique_ptr<instrument::Instrument> instrument_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<window::MainWindow> window_;
 };
 
 }  // namespace bench

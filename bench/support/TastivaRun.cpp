@@ -20,7 +20,7 @@ WindowPoint centreOf(double left, double top, double width, double height) {
 }  // namespace
 
 WindowPoint buttonCentre(instrument::Button button) {
-  const ButtonPlace& p = kButtonPlaces[instrument::indexOf(button)];
+  const window::ButtonPlace& p = window::kButtonPlaces[instrument::indexOf(button)];
   return centreOf(p.left, p.top, p.width, p.height);
 }
 

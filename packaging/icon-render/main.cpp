@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
-  const QIcon icon = pictures::windowIcon();
+  const QIcon icon = window::pictures::windowIcon();
   for (int size : {16, 32, 48}) {
     const QImage image = icon.pixmap(size, size).toImage();
     if (image.size() != QSize(size, size) || !save(image, folder, size)) {

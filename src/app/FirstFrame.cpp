@@ -11,7 +11,7 @@ namespace {
 
 class FirstFrame : public QObject {
  public:
-  FirstFrame(MainWindow& window, QString song) : QObject(&window), window_(window), song_(std::move(song)) {}
+  FirstFrame(window::MainWindow& window, QString song) : QObject(&window), window_(window), song_(std::move(song)) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint && !opening_) {
       opening_ = true;
@@ -25,13 +25,13 @@ class FirstFrame : public QObject {
   }
 
  private:
-  MainWindow& window_;
+  window::MainWindow& window_;
   QString song_;
   bool opening_ = false;
 };
 
 }  // namespace
 
-void openOnceDrawn(MainWindow& window, const QString& song) {
+void openOnceDrawn(window::MainWindow& window, const QString& song) {
   window.installEventFilter(new FirstFrame(window, song));
 }

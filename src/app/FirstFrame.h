@@ -5,6 +5,8 @@
 // first tick would come that much late and the next ones hurry after it.
 #include <QString>
 
+namespace window {
 class MainWindow;
+}
 
-void openOnceDrawn(MainWindow& window, const QString& song);
+void openOnceDrawn(window::MainWindow& window, const QString& song);

@@ -50,7 +50,7 @@ Program::Program() : output_(midi::systemMidi()) {
   soundServices.work = &platform::threadWork();
   soundServices.reopened = [this] { instrument_->outputReopened(); };
   soundServices.fellBack = [this](midi::OutputSupervisor::FallBack why) {
-    tellInPassing(SoundWording::fellBack(why, supervisor_->playing()));
+    tellInPassing(window::SoundWording::fellBack(why, supervisor_->playing()));
   };
   soundServices.settings = &settings_;
   soundServices.connectInput = [this](const std::string& source) { return input_->open(source); };
@@ -59,15 +59,15 @@ Program::Program() : output_(midi::systemMidi()) {
   supervisor_->connectInput(settings_.midiInput());
   supervisor_->start(/*ownTimer=*/false);  // the window's clock gives it its seconds
 
-  MainWindowServices windowServices;
+  window::MainWindowServices windowServices;
   windowServices.donationAddress = settings_.donationAddress();
   windowServices.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
   windowServices.soundfontInUse = [] { return QString::fromStdString(midi::systemMidi().builtInSynth().soundfont()); };
   windowServices.closing = [] { ProgramEnding::begin(); };
   windowServices.sound = supervisor_.get();
-  windowServices.dialogs = &systemFileDialogs();
+  windowServices.dialogs = &window::systemFileDialogs();
   windowServices.midiInputAvailable = [this] { return input_->available(); };
-  window_ = std::make_unique<MainWindow>(*instrument_, std::move(windowServices));
+  window_ = std::make_unique<window::MainWindow>(*instrument_, std::move(windowServices));
   endOnSignals_ = ProgramEnding::closeOnSignals(*window_);
 }
 

@@ -13,7 +13,9 @@
 #include "platform/Settings.h"
 #include "song/TimeSeededUniformSource.h"
 
+namespace window {
 class MainWindow;
+}
 
 namespace instrument {
 class Instrument;
@@ -46,7 +48,7 @@ class Program {
   std::unique_ptr<instrument::Instrument> instrument_;
   std::unique_ptr<midi::MidiInput> input_;
   std::unique_ptr<midi::OutputSupervisor> supervisor_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<window::MainWindow> window_;
   std::unique_ptr<platform::TerminationSignals> endOnSignals_;
   std::unique_ptr<platform::XKeyEventTap> keyTap_;
 };

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+namespace window {
+
 namespace {
 
 struct AboutBox {
@@ -34,3 +36,5 @@ void showAboutBox(QWidget* parent, const AboutFacts& facts) {
   box->setWindowModality(Qt::NonModal);
   box->show();
 }
+
+}  // namespace window

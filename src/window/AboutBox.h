@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace window {
+
 struct AboutFacts {
   QString soundfont;  // empty when the built-in synthesizer does not play
   QString songsFolder;
@@ -14,3 +16,5 @@ struct AboutFacts {
 
 QString aboutText(const AboutFacts& facts);
 void showAboutBox(QWidget* parent, const AboutFacts& facts);
+
+}  // namespace window

@@ -3,6 +3,8 @@
 
 #include <QPainter>
 
+namespace window {
+
 ClockLabel::ClockLabel(QWidget* parent, QRect geometry, const QColor& colour, const QFont& font,
                        std::function<const QPixmap&()> background)
     : WindowLabel(QString(), parent, geometry, colour, font), background_(std::move(background)) {
@@ -42,3 +44,5 @@ void ClockLabel::resizeEvent(QResizeEvent* event) {
   piece_ = QPixmap();
   WindowLabel::resizeEvent(event);
 }
+
+}  // namespace window

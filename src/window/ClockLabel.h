@@ -9,6 +9,8 @@
 
 #include "window/WindowLabel.h"
 
+namespace window {
+
 class ClockLabel : public WindowLabel {
   Q_OBJECT
  public:
@@ -29,3 +31,5 @@ class ClockLabel : public WindowLabel {
   QPixmap piece_;  // the background under the label; empty until painted, and after a move
   bool cached_ = true;
 };
+
+}  // namespace window

@@ -6,6 +6,7 @@
 
 #include "instrument/Instrument.h"
 #include "window/KnobScale.h"
+namespace window {
 
 using instrument::Knob;
 
@@ -29,3 +30,5 @@ double KnobDrags::top(Knob knob) const {
   const instrument::PanelState& panel = instrument_.panel();
   return knob == Knob::Octave ? knobscale::octaveTop(panel.baseNote) : knobscale::volumeTop(panel.velocity);
 }
+
+}  // namespace window

@@ -12,6 +12,8 @@ namespace instrument {
 class Instrument;
 }
 
+namespace window {
+
 class KnobDrags {
  public:
   explicit KnobDrags(instrument::Instrument& instrument) : instrument_(instrument) {}
@@ -29,3 +31,5 @@ class KnobDrags {
   double grabOffset_ = 0;  // 0: not grabbed (no press, or one on the knob's very top row)
   std::int16_t movesSkipped_ = 0;
 };
+
+}  // namespace window

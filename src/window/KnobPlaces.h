@@ -7,7 +7,7 @@
 #include "instrument/Controls.h"
 #include "window/KnobScale.h"
 
-namespace knobplaces {
+namespace window::knobplaces {
 
 inline constexpr double kWidth = 165;
 inline constexpr double kHeight = 285;
@@ -20,4 +20,4 @@ constexpr double leftOf(instrument::Knob knob) {
   return knob == instrument::Knob::Octave ? kOctaveLeft : kVolumeLeft;
 }
 
-}  // namespace knobplaces
+}  // namespace window::knobplaces

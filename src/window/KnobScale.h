@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace window {
+
 namespace knobscale {
 
 inline constexpr double kTopMin = 360;
@@ -24,3 +26,5 @@ inline std::int16_t velocityAt(double top) {
 }
 
 }  // namespace knobscale
+
+}  // namespace window

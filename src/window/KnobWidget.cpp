@@ -11,6 +11,8 @@
 #include "window/WindowAccessibility.h"
 #include "window/pictures/Pictures.h"
 
+namespace window {
+
 namespace {
 
 constexpr double kWidthTwips = 165;
@@ -72,3 +74,5 @@ void KnobWidget::keyPressEvent(QKeyEvent* event) {
   }
   event->accept();
 }
+
+}  // namespace window

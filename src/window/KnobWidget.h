@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace window {
+
 class KnobWidget : public QWidget {
   Q_OBJECT
  public:
@@ -53,3 +55,5 @@ class KnobWidget : public QWidget {
   int maximum_ = 0;
   QString valueText_;
 };
+
+}  // namespace window

@@ -7,6 +7,8 @@
 #include <QStylePainter>
 #include <algorithm>
 
+namespace window {
+
 ListBox::ListBox(QWidget* parent) : QComboBox(parent) {}
 
 void ListBox::replaceEntries(const QStringList& entries) {
@@ -44,3 +46,5 @@ void ListBox::paintEvent(QPaintEvent*) {
   option.currentText = shownText();
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
+
+}  // namespace window

@@ -5,6 +5,8 @@
 // list is as wide as its widest entry, so every entry is read whole.
 #include <QComboBox>
 
+namespace window {
+
 class ListBox : public QComboBox {
   Q_OBJECT
  public:
@@ -22,3 +24,5 @@ class ListBox : public QComboBox {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace window

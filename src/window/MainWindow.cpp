@@ -41,6 +41,8 @@
 #include "window/WindowText.h"
 #include "window/pictures/Pictures.h"
 
+namespace window {
+
 namespace {
 
 using instrument::Button;
@@ -184,9 +186,9 @@ void MainWindow::addButtons() {
 }
 
 void MainWindow::addKeyboards() {
-  upperView_ = new keyboard::KeyboardWidget(instrument_.upperKeyboard(), this);
+  upperView_ = new KeyboardWidget(instrument_.upperKeyboard(), this);
   upperView_->setGeometry(twips::rect(720, 2720, 10380, 1095));
-  lowerView_ = new keyboard::KeyboardWidget(instrument_.lowerKeyboard(), this);
+  lowerView_ = new KeyboardWidget(instrument_.lowerKeyboard(), this);
   lowerView_->setGeometry(twips::rect(720, 3840, 10380, 1095));
 }
 
@@ -230,8 +232,8 @@ void MainWindow::retranslate() {
   describeForScreenReaders();
 
   const auto notation = platform::currentLanguage() == platform::Language::Chinese
-                            ? keyboard::KeyNotation::Numbered
-                            : keyboard::KeyNotation::LetterNames;
+                            ? KeyNotation::Numbered
+                            : KeyNotation::LetterNames;
   lowerView_->setKeyNotation(notation);
   upperView_->setKeyNotation(notation);
   instrument_.languageChanged();
@@ -502,3 +504,5 @@ void MainWindow::openDonationLink() {
   if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return;
   if (services_.openUrl) services_.openUrl(url.toString());
 }
+
+}  // namespace window

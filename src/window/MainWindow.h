@@ -23,17 +23,18 @@
 namespace instrument {
 class Instrument;
 }
-namespace keyboard {
-class KeyboardWidget;
-}
 namespace midi {
 class OutputSupervisor;
 }
 namespace platform {
 class FileDialogs;
 }
-class SoundSettingsDialog;
 class QLabel;
+
+namespace window {
+
+class KeyboardWidget;
+class SoundSettingsDialog;
 class MuteZone;
 class PictureButton;
 class SongFilePrompts;
@@ -142,8 +143,8 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   SongNamePanel* songNamePanel_ = nullptr;
   std::unique_ptr<SongFilePrompts> songFiles_;  // none without dialogs
   QPointer<QWidget> focusBeforePrompt_;  // given back when the prompt goes
-  keyboard::KeyboardWidget* lowerView_ = nullptr;
-  keyboard::KeyboardWidget* upperView_ = nullptr;
+  KeyboardWidget* lowerView_ = nullptr;
+  KeyboardWidget* upperView_ = nullptr;
   MuteZone* lowerMuteZone_ = nullptr;
   MuteZone* upperMuteZone_ = nullptr;
   WindowMenu* menu_ = nullptr;
@@ -158,3 +159,5 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   std::int16_t dragMovesSkipped_ = 0;  // only every 3rd move acts
   QColor donationLinkColour_{238, 238, 72};
 };
+
+}  // namespace window

@@ -4,6 +4,8 @@
 // without a button held, silences that keyboard.
 #include <QWidget>
 
+namespace window {
+
 class MuteZone : public QWidget {
   Q_OBJECT
  public:
@@ -16,3 +18,5 @@ class MuteZone : public QWidget {
   void mouseMoveEvent(QMouseEvent*) override { emit hovered(); }
   void mousePressEvent(QMouseEvent*) override {}  // the zone is not window background
 };
+
+}  // namespace window

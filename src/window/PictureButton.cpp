@@ -8,6 +8,8 @@
 
 #include "window/WindowAccessibility.h"
 
+namespace window {
+
 PictureButton::PictureButton(QWidget* parent) : QWidget(parent) {
   installWindowAccessibility();
   // Reached with Tab; a click leaves the focus where it is, so that Return,
@@ -68,3 +70,5 @@ void PictureButton::keyPressEvent(QKeyEvent* event) {
   }
   QWidget::keyPressEvent(event);
 }
+
+}  // namespace window

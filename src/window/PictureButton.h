@@ -12,6 +12,8 @@
 
 #include "window/pictures/Pictures.h"
 
+namespace window {
+
 class PictureButton : public QWidget {
   Q_OBJECT
  public:
@@ -45,3 +47,5 @@ class PictureButton : public QWidget {
   bool checkable_ = false;
   bool checked_ = false;
 };
+
+}  // namespace window

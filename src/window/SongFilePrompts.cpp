@@ -5,6 +5,7 @@
 
 #include "instrument/Instrument.h"
 #include "platform/FileDialogs.h"
+namespace window {
 
 namespace {
 
@@ -47,3 +48,5 @@ void SongFilePrompts::open(const QString& path) {
   lastChosenPath_ = path;
   instrument_.openSong(path);
 }
+
+}  // namespace window

@@ -15,6 +15,8 @@ namespace platform {
 class FileDialogs;
 }
 
+namespace window {
+
 class SongFilePrompts {
   Q_DECLARE_TR_FUNCTIONS(SongFilePrompts)
 
@@ -34,3 +36,5 @@ class SongFilePrompts {
   // The name chosen last in either dialog, or the name a save proposed last.
   QString lastChosenPath_;
 };
+
+}  // namespace window

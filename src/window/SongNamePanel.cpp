@@ -12,11 +12,14 @@
 #include "window/WindowAccessibility.h"
 #include "window/WindowFonts.h"
 
+namespace window {
+
 SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
   setGeometry(twips::rect(3960, 1680, 3975, 1815));
   setAutoFillBackground(true);
+  // A style sheet names a class of a namespace with "--" for "::".
   setStyleSheet(
-      "SongNamePanel { background-color: rgb(224,224,224); border: 1px solid rgb(150,150,150); }"
+      "window--SongNamePanel { background-color: rgb(224,224,224); border: 1px solid rgb(150,150,150); }"
       "QLabel { color: rgb(128,128,128); background: transparent; }"
       "QLineEdit { color: rgb(64,64,64); background-color: rgb(224,224,224);"
       "  border: 1px solid rgb(160,160,160); }"
@@ -98,3 +101,5 @@ void SongNamePanel::retranslate() {
   takeDefault(songNameBox_, songNameDefault_, instrument::SongNames::defaultSongName());
   takeDefault(performerBox_, performerDefault_, instrument::SongNames::defaultPerformer());
 }
+
+}  // namespace window

@@ -11,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace window {
+
 class SongNamePanel : public QFrame {
   Q_OBJECT
  public:
@@ -44,3 +46,5 @@ class SongNamePanel : public QFrame {
   QString songNameDefault_;  // the default each box was given last
   QString performerDefault_;
 };
+
+}  // namespace window

@@ -18,6 +18,8 @@
 #include "window/WindowText.h"
 #include "window/pictures/Pictures.h"
 
+namespace window {
+
 namespace {
 
 const QColor kCaptionColour(107, 115, 116);
@@ -159,8 +161,10 @@ void SoundPanel::showValues() {
   // (base note 36 is C2), the velocity (the top of the track is 128, which
   // the keyboards play as 127).
   const int baseNote = knobscale::baseNoteAt(knobDrags_.top(instrument::Knob::Octave));
-  knob(instrument::Knob::Octave).showValue(baseNote / 12 - 1, -1, 3, keyboard::noteName(baseNote));
+  knob(instrument::Knob::Octave).showValue(baseNote / 12 - 1, -1, 3, noteName(baseNote));
   const int velocity =
       std::min<int>(knobscale::velocityAt(knobDrags_.top(instrument::Knob::Volume)), 127);
   knob(instrument::Knob::Volume).showValue(velocity, 0, 127, QString::number(velocity));
 }
+
+}  // namespace window

@@ -14,12 +14,15 @@
 #include "window/ListBox.h"
 
 class QLineEdit;
-class KnobWidget;
-class WindowLabel;
 
 namespace instrument {
 class Instrument;
 }
+
+namespace window {
+
+class KnobWidget;
+class WindowLabel;
 
 class SoundPanel : public QWidget {
   Q_OBJECT
@@ -54,3 +57,5 @@ class SoundPanel : public QWidget {
   ListBox* instrumentList_ = nullptr;
   QRegion controlsArea_;
 };
+
+}  // namespace window

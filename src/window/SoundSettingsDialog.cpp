@@ -21,6 +21,8 @@
 #include "platform/Settings.h"
 #include "window/SoundWording.h"
 
+namespace window {
+
 namespace {
 
 // The output list's entries carry the port name (the own port: kOwnPortChoice); the built-in synthesizer none.
@@ -237,3 +239,5 @@ void SoundSettingsDialog::chooseSoundfont() {
                          });
                        });
 }
+
+}  // namespace window

@@ -23,6 +23,8 @@ namespace platform {
 class FileDialogs;
 }
 
+namespace window {
+
 // The MIDI input's part of the settings; without it the dialog has none.
 struct InputSettings {
   std::function<bool()> available;  // whether any MIDI system took the input port
@@ -78,3 +80,5 @@ class SoundSettingsDialog : public QDialog {
   QSpinBox* splitNote_ = nullptr;
   QLabel* noInput_ = nullptr;
 };
+
+}  // namespace window

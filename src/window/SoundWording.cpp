@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/SoundWording.h"
+namespace window {
 
 namespace {
 
@@ -44,3 +45,5 @@ QString SoundWording::fellBack(midi::OutputSupervisor::FallBack why, const midi:
 QString SoundWording::soundfontRefused(const QString& path) {
   return tr("%1 is not a soundfont that loads; the one in use stays.").arg(path);
 }
+
+}  // namespace window

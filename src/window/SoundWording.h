@@ -8,6 +8,8 @@
 
 #include "midi/OutputSupervisor.h"
 
+namespace window {
+
 class SoundWording {
   Q_DECLARE_TR_FUNCTIONS(SoundWording)
 
@@ -20,3 +22,5 @@ class SoundWording {
   static QString fellBack(midi::OutputSupervisor::FallBack why, const midi::OutputSupervisor::Playing& playing);
   static QString soundfontRefused(const QString& path);
 };
+
+}  // namespace window

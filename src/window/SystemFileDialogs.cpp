@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileDialog>
 
+namespace window {
+
 namespace {
 
 using platform::FileChoice;
@@ -54,3 +56,5 @@ platform::FileDialogs& systemFileDialogs() {
   static QtFileDialogs dialogs;
   return dialogs;
 }
+
+}  // namespace window

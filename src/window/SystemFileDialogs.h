@@ -4,4 +4,8 @@
 // below, shown window-modal on the program's active window.
 #include "platform/FileDialogs.h"
 
+namespace window {
+
 platform::FileDialogs& systemFileDialogs();
+
+}  // namespace window

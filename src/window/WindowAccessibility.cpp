@@ -7,6 +7,8 @@
 #include "window/PictureButton.h"
 #include "window/WindowLabel.h"
 
+namespace window {
+
 namespace {
 
 // pressAction() is QAccessibleActionInterface's, which QAccessibleWidget is.
@@ -96,12 +98,13 @@ class WindowLabelAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* windowControlInterface(const QString& className, QObject* object) {
-  if (className == QLatin1String("MainWindow"))
+  if (className == QLatin1String("window::MainWindow"))
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-  if (className == QLatin1String("PictureButton"))
+  if (className == QLatin1String("window::PictureButton"))
     return new PictureButtonAccessible(static_cast<PictureButton*>(object));
-  if (className == QLatin1String("KnobWidget")) return new KnobAccessible(static_cast<KnobWidget*>(object));
-  if (className == QLatin1String("WindowLabel"))
+  if (className == QLatin1String("window::KnobWidget"))
+    return new KnobAccessible(static_cast<KnobWidget*>(object));
+  if (className == QLatin1String("window::WindowLabel"))
     return new WindowLabelAccessible(static_cast<WindowLabel*>(object));
   return nullptr;
 }
@@ -109,3 +112,5 @@ QAccessibleInterface* windowControlInterface(const QString& className, QObject* 
 }  // namespace
 
 void installWindowAccessibility() { QAccessible::installFactory(windowControlInterface); }
+
+}  // namespace window

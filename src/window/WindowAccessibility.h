@@ -9,6 +9,8 @@
 // descriptions are set by the window, in the language installed.
 #include <QCoreApplication>
 
+namespace window {
+
 // The accessible names and descriptions are texts of the context "Accessibility".
 struct Accessibility {
   Q_DECLARE_TR_FUNCTIONS(Accessibility)
@@ -17,3 +19,5 @@ struct Accessibility {
 // Makes the window's interfaces known to Qt; calling it again does nothing.
 // Each control calls it when it is made, before anything asks for its interface.
 void installWindowAccessibility();
+
+}  // namespace window

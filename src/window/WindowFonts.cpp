@@ -5,7 +5,7 @@
 
 #include "platform/Language.h"
 
-namespace windowfonts {
+namespace window::windowfonts {
 namespace {
 
 const QStringList kChineseFamilies = {"SimSun",       "NSimSun",         "AR PL SungtiL GB",
@@ -41,4 +41,4 @@ QFont displayFont(double points, bool bold) {
 // point smaller, they fit the same places.
 QFont defaultFont() { return english() ? latinFont(8, false) : chineseSerifFont(9, false); }
 
-}  // namespace windowfonts
+}  // namespace window::windowfonts

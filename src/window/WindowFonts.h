@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QString>
 
-namespace windowfonts {
+namespace window::windowfonts {
 
 // A Song-style Chinese font (宋体 where the system has it), falling back on
 // any installed font with Chinese glyphs.
@@ -16,4 +16,4 @@ QFont displayFont(double points, bool bold);
 // The window's default font: the button captions, the panel, the lists.
 QFont defaultFont();
 
-}  // namespace windowfonts
+}  // namespace window::windowfonts

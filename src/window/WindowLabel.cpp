@@ -10,6 +10,8 @@
 #include "window/WindowAccessibility.h"
 #include "window/pictures/Pictures.h"
 
+namespace window {
+
 WindowLabel::WindowLabel(const QString& text, QWidget* parent, QRect geometry, const QColor& colour,
                          const QFont& font)
     : QLabel(parent), place_(geometry), roomLeft_(geometry.left()), roomRight_(geometry.right() + 1) {
@@ -79,3 +81,5 @@ void WindowLabel::keyPressEvent(QKeyEvent* event) {
   }
   QLabel::keyPressEvent(event);
 }
+
+}  // namespace window

@@ -13,6 +13,8 @@
 // Return presses while it has the focus, and which a ring marks then.
 #include <QLabel>
 
+namespace window {
+
 class WindowLabel : public QLabel {
   Q_OBJECT
  public:
@@ -50,3 +52,5 @@ class WindowLabel : public QLabel {
   QString fieldName_;
   bool link_ = false;
 };
+
+}  // namespace window

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QWidget>
 
+namespace window {
+
 WindowMenu::WindowMenu(QWidget& window, Actions actions)
     : QObject(&window), window_(window), actions_(std::move(actions)), menu_(new QMenu(&window)) {
   menu_->setObjectName("windowMenu");
@@ -104,3 +106,5 @@ void WindowMenu::addKeys() {
     window_.addAction(opener);
   }
 }
+
+}  // namespace window

@@ -17,6 +17,8 @@ class QActionGroup;
 class QMenu;
 class QWidget;
 
+namespace window {
+
 class WindowMenu : public QObject {
   Q_OBJECT
  public:
@@ -57,3 +59,5 @@ class WindowMenu : public QObject {
   QAction* about_ = nullptr;
   QAction* quit_ = nullptr;
 };
+
+}  // namespace window

@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <iterator>
 
-namespace windowtext {
+namespace window::windowtext {
 namespace {
 
 constexpr const char* kKeyNames[] = {
@@ -174,4 +174,4 @@ QString clockFormat() {
   return format;
 }
 
-}  // namespace windowtext
+}  // namespace window::windowtext

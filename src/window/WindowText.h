@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace windowtext {
+namespace window::windowtext {
 
 // The key list, C to B (in Chinese a key name padded to six characters, then 调).
 QStringList transposeNames();
@@ -14,4 +14,4 @@ QStringList instrumentNames();
 // The system's time format with hours, minutes and seconds, without a time zone.
 QString clockFormat();
 
-}  // namespace windowtext
+}  // namespace window::windowtext

@@ -14,8 +14,8 @@ InstrumentRig::InstrumentRig(const QString& dataFolder) {
   services.beep = [this] { ++beeps; };
   services.tell = [this](const QString& sentence) { told.push_back(sentence); };
   instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
-  songFiles_ = std::make_unique<SongFilePrompts>(*instrument_, dialogs);
-  knobs_ = std::make_unique<KnobDrags>(*instrument_);
+  songFiles_ = std::make_unique<window::SongFilePrompts>(*instrument_, dialogs);
+  knobs_ = std::make_unique<window::KnobDrags>(*instrument_);
   instrument_->setObserver(this);
 }
 
@@ -24,11 +24,11 @@ InstrumentRig::~InstrumentRig() = default;
 void InstrumentRig::show() { instrument_->windowShown(); }
 
 WindowRig::WindowRig(const QString& donationAddress, const QString& dataFolder) : InstrumentRig(dataFolder) {
-  MainWindowServices services;
+  window::MainWindowServices services;
   services.donationAddress = donationAddress;
   services.openUrl = [this](const QString& url) { openedUrls.push_back(url); };
   services.dialogs = &dialogs;
-  window_ = std::make_unique<MainWindow>(*instrument_, std::move(services));
+  window_ = std::make_unique<window::MainWindow>(*instrument_, std::move(services));
 }
 
 WindowRig::~WindowRig() = default;

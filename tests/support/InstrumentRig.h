@@ -79,8 +79,8 @@ class InstrumentRig : private instrument::InstrumentObserver {
   InstrumentRig& operator=(const InstrumentRig&) = delete;
 
   instrument::Instrument& instrument() { return *instrument_; }
-  SongFilePrompts& songFiles() { return *songFiles_; }
-  KnobDrags& knobs() { return *knobs_; }
+  window::SongFilePrompts& songFiles() { return *songFiles_; }
+  window::KnobDrags& knobs() { return *knobs_; }
   // What showing the window does to the instrument: its first-shown steps.
   void show();
   // Advances virtual time in steps of 1 ms.
@@ -109,8 +109,8 @@ class InstrumentRig : private instrument::InstrumentObserver {
  private:
   void songPathWanted(instrument::SongFileAction action) override { songFiles_->ask(action); }
 
-  std::unique_ptr<SongFilePrompts> songFiles_;
-  std::unique_ptr<KnobDrags> knobs_;
+  std::unique_ptr<window::SongFilePrompts> songFiles_;
+  std::unique_ptr<window::KnobDrags> knobs_;
 
  private:
   QTemporaryDir temp_;
@@ -123,12 +123,12 @@ class WindowRig : public InstrumentRig {
   explicit WindowRig(const QString& donationAddress = {}, const QString& dataFolder = {});
   ~WindowRig() override;
 
-  MainWindow& window() { return *window_; }
+  window::MainWindow& window() { return *window_; }
   // Shows the window, which runs its first-shown steps.
   void show() { window_->show(); }
 
   std::vector<QString> openedUrls;
 
  private:
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<window::MainWindow> window_;
 };

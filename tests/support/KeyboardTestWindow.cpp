@@ -33,9 +33,9 @@ KeyboardTestWindow::KeyboardTestWindow(midi::MidiOutput& output, platform::Timer
   lower_->loadProperties(lowerValues);
   upper_->loadProperties(upperValues);
 
-  upperWidget_ = new KeyboardWidget(*upper_, this);
+  upperWidget_ = new window::KeyboardWidget(*upper_, this);
   upperWidget_->setGeometry(px(720), px(2720) - px(2600), px(10380), px(1095));
-  lowerWidget_ = new KeyboardWidget(*lower_, this);
+  lowerWidget_ = new window::KeyboardWidget(*lower_, this);
   lowerWidget_->setGeometry(px(720), px(3840) - px(2600), px(10380), px(1095));
   resize(px(11775), px(5010) - px(2600));
 

@@ -21,14 +21,14 @@ class KeyboardTestWindow : public QWidget {
 
   PianoKeyboard& lower() { return *lower_; }
   PianoKeyboard& upper() { return *upper_; }
-  KeyboardWidget& lowerWidget() { return *lowerWidget_; }
-  KeyboardWidget& upperWidget() { return *upperWidget_; }
+  window::KeyboardWidget& lowerWidget() { return *lowerWidget_; }
+  window::KeyboardWidget& upperWidget() { return *upperWidget_; }
 
  private:
   std::unique_ptr<PianoKeyboard> lower_;
   std::unique_ptr<PianoKeyboard> upper_;
-  KeyboardWidget* lowerWidget_;
-  KeyboardWidget* upperWidget_;
+  window::KeyboardWidget* lowerWidget_;
+  window::KeyboardWidget* upperWidget_;
 };
 
 }  // namespace keyboard

@@ -17,7 +17,7 @@
 
 namespace {
 
-using pictures::ButtonFace;
+using window::pictures::ButtonFace;
 
 constexpr qreal fromTwips(qreal twips) { return twips / 15.0; }
 QRectF twipRect(qreal left, qreal top, qreal width, qreal height) {
@@ -58,7 +58,7 @@ void drawMockKeyboard(QPainter& painter, const QRectF& area) {
 void drawMockWindow(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  pictures::paintBackground(painter);
+  window::pictures::paintBackground(painter);
 
   struct Button {
     QRectF place;
@@ -81,12 +81,12 @@ void drawMockWindow(QPainter& painter) {
   const QColor captionColour(107, 115, 116);
   const QFont captionFont = cjkFont(9, false);
   for (const Button& b : buttons) {
-    pictures::paintButtonFace(painter, b.place, b.face);
+    window::pictures::paintButtonFace(painter, b.place, b.face);
     drawLabel(painter, b.captionPlace, QString::fromUtf8(b.caption), captionColour, captionFont);
   }
 
-  pictures::paintKnob(painter, twipRect(8190, 600, 165, 285));
-  pictures::paintKnob(painter, twipRect(8690, 360, 165, 285));
+  window::pictures::paintKnob(painter, twipRect(8190, 600, 165, 285));
+  window::pictures::paintKnob(painter, twipRect(8690, 360, 165, 285));
 
   const QColor boxText(64, 64, 64), boxBack(159, 164, 164);
   const QRectF boxes[] = {twipRect(7320, 2360, 735, 300), twipRect(8160, 2360, 1335, 300),
@@ -127,8 +127,8 @@ void drawMockWindow(QPainter& painter) {
 }
 
 QImage renderMock(qreal ratio) {
-  QImage image(QSize(int(pictures::kWindowSize.width() * ratio),
-                     int(pictures::kWindowSize.height() * ratio)),
+  QImage image(QSize(int(window::pictures::kWindowSize.width() * ratio),
+                     int(window::pictures::kWindowSize.height() * ratio)),
                QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(ratio);
   image.fill(Qt::transparent);
@@ -153,7 +153,7 @@ QImage faceSheet(const QSizeF& size, qreal ratio) {
   QPainter painter(&image);
   int i = 0;
   for (ButtonFace face : {ButtonFace::Normal, ButtonFace::Pressed, ButtonFace::Lit}) {
-    pictures::paintButtonFace(
+    window::pictures::paintButtonFace(
         painter, QRectF(QPointF(gap + i * (size.width() + gap), gap), size), face);
     ++i;
   }
@@ -181,22 +181,22 @@ int main(int argc, char** argv) {
     const QString suffix = QString("@%1x.png").arg(ratio);
     QElapsedTimer clock;
     clock.start();
-    const QImage background = pictures::backgroundImage(ratio);
+    const QImage background = window::pictures::backgroundImage(ratio);
     out << "background at ratio " << ratio << " painted in " << clock.elapsed() << " ms\n";
     save(background, "background" + suffix);
     save(renderMock(ratio), "mock-window" + suffix);
-    save(pictures::knobImage(QSizeF(pictures::kKnobSize), ratio), "knob" + suffix);
-    save(faceSheet(QSizeF(pictures::kButtonFaceSize), ratio), "faces-38x26" + suffix);
+    save(window::pictures::knobImage(QSizeF(window::pictures::kKnobSize), ratio), "knob" + suffix);
+    save(faceSheet(QSizeF(window::pictures::kButtonFaceSize), ratio), "faces-38x26" + suffix);
     save(faceSheet(QSizeF(40, 18), ratio), "faces-40x18" + suffix);
     save(faceSheet(QSizeF(28, 24), ratio), "faces-28x24" + suffix);
   }
   save(zoomed(renderMock(1.0).copy(0, 120, 480, 214), 3), "mock-left-zoom3.png");
   save(zoomed(renderMock(2.0).copy(380, 0, 880, 280), 2), "mock-console-2x-zoom2.png");
   save(zoomed(faceSheet(QSizeF(40, 18), 1.0), 8), "faces-40x18-zoom8.png");
-  save(zoomed(pictures::knobImage(QSizeF(pictures::kKnobSize), 1.0), 12), "knob-zoom12.png");
-  save(zoomed(pictures::knobImage(QSizeF(pictures::kKnobSize), 2.0), 6), "knob-2x-zoom6.png");
+  save(zoomed(window::pictures::knobImage(QSizeF(window::pictures::kKnobSize), 1.0), 12), "knob-zoom12.png");
+  save(zoomed(window::pictures::knobImage(QSizeF(window::pictures::kKnobSize), 2.0), 6), "knob-2x-zoom6.png");
 
-  const QIcon icon = pictures::windowIcon();
+  const QIcon icon = window::pictures::windowIcon();
   for (int size : {16, 32, 48}) {
     const QImage image = icon.pixmap(size, size).toImage();
     save(zoomed(image, 192 / size), QString("icon-%1-zoomed.png").arg(size));

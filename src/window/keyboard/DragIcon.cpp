@@ -6,7 +6,7 @@
 
 #include "window/keyboard/KeyColours.h"
 
-namespace keyboard {
+namespace window {
 namespace {
 
 // Drawn on a 32-unit grid and scaled to the size asked for.
@@ -69,4 +69,4 @@ QCursor dragCursor(qreal devicePixelRatio) {
   return QCursor(dragIconPixmap(32, devicePixelRatio), 1, 1);
 }
 
-}  // namespace keyboard
+}  // namespace window

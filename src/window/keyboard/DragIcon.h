@@ -5,11 +5,11 @@
 #include <QCursor>
 #include <QPixmap>
 
-namespace keyboard {
+namespace window {
 
 // The icon at `size` logical pixels (32 or 16) for a screen of `devicePixelRatio`.
 QPixmap dragIconPixmap(int size, qreal devicePixelRatio);
 // The icon as a pointer; its hot spot is the arrow's tip.
 QCursor dragCursor(qreal devicePixelRatio);
 
-}  // namespace keyboard
+}  // namespace window

@@ -3,13 +3,13 @@
 
 #include "keyboard/KeyGeometry.h"
 
-namespace keyboard {
+namespace window {
 
 QColor keyFaceColour(int key, bool pressed, const QPalette& palette) {
   // Told apart by the button's height, as the control always has.
-  const bool white = keyRect(key).height >= kWhiteKeyMinimumHeight;
+  const bool white = keyboard::keyRect(key).height >= keyboard::kWhiteKeyMinimumHeight;
   if (white) return pressed ? kWhiteKeyPressed : palette.color(QPalette::Active, QPalette::Base);
   return pressed ? kBlackKeyPressed : kBlackKeyReleased;
 }
 
-}  // namespace keyboard
+}  // namespace window

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QPalette>
 
-namespace keyboard {
+namespace window {
 
 inline const QColor kWhiteKeyPressed{250, 210, 0};
 inline const QColor kBlackKeyPressed{0, 180, 230};
@@ -16,4 +16,4 @@ inline const QColor kKeyNameStripBackground{255, 255, 255};
 // A released white key has the system colour for window backgrounds.
 QColor keyFaceColour(int key, bool pressed, const QPalette& palette);
 
-}  // namespace keyboard
+}  // namespace window

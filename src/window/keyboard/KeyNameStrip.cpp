@@ -10,7 +10,7 @@
 #include "keyboard/KeyGeometry.h"
 #include "window/keyboard/KeyPixels.h"
 
-namespace keyboard {
+namespace window {
 namespace {
 
 const QColor kInk{34, 34, 40};
@@ -72,8 +72,8 @@ QFont keyNameFont() {
 }
 
 QPainterPath keyNameGlyphs(int whiteKey, KeyNotation notation) {
-  const QRectF strip = toPixels(kKeyNameStrip);
-  const qreal centreX = toPixels(keyRect(whiteKey)).center().x();
+  const QRectF strip = toPixels(keyboard::kKeyNameStrip);
+  const qreal centreX = toPixels(keyboard::keyRect(whiteKey)).center().x();
   const QFont font = keyNameFont();
   QPainterPath glyphs;
   if (notation == KeyNotation::Numbered) {
@@ -98,16 +98,16 @@ QPainterPath keyNameGlyphs(int whiteKey, KeyNotation notation) {
 }
 
 void paintKeyNameStrip(QPainter& painter, KeyNotation notation) {
-  const QRectF strip = toPixels(kKeyNameStrip);
+  const QRectF strip = toPixels(keyboard::kKeyNameStrip);
   painter.save();
   painter.setClipRect(strip, Qt::IntersectClip);
   painter.fillRect(snapped(strip, painter), kKeyNameStripBackground);
 
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
-  for (int key = 0; key < kKeyCount; ++key) {
-    if (isBlackKey(key)) continue;
-    const QRectF face = toPixels(keyRect(key));
+  for (int key = 0; key < keyboard::kKeyCount; ++key) {
+    if (keyboard::isBlackKey(key)) continue;
+    const QRectF face = toPixels(keyboard::keyRect(key));
     // Faint key edges keep the band readable as part of each key.
     painter.setPen(QPen(kSeparator, 1.0 / painter.device()->devicePixelRatioF()));
     const qreal edge = snapped(QRectF(face.right(), 0, 0, 0), painter).left();
@@ -133,4 +133,4 @@ void paintKeyNameStrip(QPainter& painter, KeyNotation notation) {
   painter.restore();
 }
 
-}  // namespace keyboard
+}  // namespace window

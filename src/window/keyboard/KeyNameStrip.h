@@ -13,7 +13,7 @@ class QFont;
 class QPainter;
 class QPainterPath;
 
-namespace keyboard {
+namespace window {
 
 struct OctaveDots {
   int above;
@@ -40,4 +40,4 @@ QPainterPath keyNameGlyphs(int whiteKey, KeyNotation notation);
 // Paints the strip in the control's logical pixels (15 twips each).
 void paintKeyNameStrip(QPainter& painter, KeyNotation notation);
 
-}  // namespace keyboard
+}  // namespace window

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace keyboard {
+namespace window {
 
 QRectF snapped(const QRectF& logical, qreal devicePixelRatio) {
   const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
@@ -13,4 +13,4 @@ QRectF snapped(const QRectF& logical, qreal devicePixelRatio) {
   return {left, top, snap(logical.right()) - left, snap(logical.bottom()) - top};
 }
 
-}  // namespace keyboard
+}  // namespace window

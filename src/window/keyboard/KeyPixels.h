@@ -7,9 +7,9 @@
 
 #include "keyboard/KeyGeometry.h"
 
-namespace keyboard {
+namespace window {
 
-inline QRectF toPixels(const TwipsRect& r) { return twips::rectF(r.left, r.top, r.width, r.height); }
+inline QRectF toPixels(const keyboard::TwipsRect& r) { return twips::rectF(r.left, r.top, r.width, r.height); }
 
 // Each edge rounded to the nearest device pixel.
 QRectF snapped(const QRectF& logical, qreal devicePixelRatio);
@@ -20,4 +20,4 @@ inline QRectF snapped(const QRectF& logical, const QPainter& painter) {
 // The twips point under a logical pixel position.
 inline QPointF toTwips(const QPointF& pixels) { return pixels * twips::kPerPixel; }
 
-}  // namespace keyboard
+}  // namespace window

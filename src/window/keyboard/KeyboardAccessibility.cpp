@@ -5,7 +5,7 @@
 
 #include "window/keyboard/KeyboardWidget.h"
 
-namespace keyboard {
+namespace window {
 namespace {
 
 // The key struck last: a text without a widget of its own.
@@ -63,7 +63,7 @@ class KeyboardAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* keyboardInterface(const QString& className, QObject* object) {
-  if (className == QLatin1String("keyboard::KeyboardWidget"))
+  if (className == QLatin1String("window::KeyboardWidget"))
     return new KeyboardAccessible(static_cast<KeyboardWidget*>(object));
   return nullptr;
 }
@@ -89,4 +89,4 @@ void announceStruckKey(KeyboardWidget& widget) {
   QAccessible::updateAccessibility(&event);
 }
 
-}  // namespace keyboard
+}  // namespace window

@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QString>
 
-namespace keyboard {
+namespace window {
 
 class KeyboardWidget;
 
@@ -24,4 +24,4 @@ void installKeyboardAccessibility();
 // Tells screen readers that `widget`'s struck key changed.
 void announceStruckKey(KeyboardWidget& widget);
 
-}  // namespace keyboard
+}  // namespace window

@@ -18,15 +18,15 @@
 #include "window/keyboard/KeyNameStrip.h"
 #include "window/keyboard/KeyPixels.h"
 
-namespace keyboard {
+namespace window {
 namespace {
 
 // The largest size of the control, in whole logical pixels.
 QSize largestPixelSize() {
-  return {int(twips::toPixels(kLargestSize.width)), int(twips::toPixels(kLargestSize.height))};
+  return {int(twips::toPixels(keyboard::kLargestSize.width)), int(twips::toPixels(keyboard::kLargestSize.height))};
 }
 
-bool contains(const TwipsRect& r, const QPointF& twips) {
+bool contains(const keyboard::TwipsRect& r, const QPointF& twips) {
   return twips.x() >= r.left && twips.x() < r.left + r.width && twips.y() >= r.top &&
          twips.y() < r.top + r.height;
 }
@@ -36,8 +36,8 @@ std::vector<KeyboardWidget*>& liveWidgets() {
   return widgets;
 }
 
-DragGesture& sharedGesture() {
-  static DragGesture gesture;
+keyboard::DragGesture& sharedGesture() {
+  static keyboard::DragGesture gesture;
   return gesture;
 }
 
@@ -46,7 +46,7 @@ KeyboardWidget* g_dragHolder = nullptr;
 
 }  // namespace
 
-KeyboardWidget::KeyboardWidget(PianoKeyboard& keyboard, QWidget* parent) : QWidget(parent), keyboard_(keyboard) {
+KeyboardWidget::KeyboardWidget(keyboard::PianoKeyboard& keyboard, QWidget* parent) : QWidget(parent), keyboard_(keyboard) {
   installKeyboardAccessibility();
   liveWidgets().push_back(this);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -71,17 +71,17 @@ QSize KeyboardWidget::sizeHint() const { return largestPixelSize(); }
 
 int KeyboardWidget::keyAt(const QPointF& position) {
   const QPointF twips = toTwips(position);
-  for (int key = 0; key < kKeyCount; ++key)
-    if (isBlackKey(key) && contains(keyRect(key), twips)) return key;
+  for (int key = 0; key < keyboard::kKeyCount; ++key)
+    if (keyboard::isBlackKey(key) && contains(keyboard::keyRect(key), twips)) return key;
   // Where neighbouring white keys overlap, the later one lies on top.
-  for (int key = kKeyCount - 1; key >= 0; --key)
-    if (!isBlackKey(key) && contains(keyRect(key), twips)) return key;
+  for (int key = keyboard::kKeyCount - 1; key >= 0; --key)
+    if (!keyboard::isBlackKey(key) && contains(keyboard::keyRect(key), twips)) return key;
   return -1;
 }
 
-QRectF KeyboardWidget::keyArea(int key) { return toPixels(keyRect(key)); }
+QRectF KeyboardWidget::keyArea(int key) { return toPixels(keyboard::keyRect(key)); }
 
-KeyTarget KeyboardWidget::keyUnderPointer(const QPointF& globalPosition) {
+keyboard::KeyTarget KeyboardWidget::keyUnderPointer(const QPointF& globalPosition) {
   for (KeyboardWidget* w : liveWidgets()) {
     if (!w->isVisible() || !w->isEnabled()) continue;
     const QPointF local = w->mapFromGlobal(globalPosition);
@@ -93,7 +93,7 @@ KeyTarget KeyboardWidget::keyUnderPointer(const QPointF& globalPosition) {
   return {};
 }
 
-const DragGesture& KeyboardWidget::gesture() { return sharedGesture(); }
+const keyboard::DragGesture& KeyboardWidget::gesture() { return sharedGesture(); }
 
 void KeyboardWidget::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
@@ -112,7 +112,7 @@ void KeyboardWidget::mouseMoveEvent(QMouseEvent* event) {
 void KeyboardWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || g_dragHolder != this) return;
   event->accept();
-  const KeyTarget dropTarget = keyUnderPointer(event->globalPosition());
+  const keyboard::KeyTarget dropTarget = keyUnderPointer(event->globalPosition());
   endDrag();
   sharedGesture().release(dropTarget);
 }
@@ -156,7 +156,7 @@ void KeyboardWidget::keyDrawnChanged(std::int16_t key) {
 }
 
 void KeyboardWidget::keyNamesVisibilityChanged(bool) {
-  update(toPixels(kKeyNameStrip).toAlignedRect().adjusted(-1, -1, 1, 1));
+  update(toPixels(keyboard::kKeyNameStrip).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void KeyboardWidget::enabledChanged(bool enabled) { setEnabled(enabled); }
@@ -172,12 +172,12 @@ void KeyboardWidget::paintEvent(QPaintEvent* event) {
   const QRect dirty = event->rect();
   painter.fillRect(dirty, kKeyboardBackground);
   const auto touches = [&](int key) { return keyArea(key).toAlignedRect().adjusted(-1, -1, 1, 1).intersects(dirty); };
-  for (int key = 0; key < kKeyCount; ++key)
-    if (!isBlackKey(key) && touches(key)) paintKey(painter, key);
-  if (keyboard_.keyNamesVisible() && toPixels(kKeyNameStrip).toAlignedRect().intersects(dirty))
+  for (int key = 0; key < keyboard::kKeyCount; ++key)
+    if (!keyboard::isBlackKey(key) && touches(key)) paintKey(painter, key);
+  if (keyboard_.keyNamesVisible() && toPixels(keyboard::kKeyNameStrip).toAlignedRect().intersects(dirty))
     paintKeyNameStrip(painter, notation_);
-  for (int key = 0; key < kKeyCount; ++key)
-    if (isBlackKey(key) && touches(key)) paintKey(painter, key);
+  for (int key = 0; key < keyboard::kKeyCount; ++key)
+    if (keyboard::isBlackKey(key) && touches(key)) paintKey(painter, key);
 }
 
 void KeyboardWidget::paintKey(QPainter& painter, int key) const {
@@ -188,7 +188,7 @@ void KeyboardWidget::paintKey(QPainter& painter, int key) const {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(r, face);
 
-  if (isBlackKey(key)) {
+  if (keyboard::isBlackKey(key)) {
     // A lacquered key: a soft sheen along the top and a lighter rim, so a
     // black key reads against the black bay and the white keys.
     const QColor rim = pressed ? face.darker(135) : QColor(58, 58, 62);
@@ -216,4 +216,4 @@ void KeyboardWidget::paintKey(QPainter& painter, int key) const {
   painter.fillRect(QRectF(r.left() + px, r.bottom() - lip, r.width() - 2 * px, lip), shade);
 }
 
-}  // namespace keyboard
+}  // namespace window

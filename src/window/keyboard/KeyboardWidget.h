@@ -12,15 +12,15 @@
 #include "window/keyboard/KeyNameStrip.h"
 #include "keyboard/PianoKeyboard.h"
 
-namespace keyboard {
+namespace window {
 
-class KeyboardWidget : public QWidget, private PianoKeyboardObserver {
+class KeyboardWidget : public QWidget, private keyboard::PianoKeyboardObserver {
   Q_OBJECT
  public:
-  explicit KeyboardWidget(PianoKeyboard& keyboard, QWidget* parent = nullptr);
+  explicit KeyboardWidget(keyboard::PianoKeyboard& keyboard, QWidget* parent = nullptr);
   ~KeyboardWidget() override;
 
-  PianoKeyboard& keyboard() const { return keyboard_; }
+  keyboard::PianoKeyboard& keyboard() const { return keyboard_; }
 
   // How the key-name strip names the keys; a change redraws the strip.
   void setKeyNotation(KeyNotation notation);
@@ -40,9 +40,9 @@ class KeyboardWidget : public QWidget, private PianoKeyboardObserver {
   QSize sizeHint() const override;
 
   // The key of any shown, enabled keyboard widget under a screen position.
-  static KeyTarget keyUnderPointer(const QPointF& globalPosition);
+  static keyboard::KeyTarget keyUnderPointer(const QPointF& globalPosition);
   // The one mouse gesture of the application's keyboards.
-  static const DragGesture& gesture();
+  static const keyboard::DragGesture& gesture();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -62,9 +62,9 @@ class KeyboardWidget : public QWidget, private PianoKeyboardObserver {
   void holdDrag();
   static void endDrag();
 
-  PianoKeyboard& keyboard_;
+  keyboard::PianoKeyboard& keyboard_;
   KeyNotation notation_ = KeyNotation::Numbered;
   int struckNote_ = -1;
 };
 
-}  // namespace keyboard
+}  // namespace window

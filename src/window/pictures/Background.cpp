@@ -9,7 +9,7 @@
 #include "window/pictures/Materials.h"
 #include "window/pictures/Pictures.h"
 
-namespace pictures {
+namespace window::pictures {
 namespace {
 
 using namespace layout;
@@ -90,4 +90,4 @@ void paintBackground(QPainter& painter) {
   painter.restore();
 }
 
-}  // namespace pictures
+}  // namespace window::pictures

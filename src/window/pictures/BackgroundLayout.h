@@ -8,7 +8,7 @@
 #include "window/KnobPlaces.h"
 #include "common/Twips.h"
 
-namespace pictures::layout {
+namespace window::pictures::layout {
 
 // Speaker grilles at the upper corners; the left one lines up with the
 // buttons at the left end of the keyboards, the right one with the mute panels.
@@ -52,4 +52,4 @@ inline constexpr QRectF kKeyboardBay{42, 179, 740, 153};
 inline constexpr QRectF kUpperMutePanel{745.5, 182, 31, 67};
 inline constexpr QRectF kLowerMutePanel{745.5, 258, 31, 62};
 
-}  // namespace pictures::layout
+}  // namespace window::pictures::layout

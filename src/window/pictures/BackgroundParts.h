@@ -6,11 +6,11 @@
 
 class QPainter;
 
-namespace pictures::parts {
+namespace window::pictures::parts {
 
 void paintSpeakerGrille(QPainter& painter, const QRectF& area);
 void paintConsole(QPainter& painter);       // display glass and its bezel
 void paintSliderTracks(QPainter& painter);  // both tracks, their scales and symbols
 void paintMutePanel(QPainter& painter, const QRectF& area);
 
-}  // namespace pictures::parts
+}  // namespace window::pictures::parts

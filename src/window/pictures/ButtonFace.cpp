@@ -8,7 +8,7 @@
 #include "window/pictures/Materials.h"
 #include "window/pictures/Pictures.h"
 
-namespace pictures {
+namespace window::pictures {
 namespace {
 
 // A dark key cap with an LED window at its top, seen slightly from above, so
@@ -139,4 +139,4 @@ void paintButtonFace(QPainter& painter, const QRectF& target, ButtonFace face) {
   painter.restore();
 }
 
-}  // namespace pictures
+}  // namespace window::pictures

@@ -8,7 +8,7 @@
 #include "window/pictures/BackgroundParts.h"
 #include "window/pictures/Materials.h"
 
-namespace pictures::parts {
+namespace window::pictures::parts {
 namespace {
 
 constexpr qreal kConsoleRadius = 6;
@@ -102,4 +102,4 @@ void paintConsole(QPainter& painter) {
   painter.restore();
 }
 
-}  // namespace pictures::parts
+}  // namespace window::pictures::parts

@@ -4,7 +4,7 @@
 
 #include "window/pictures/Pictures.h"
 
-namespace pictures {
+namespace window::pictures {
 
 void paintFocusRing(QPainter& painter, const QRectF& target) {
   painter.save();
@@ -18,4 +18,4 @@ void paintFocusRing(QPainter& painter, const QRectF& target) {
   painter.restore();
 }
 
-}  // namespace pictures
+}  // namespace window::pictures

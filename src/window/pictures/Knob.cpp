@@ -6,7 +6,7 @@
 #include "window/pictures/Materials.h"
 #include "window/pictures/Pictures.h"
 
-namespace pictures {
+namespace window::pictures {
 
 // An aluminium fader cap: ribbed for the finger above and below an amber
 // index line that points at the scale beside the track.
@@ -51,4 +51,4 @@ void paintKnob(QPainter& painter, const QRectF& target) {
   painter.restore();
 }
 
-}  // namespace pictures
+}  // namespace window::pictures

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace pictures::materials {
+namespace window::pictures::materials {
 
 namespace {
 
@@ -107,4 +107,4 @@ void fillSunkenPlate(QPainter& painter, const QRectF& area, qreal radius, const 
   painter.restore();
 }
 
-}  // namespace pictures::materials
+}  // namespace window::pictures::materials

@@ -8,7 +8,7 @@
 
 class QPainter;
 
-namespace pictures::materials {
+namespace window::pictures::materials {
 
 namespace colour {
 inline const QColor kAluminiumTop{204, 209, 211};
@@ -34,4 +34,4 @@ void drawEdge(QPainter& painter, const QRectF& area, qreal radius, bool raised,
 void fillSunkenPlate(QPainter& painter, const QRectF& area, qreal radius, const QColor& top,
                      const QColor& bottom);
 
-}  // namespace pictures::materials
+}  // namespace window::pictures::materials

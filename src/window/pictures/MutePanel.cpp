@@ -7,7 +7,7 @@
 #include "window/pictures/Materials.h"
 #include "window/pictures/Symbols.h"
 
-namespace pictures::parts {
+namespace window::pictures::parts {
 
 // A ribbed touch plate: moving the mouse over it silences the keyboard beside it.
 void paintMutePanel(QPainter& painter, const QRectF& area) {
@@ -50,4 +50,4 @@ void paintMutePanel(QPainter& painter, const QRectF& area) {
   painter.restore();
 }
 
-}  // namespace pictures::parts
+}  // namespace window::pictures::parts

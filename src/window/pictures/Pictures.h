@@ -18,7 +18,7 @@
 
 class QPainter;
 
-namespace pictures {
+namespace window::pictures {
 
 // The window's client area, which the background fills exactly.
 inline constexpr QSize kWindowSize{785, 334};
@@ -59,4 +59,4 @@ QImage buttonFaceImage(ButtonFace face, const QSizeF& logicalSize, qreal deviceP
 QImage knobImage(const QSizeF& logicalSize, qreal devicePixelRatio);
 QPixmap backgroundPixmap(qreal devicePixelRatio);
 
-}  // namespace pictures
+}  // namespace window::pictures

@@ -4,7 +4,7 @@
 
 #include "window/pictures/Pictures.h"
 
-namespace pictures {
+namespace window::pictures {
 namespace {
 
 template <typename Paint>
@@ -42,4 +42,4 @@ QPixmap backgroundPixmap(qreal devicePixelRatio) {
   return QPixmap::fromImage(backgroundImage(devicePixelRatio));
 }
 
-}  // namespace pictures
+}  // namespace window::pictures

@@ -8,7 +8,7 @@
 #include "window/pictures/Materials.h"
 #include "window/pictures/Symbols.h"
 
-namespace pictures::parts {
+namespace window::pictures::parts {
 namespace {
 
 constexpr qreal kSlotHalfWidth = 1.5;
@@ -84,4 +84,4 @@ void paintSliderTracks(QPainter& painter) {
   painter.restore();
 }
 
-}  // namespace pictures::parts
+}  // namespace window::pictures::parts

@@ -8,7 +8,7 @@
 #include "window/pictures/BackgroundParts.h"
 #include "window/pictures/Materials.h"
 
-namespace pictures::parts {
+namespace window::pictures::parts {
 namespace {
 
 constexpr qreal kRadius = 6;
@@ -83,4 +83,4 @@ void paintSpeakerGrille(QPainter& painter, const QRectF& area) {
   painter.restore();
 }
 
-}  // namespace pictures::parts
+}  // namespace window::pictures::parts

@@ -5,7 +5,7 @@
 #include <QPolygonF>
 #include <QTransform>
 
-namespace pictures::symbols {
+namespace window::pictures::symbols {
 namespace {
 
 // Symbols are designed in a unit box around the origin, then placed.
@@ -70,4 +70,4 @@ QPainterPath soundWaves(QPointF centre, qreal size) {
   return placed(stroker.createStroke(arcs), centre, size);
 }
 
-}  // namespace pictures::symbols
+}  // namespace window::pictures::symbols

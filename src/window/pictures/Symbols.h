@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <QPointF>
 
-namespace pictures::symbols {
+namespace window::pictures::symbols {
 
 // A beamed pair of quavers, about size × size around centre.
 QPainterPath notePair(QPointF centre, qreal size);
@@ -16,4 +16,4 @@ QPainterPath loudspeaker(QPointF centre, qreal size);
 // Two arcs of sound in front of a loudspeaker of that centre and size.
 QPainterPath soundWaves(QPointF centre, qreal size);
 
-}  // namespace pictures::symbols
+}  // namespace window::pictures::symbols

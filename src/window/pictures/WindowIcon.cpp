@@ -9,7 +9,7 @@
 #include "window/pictures/Pictures.h"
 #include "window/pictures/Symbols.h"
 
-namespace pictures {
+namespace window::pictures {
 namespace {
 
 // The instrument in miniature: aluminium body, blue display, a keyboard.
@@ -86,4 +86,4 @@ QIcon windowIcon() {
   return icon;
 }
 
-}  // namespace pictures
+}  // namespace window::pictures
