@@ -6,7 +6,7 @@
 // computer key struck once a second through the X server still sounds
 // within 10 ms, the peak memory stays where it was, and once the release
 // countdowns ran out nothing sounds.
-// Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
+// Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -74,7 +74,7 @@ std::vector<unsigned char> floodMessage(std::mt19937& random, std::size_t sysexS
 }
 
 TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
   if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   JackTestServer server;
   ASSERT_TRUE(server.running()) << server.log().toStdString();

@@ -5,7 +5,7 @@
 // names strikes the keys, so the capture shows the note-on at once and the
 // note-off of the release timing about a second later. A source that comes
 // and goes a hundred times leaves the program playing, its memory where it was.
-// Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
+// Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -64,7 +64,7 @@ long contextSwitches(qint64 pid) {
 class ProgramOnJack : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     server_ = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server_->running()) << server_->log().toStdString();
