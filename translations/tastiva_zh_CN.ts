@@ -884,6 +884,49 @@
     </message>
 </context>
 <context>
+    <name>MidiFileText</name>
+    <message>
+        <source>The MIDI file %1 cannot be read (%2).</source>
+        <translation>无法读取 MIDI 文件 %1（%2）。</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MB, more than a MIDI file holds; it is not opened.</source>
+        <translation>%1 大于 %2 MB，超出 MIDI 文件应有的大小，未打开。</translation>
+    </message>
+    <message>
+        <source>%1 is compressed with gzip, but its compressed data is damaged.</source>
+        <translation>%1 是 gzip 压缩文件，但其压缩数据已损坏。</translation>
+    </message>
+    <message>
+        <source>%1 is not a MIDI file: it does not begin with a MIDI file&apos;s header.</source>
+        <translation>%1 不是 MIDI 文件：它不以 MIDI 文件头开始。</translation>
+    </message>
+    <message>
+        <source>%1 is a MIDI file of format %2, whose tracks are separate pieces; only formats 0 and 1 can be played.</source>
+        <translation>%1 是格式 %2 的 MIDI 文件，其各音轨是各自独立的乐曲；只能演奏格式 0 和 1。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 gives a time division that does not exist.</source>
+        <translation>MIDI 文件 %1 给出的时间划分不存在。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is cut short: it ends before track %2 is complete (byte %3).</source>
+        <translation>MIDI 文件 %1 不完整：在第 %2 音轨结束之前就已结束（第 %3 字节）。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is damaged: a chunk at byte %2 claims more bytes than the file holds.</source>
+        <translation>MIDI 文件 %1 已损坏：第 %2 字节处的数据块声明的长度超出了文件的实际大小。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is damaged: track %2 holds bytes at byte %3 that are no MIDI event.</source>
+        <translation>MIDI 文件 %1 已损坏：第 %2 音轨在第 %3 字节处含有不是 MIDI 事件的字节。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is damaged: track %2 sets a tempo of 0 at byte %3.</source>
+        <translation>MIDI 文件 %1 已损坏：第 %2 音轨在第 %3 字节处把速度设为 0。</translation>
+    </message>
+</context>
+<context>
     <name>NoteNames</name>
     <message>
         <source>No key struck yet</source>
