@@ -226,22 +226,6 @@
         <translation>显示版本并退出。</translation>
     </message>
     <message>
-        <source>Tastiva, an electronic instrument with two keyboards.
-
-  tastiva                              play the instrument
-  tastiva SONG                         start with SONG opened and playing
-  tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
-  tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
-  tastiva --render SONG OUT.flac       render SONG to WAV, FLAC or Ogg Vorbis (.wav, .flac, .ogg)</source>
-        <translation>Tastiva，一件有两个键盘的电子乐器。
-
-  tastiva                              弹奏乐器
-  tastiva SONG                         启动时打开并播放 SONG
-  tastiva --export-midi SONG OUT.mid   把 SONG 写成标准 MIDI 文件
-  tastiva --render-wav SONG OUT.wav    把 SONG 渲染成 WAV 声音文件
-  tastiva --render SONG OUT.flac       把 SONG 渲染成 WAV、FLAC 或 Ogg Vorbis（.wav、.flac、.ogg）</translation>
-    </message>
-    <message>
         <source>Render SONG like --render-wav, to the format OUT&apos;s extension names: .wav, .flac or .ogg (Ogg Vorbis).</source>
         <translation>像 --render-wav 一样渲染 SONG，格式由 OUT 的扩展名决定：.wav、.flac 或 .ogg（Ogg Vorbis）。</translation>
     </message>
@@ -276,6 +260,32 @@
     <message>
         <source>The MIDI capture file %1 (TASTIVA_MIDI_CAPTURE) cannot be written: %2.</source>
         <translation>无法写入 MIDI 记录文件 %1（TASTIVA_MIDI_CAPTURE）：%2。</translation>
+    </message>
+    <message>
+        <source>Tastiva, an electronic instrument with two keyboards.
+
+  tastiva                              play the instrument
+  tastiva SONG                         start with SONG opened and playing
+  tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
+  tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
+  tastiva --render SONG OUT.flac       render SONG to WAV, FLAC or Ogg Vorbis (.wav, .flac, .ogg)
+  tastiva --import-midi IN.mid OUT.kzl write a MIDI file&apos;s two hands as a song</source>
+        <translation>Tastiva，一件有两个键盘的电子乐器。
+
+  tastiva                              弹奏乐器
+  tastiva SONG                         启动时打开并播放 SONG
+  tastiva --export-midi SONG OUT.mid   把 SONG 写成标准 MIDI 文件
+  tastiva --render-wav SONG OUT.wav    把 SONG 渲染成 WAV 声音文件
+  tastiva --render SONG OUT.flac       把 SONG 渲染成 WAV、FLAC 或 Ogg Vorbis（.wav、.flac、.ogg）
+  tastiva --import-midi IN.mid OUT.kzl 把 MIDI 文件的两只手写成乐曲</translation>
+    </message>
+    <message>
+        <source>Write the two parts of the MIDI file IN that the keyboards show (the hands) as the song OUT, and say what was left out.</source>
+        <translation>把 MIDI 文件 IN 中键盘显示的两个声部（两只手）写成乐曲 OUT，并说明省去了什么。</translation>
+    </message>
+    <message>
+        <source>--import-midi needs two files, the MIDI file and the song to write: tastiva --import-midi IN.mid OUT.kzl.</source>
+        <translation>--import-midi 需要两个文件，即 MIDI 文件和要写入的乐曲：tastiva --import-midi IN.mid OUT.kzl。</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1017,14 @@
         <source>The gain drove some samples past full scale; they were clipped.</source>
         <translation>增益使部分采样超出满刻度，已被削波。</translation>
     </message>
+    <message>
+        <source>The MIDI file %1 has no notes but drums; a keyboard has nothing to play.</source>
+        <translation>MIDI 文件 %1 除鼓以外没有音符，键盘无可演奏。</translation>
+    </message>
+    <message>
+        <source>The output file %1 is the MIDI file itself; choose another name.</source>
+        <translation>输出文件 %1 就是该 MIDI 文件本身，请另选一个名字。</translation>
+    </message>
 </context>
 <context>
     <name>SongFilePrompts</name>
@@ -1028,6 +1046,13 @@
     <message>
         <source>%1, and the part of a record written could not be taken back: %2</source>
         <translation>%1，已写入的半条记录也无法撤回：%2</translation>
+    </message>
+</context>
+<context>
+    <name>SongOfMidiFileText</name>
+    <message>
+        <source>The song holds %1 notes of the two shown parts. Left out: %2 other parts (%3 notes), %4 notes outside the keyboards&apos; keys, the controllers and pitch bends; each note sounds as long as the note length says.</source>
+        <translation>乐曲包含所显示的两个声部的 %1 个音符。省去的有：%2 个其他声部（%3 个音符）、%4 个键盘键外的音符、控制器和弯音；每个音符的长短按音长设置。</translation>
     </message>
 </context>
 <context>

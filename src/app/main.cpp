@@ -10,6 +10,7 @@
 #include "app/ProgramEnding.h"
 #include "app/Sentences.h"
 #include "export/ExportCommands.h"
+#include "export/MidiFileImport.h"
 #include "midi/CaptureMidiOutput.h"
 #include "platform/Language.h"
 
@@ -33,6 +34,12 @@ QStringList argumentsOf(int argc, char** argv) {
 int exportSong(const CommandLine& command) {
   // The song is played by the instrument alone: no window, no display.
   try {
+    if (command.mode == CommandLine::Mode::ImportMidi) {
+      const songexport::ImportOutcome imported = songexport::importMidiFile(command.song, command.output);
+      if (!imported.error.isEmpty()) return tell(imported.error, kFailed);
+      printLine(stdout, imported.summary);
+      return 0;
+    }
     if (command.mode == CommandLine::Mode::ExportMidi) {
       const QString problem = songexport::exportMidiFile(command.song, command.output);
       return problem.isEmpty() ? 0 : tell(problem, kFailed);
@@ -126,6 +133,7 @@ int main(int argc, char** argv) {
       return tell(command.text, kMisused);
     case CommandLine::Mode::ExportMidi:
     case CommandLine::Mode::Render:
+    case CommandLine::Mode::ImportMidi:
       return exportSong(command);
     case CommandLine::Mode::Play:
       break;  // answered above: the same arguments read the same
