@@ -62,7 +62,7 @@ PerformanceOutcome performSong(const QString& songPath) {
   if (!QFileInfo(songPath).isFile() || !instrument.playback().playSongFile(songPath))
     return failure(SongExport::tr("The song file %1 could not be played.").arg(songPath));
   const song::SongHeader header = song::readHeader(songPath);
-  while (instrument.playback().player().playing()) clock.advance(1);
+  while (instrument.playback().playing()) clock.advance(1);
   const std::int64_t playbackEnded = clock.nowMilliseconds();
   // A note struck before the end goes off by the 11th release tick after it.
   const int releaseTicks = keyboard::PianoKeyboard::kReleaseTicks + 1;

@@ -67,15 +67,16 @@ void Instrument::makeParts() {
   clockTimer_ = services_.timers->createTimer(10);
   clockTimer_->setTickHandler([this] { clockTick(); });
   modes_ = std::make_unique<ModeKeeper>(
-      observer_, [this] { return Switches{playback_->player().locked(), panel_->state().autoMute}; });
+      observer_, [this] { return Switches{playback_->locked(), panel_->state().autoMute}; });
   panel_ = std::make_unique<PanelPart>(keyboards(), observer_, *modes_);
   playback_ = std::make_unique<PlaybackPart>(*services_.timers, keyboards(), *panel_, *modes_, library_);
   randomPlayer_ = std::make_unique<RandomPlayer>(
       *services_.timers, services_.random, services_.timeOfDay,
       [this](std::int16_t key, std::int16_t holdTicks) { active_->playKey(key, holdTicks); });
   recording_ = std::make_unique<RecordingPart>(
-      RecordingServices{clockTimer_.get(), services_.timers, services_.beep, services_.tell}, keyboards(), *panel_,
-      *modes_, *playback_, library_, observer_);
+      RecordingServices{clockTimer_.get(), services_.timers, services_.beep, services_.tell,
+                        [this] { return playbackRunning(); }},
+      keyboards(), *panel_, *modes_, library_, observer_);
 }
 
 Instrument::~Instrument() = default;
@@ -107,6 +108,8 @@ void Instrument::clickButton(Button button) {
     case Button::Random: randomPlayer_->toggle(); break;
   }
 }
+
+bool Instrument::playbackRunning() const { return playback_->playing(); }
 
 void Instrument::stop() {
   if (recording_->isOn())

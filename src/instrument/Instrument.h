@@ -122,6 +122,8 @@ class Instrument {
   void onKeyStruck(PianoKeyboard& struck, PianoKeyboard& other, std::int16_t& key);
   // The stop button ends a recording, or else a playback.
   void stop();
+  // Whether a playback holds the keyboards and the working file.
+  bool playbackRunning() const;
   void clockTick();
 
   InstrumentServices services_;

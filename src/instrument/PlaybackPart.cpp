@@ -10,7 +10,7 @@ namespace instrument {
 
 PlaybackPart::PlaybackPart(platform::TimerFactory& timers, Keyboards keyboards, PanelPart& panel, ModeKeeper& modes,
                            const SongLibrary& library)
-    : keyboards_(keyboards), panel_(panel), modes_(modes), library_(library) {
+    : keyboards_(keyboards), panel_(panel), modes_(modes), hold_(keyboards, modes), library_(library) {
   timer_ = timers.createTimer(10);
   timer_->setTickHandler([this] { player_->tick(); });
   player_ = std::make_unique<song::Player>(*timer_, static_cast<song::PlaybackTarget&>(*this));
@@ -24,19 +24,13 @@ bool PlaybackPart::playSongFile(const QString& path) { return begin(path, /*crea
 
 bool PlaybackPart::begin(const QString& path, bool createIfMissing) {
   if (!player_->start(path, createIfMissing)) return false;
-  keyboards_.setEnabled(false);
-  if (modes_.mode() == Mode::Idle) modes_.setMode(Mode::Playing);
+  hold_.begin();
   return true;
 }
 
 void PlaybackPart::stop() {
   player_->stop();
-  ended();
-}
-
-void PlaybackPart::ended() {
-  if (modes_.mode() == Mode::Playing) modes_.setMode(Mode::Idle);
-  keyboards_.setEnabled(true);
+  hold_.end();
 }
 
 void PlaybackPart::toggleLock() {

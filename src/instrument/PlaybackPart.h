@@ -7,16 +7,17 @@
 // setting records go to the panel.
 //
 // A second kind of playback (a MIDI file) is a part beside this one, of the
-// same shape: made from the same timers, Keyboards, PanelPart and ModeKeeper,
-// it has a player and a timer of its own, strikes the active keyboard with
-// PianoKeyboard::playKey, and on start and at its end does what begin() and
-// ended() do here (the keyboards wait, the mode is Playing, then Idle again).
-// The instrument then sends the stop button to both parts and asks both
-// whether a playback holds the working file.
+// same shape: made from the same timers, Keyboards and ModeKeeper, it has a
+// player and a timer of its own, strikes the active keyboard with
+// PianoKeyboard::playKey, holds the instrument through a PlaybackHold of its
+// own as this part does, and answers playing() and stop(). The instrument
+// then asks both parts in playbackRunning() (which the recording and the
+// buttons' lock see) and sends the stop button to both.
 #include <QString>
 #include <memory>
 
 #include "instrument/Keyboards.h"
+#include "instrument/PlaybackHold.h"
 #include "song/Player.h"
 
 namespace platform {
@@ -42,23 +43,26 @@ class PlaybackPart : private song::PlaybackTarget {
   // Any song plays as the working file does, with the panel following its
   // settings; false, with nothing changed, when it cannot be opened.
   bool playSongFile(const QString& path);
+  bool playing() const { return player_->playing(); }
   void stop();
+  // The lock keeps the song's setting records from the panel.
   void toggleLock();
+  bool locked() const { return player_->locked(); }
   const song::Player& player() const { return *player_; }
 
  private:
   bool begin(const QString& path, bool createIfMissing);
-  void ended();
 
   // What the player does to the instrument.
   void switchKeyboard(std::int16_t keyboard) override;
   bool applySetting(const song::SongRecord& record) override;
   void playNote(std::int16_t key, std::int16_t holdTicks) override;
-  void playbackEnded() override { ended(); }
+  void playbackEnded() override { hold_.end(); }
 
   Keyboards keyboards_;
   PanelPart& panel_;
   ModeKeeper& modes_;
+  PlaybackHold hold_;
   const SongLibrary& library_;
   std::unique_ptr<platform::Timer> timer_;  // 10 ms: the player engine
   std::unique_ptr<song::Player> player_;

@@ -4,7 +4,6 @@
 #include "instrument/InstrumentObserver.h"
 #include "instrument/ModeKeeper.h"
 #include "instrument/PanelPart.h"
-#include "instrument/PlaybackPart.h"
 #include "instrument/SongLibrary.h"
 #include "song/SongHeader.h"
 
@@ -48,12 +47,10 @@ QString sentenceForEnd(song::Recorder::EndOutcome outcome, const QString& error)
 }  // namespace
 
 RecordingPart::RecordingPart(RecordingServices services, Keyboards keyboards, PanelPart& panel, ModeKeeper& modes,
-                             const PlaybackPart& playback, const SongLibrary& library,
-                             InstrumentObserver* const& view)
+                             const SongLibrary& library, InstrumentObserver* const& view)
     : services_(std::move(services)),
       keyboards_(keyboards),
       modes_(modes),
-      playback_(playback),
       library_(library),
       view_(view) {
   recorder_ = std::make_unique<song::Recorder>(*services_.tickTimer, *services_.timers);
@@ -67,7 +64,7 @@ void RecordingPart::tell(const QString& sentence) const {
 }
 
 Mode RecordingPart::modeAfterRecording() const {
-  return playback_.player().playing() ? Mode::Playing : Mode::Idle;
+  return services_.playbackRunning() ? Mode::Playing : Mode::Idle;
 }
 
 bool RecordingPart::isAskingSongName() const { return modes_.mode() == Mode::AskingSongName; }

@@ -25,7 +25,6 @@ namespace instrument {
 class InstrumentObserver;
 class ModeKeeper;
 class PanelPart;
-class PlaybackPart;
 class SongLibrary;
 
 // The song's name and performer, as the display shows them and the song
@@ -44,6 +43,8 @@ struct RecordingServices {
   platform::TimerFactory* timers = nullptr;
   std::function<void()> beep;
   std::function<void(const QString& sentence)> tell;  // what went wrong, in one sentence
+  // Whether a playback runs: a recording or its prompt then ends in Playing.
+  std::function<bool()> playbackRunning;
 };
 
 class RecordingPart {
@@ -53,7 +54,7 @@ class RecordingPart {
  public:
   // `view` is the instrument's own pointer to its view (it may change).
   RecordingPart(RecordingServices services, Keyboards keyboards, PanelPart& panel, ModeKeeper& modes,
-                const PlaybackPart& playback, const SongLibrary& library, InstrumentObserver* const& view);
+                const SongLibrary& library, InstrumentObserver* const& view);
   ~RecordingPart();
 
   // The record button: the prompt comes up, or the recording ends.
@@ -99,7 +100,6 @@ class RecordingPart {
   RecordingServices services_;
   Keyboards keyboards_;
   ModeKeeper& modes_;
-  const PlaybackPart& playback_;
   const SongLibrary& library_;
   InstrumentObserver* const& view_;
   std::unique_ptr<song::Recorder> recorder_;

@@ -8,12 +8,12 @@
 namespace instrument {
 
 SongFileError Instrument::saveSong(const QString& path) {
-  if (playback_->player().playing()) return SongFileError::PlaybackRunning;
+  if (playbackRunning()) return SongFileError::PlaybackRunning;
   return library_.saveWorkingFileAs(path);
 }
 
 SongFileError Instrument::openSong(const QString& path) {
-  if (playback_->player().playing()) return SongFileError::PlaybackRunning;
+  if (playbackRunning()) return SongFileError::PlaybackRunning;
   if (const SongFileError error = library_.copyOverWorkingFile(path); error != SongFileError::None) return error;
   const song::SongHeader header = song::readHeader(library_.workingFile());
   SongNames names = recording_->songNames();
