@@ -46,7 +46,7 @@ TEST_F(MidiInputTest, ANoteStrikesTheKeyOfItsNumberAndItsNoteOffLetsItGo) {
 TEST_F(MidiInputTest, NotesOffTheKeyboardPlayNothingAndTransposeMoveTheKey) {
   for (int note : {35, 101, 0, 127}) w.playIncoming(message(0x90, std::uint8_t(note), 100));
   EXPECT_TRUE(rig.takeSent().empty());
-  w.selectTranspose(2);
+  w.panel().selectTranspose(2);
   rig.takeSent();
   w.playIncoming(message(0x90, 62, 100));
   EXPECT_TRUE(w.lowerKeyboard().isKeyDown(24));
@@ -74,14 +74,14 @@ TEST_F(MidiInputTest, ControllersGoOnTheActiveChannelAndAProgramChangeChoosesThe
   EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"E1 00 50", "B1 40 7F", "B1 01 14", "B1 0B 5A"}))
       << "pitch bend, sustain, modulation and expression pass; the rest is dropped";
   w.playIncoming(message(0xC0, 40));
-  EXPECT_EQ(w.instrumentChoice(), 40);
+  EXPECT_EQ(w.panel().state().instrumentChoice, 40);
   EXPECT_EQ(w.upperKeyboard().instrument(), 40);
   EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"B1 00 00", "C1 28 00"}));
 }
 
 TEST_F(MidiInputTest, ARecordingMadeFromTheInputPlaysBackTheSameKeysWithTheirGaps) {
   w.clickButton(Button::Record);
-  w.confirmSongName({});
+  w.recording().confirmSongName({});
   rig.advance(5);
   const int notes[] = {60, 62, 64, 65};
   for (int note : notes) {
@@ -94,7 +94,7 @@ TEST_F(MidiInputTest, ARecordingMadeFromTheInputPlaysBackTheSameKeysWithTheirGap
   rig.advance(2000);
   rig.takeSent();
 
-  w.playSong();
+  w.playback().playSong();
   std::vector<std::pair<std::int64_t, std::string>> onsets;
   for (int ms = 0; ms < 3000; ++ms) {
     rig.advance(1);

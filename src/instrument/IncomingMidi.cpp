@@ -38,7 +38,7 @@ void Instrument::playIncoming(const std::vector<midi::ShortMessage>& messages) {
       case 0xE0:
         services_.output->sendShortMessage(static_cast<std::int16_t>(0xE0 + active_->channel()), m.data1, m.data2);
         break;
-      case 0xC0: selectInstrument(m.data1); break;
+      case 0xC0: panel_->selectInstrument(m.data1); break;
       default: break;  // aftertouch and the rest: dropped
     }
   }
