@@ -15,6 +15,7 @@
 
 #include "instrument/Controls.h"
 #include "instrument/Keyboards.h"
+#include "instrument/IncomingMidi.h"
 #include "instrument/Mode.h"
 #include "instrument/ModeKeeper.h"
 #include "instrument/PanelPart.h"
@@ -22,6 +23,7 @@
 #include "instrument/RandomPlayer.h"
 #include "instrument/RecordingPart.h"
 #include "instrument/SongLibrary.h"
+#include "midi/InputEvent.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/ShortMessage.h"
 
@@ -107,10 +109,19 @@ class Instrument {
 
   // ---- A MIDI keyboard playing it ----
   // Notes strike the key whose note number they are (on the active keyboard,
-  // or by the split note); pitch bend, modulation, expression and sustain go
-  // to the output on that keyboard's channel; a program change chooses the
-  // active keyboard's instrument. Everything else is dropped.
-  void playIncoming(const std::vector<midi::ShortMessage>& messages);
+  // or by the split note) at their own velocity scaled by that keyboard's
+  // volume (or the volume alone), held until their note-off (or ended by the
+  // release countdown), which ends exactly what they struck. Pedals and
+  // modulation go to the active keyboard's channel, with a split to the
+  // sides the options name, a pedal-up wherever its pedal-down went; pitch
+  // bend, volume, expression and pressure to the active keyboard's channel
+  // (a key's pressure to its note's); All Sound Off, All Notes Off and Reset
+  // All Controllers act on the keyboards the input plays and pass on; a
+  // program change chooses the active keyboard's instrument. Everything else
+  // is dropped. A source gone has its notes ended and its pedals lifted.
+  void playIncoming(const std::vector<midi::InputEvent>& events);
+  void setInputOptions(const InputOptions& options) { inputOptions_ = options; }
+  const InputOptions& inputOptions() const { return inputOptions_; }
   // Below the split note the lower keyboard plays, from it the upper; none: the active one.
   void setSplitNote(std::optional<int> note) { splitNote_ = note; }
   std::optional<int> splitNote() const { return splitNote_; }
@@ -124,6 +135,15 @@ class Instrument {
   void stop();
   // Whether a playback holds the keyboards and the working file.
   bool playbackRunning() const;
+  // The MIDI input's parts (IncomingMidi.cpp).
+  void strikeIncoming(SourceHolds& source, int channel, int note, int velocity);
+  void endIncoming(SourceHolds& source, int channel, int note);
+  void controlIncoming(SourceHolds& source, int channel, int controller, int value);
+  void panicIncoming(SourceHolds& source, int channel, int controller);
+  void letGoOf(SourceHolds& source);
+  void sendIncoming(SourceHolds& source, int status, int channel, int data1, int data2);
+  // The output channels that pedals and modulation go to now.
+  std::bitset<16> pedalChannels() const;
   void clockTick();
 
   InstrumentServices services_;
@@ -141,6 +161,8 @@ class Instrument {
   std::unique_ptr<RecordingPart> recording_;
   int clockSecond_ = -1;  // the second of the day the clock shows
   std::optional<int> splitNote_;
+  InputOptions inputOptions_;
+  std::array<SourceHolds, midi::kInputSourceCount> inputHolds_;
 };
 
 }  // namespace instrument

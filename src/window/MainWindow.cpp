@@ -347,6 +347,14 @@ void MainWindow::showSoundSettings() {
         instrument_.setSplitNote(note);
         platform::Settings().setSplitNote(note);
       };
+      input.options = [this] { return instrument_.inputOptions(); };
+      input.setOptions = [this](const instrument::InputOptions& options) {
+        instrument_.setInputOptions(options);
+        const platform::Settings settings;
+        settings.setInputVelocity(options.velocity);
+        settings.setInputNoteLength(options.noteLength);
+        settings.setSplitControllers(options.splitControllers);
+      };
     }
     soundSettings_ = new SoundSettingsDialog(*services_.sound, *services_.dialogs, this, std::move(input));
   }
