@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "support/AddressSanitizer.h"
@@ -107,7 +108,7 @@ class ProgramPlayedFromAMidiKeyboard : public ::testing::Test {
       GTEST_SKIP() << "python3-jack-client is not installed";
     server_ = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server_->running()) << server_->log().toStdString();
-    run_ = std::make_unique<bench::TastivaRun>(x_, TASTIVA_PROGRAM, /*capture=*/true);
+    run_ = std::make_unique<bench::TastivaRun>(x_.emplace(), TASTIVA_PROGRAM, /*capture=*/true);
   }
 
   void settings(const QByteArray& text) {
@@ -147,7 +148,7 @@ class ProgramPlayedFromAMidiKeyboard : public ::testing::Test {
   }
 
   std::unique_ptr<JackTestServer> server_;
-  bench::XSession x_;
+  std::optional<bench::XSession> x_;  // made once a display is known to be there
   std::unique_ptr<bench::TastivaRun> run_;
 };
 
