@@ -108,12 +108,21 @@ class ProgramOnJack : public ::testing::Test {
         limit);
   }
 
-  // Whether a note-on of `note` from `source` reaches the capture within a few seconds.
+  // Whether a note-on of `note` from `source` reaches the capture within 5 s.
+  // A new connection carries notes only once the program's client runs in
+  // the server's cycles with it, which an idle program joins some time after
+  // the connection shows (joining reconnects its ports for a moment), the
+  // longer the busier the machine: so the note is struck again, a quarter of
+  // a second apart, until one is heard.
   bool notePlays(JackMidiSource& source, int note) {
     const QString bytes = QString::asprintf("90 %02X 7F", note);
     const qsizetype before = captureLines(capture_).size();
-    if (!source.send({0x90, std::uint8_t(note), 0x7F}) || !source.send({0x80, std::uint8_t(note), 0})) return false;
-    return waitFor([&] { return firstAt(captureLines(capture_).mid(before), bytes) >= 0; }, 5s);
+    const auto limit = std::chrono::steady_clock::now() + 5s;
+    do {
+      if (!source.send({0x90, std::uint8_t(note), 0x7F}) || !source.send({0x80, std::uint8_t(note), 0})) return false;
+      if (waitFor([&] { return firstAt(captureLines(capture_).mid(before), bytes) >= 0; }, 250ms)) return true;
+    } while (std::chrono::steady_clock::now() < limit);
+    return false;
   }
 
   QTemporaryDir home_;
@@ -148,7 +157,6 @@ TEST_F(ProgramOnJack, TheSourceTheSettingNamesPlaysWithoutAConnectionMadeForIt) 
   startProgram();
   ASSERT_TRUE(connectedWithin(source, 15s))
       << "the program did not connect to the source it was told of";
-  std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
   EXPECT_TRUE(notePlays(source, 60)) << captureLines(capture_).join("\n").toStdString();
 }
 
@@ -163,7 +171,6 @@ TEST_F(ProgramOnJack, TheSourceTheSettingNamesIsConnectedWhenItIsPluggedInLater)
     auto source = std::make_unique<JackMidiSource>("keyboard-plugged-later");
     ASSERT_TRUE(source->opened());
     ASSERT_TRUE(connectedWithin(*source, 10s)) << "plugged in " << plugging + 1 << ": the program did not connect to it";
-    std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
     EXPECT_TRUE(notePlays(*source, 60 + plugging)) << captureLines(capture_).join("\n").toStdString();
   }
 }
@@ -187,7 +194,6 @@ TEST_F(ProgramOnJack, TheOwnPortComesWithAServerStartedAfterTheProgram) {
   JackMidiSource source("keyboard-on-a-later-server");
   ASSERT_TRUE(source.opened());
   ASSERT_TRUE(connectedWithin(source, 10s));
-  std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
   EXPECT_TRUE(notePlays(source, 60)) << captureLines(capture_).join("\n").toStdString();
 }
 
@@ -207,7 +213,6 @@ TEST_F(ProgramOnJack, TheIdleProgramSleepsThroughTheServersCyclesUntilSomethingC
   ASSERT_TRUE(source.connectTo("Tastiva:midi_in"));
   ASSERT_TRUE(connectedWithin(source, 5s))
       << "the connection made was not there again after the client went into the cycles";
-  std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
   EXPECT_TRUE(notePlays(source, 64)) << captureLines(capture_).join("\n").toStdString();
 }
 
@@ -225,7 +230,6 @@ TEST_F(ProgramOnJack, ASourceConnectedFromOutsidePlays) {
       },
       10s))
       << "jack_connect did not connect the source";
-  std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(notePlays(source, 62)) << captureLines(capture_).join("\n").toStdString();
 }
 
@@ -237,7 +241,6 @@ TEST_F(ProgramOnJack, ASourceComingAndGoingLeavesItPlaying) {
   auto source = std::make_unique<JackMidiSource>("flapping-keyboard");
   ASSERT_TRUE(source->opened());
   ASSERT_TRUE(source->connectTo("Tastiva:midi_in"));
-  std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(notePlays(*source, 60));
   std::this_thread::sleep_for(1500ms);  // its release countdown over: the working size is reached
   const long peakBefore = peakResidentKiB(program_->pid());

@@ -107,12 +107,22 @@ class OwnPortThroughJack : public ::testing::Test {
   }
   QStringList heard() { return midiDumpMessages(dump->output()); }
   // Middle C into Tastiva:midi_in, as a MIDI keyboard plays it: it strikes key
-  // 24 of the active, lower keyboard.
+  // 24 of the active, lower keyboard. The new connection carries notes only
+  // once the program's client runs in the server's cycles with it, which it
+  // joins some time after the connection shows (reconnecting its ports for a
+  // moment), the longer the busier the machine: so the key is struck again,
+  // a quarter of a second apart, until Tastiva:midi_out carries the strike.
   void strikeThroughTheInput() {
     auto source = midi::openMidiPort({midi::MidiPortSystem::Jack, "Tastiva:midi_in"});
     ASSERT_NE(source, nullptr) << "a source could not connect to Tastiva:midi_in";
-    std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
-    ASSERT_TRUE(source->send(0x7F3C90));
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    while (true) {
+      ASSERT_TRUE(source->send(0x7F3C90));
+      if (waitFor([&] { return heard().contains("90 3C 7F"); }, 250ms)) break;
+      ASSERT_TRUE(source->send(0x003C80));
+      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "no strike came through:\n"
+                                                          << heard().join('\n').toStdString();
+    }
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(source->send(0x003C80));
   }
