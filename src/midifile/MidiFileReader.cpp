@@ -252,8 +252,6 @@ class Reader {
 
 }  // namespace
 
-bool looksLikeMidiFile(const QByteArray& fileStart) { return fileStart.startsWith("MThd") || isGzip(fileStart); }
-
 MidiFileReading parseMidiFile(const QByteArray& bytes) {
   if (bytes.size() > kMaxFileBytes)
     return {std::nullopt, {MidiFileProblem::TooLarge, 0, -1, kMaxFileBytes, {}}};
