@@ -49,8 +49,18 @@ class OutputReader {
 
   bool connect(const char* synthClient) { return connectAudioOutputsOf(client_, synthClient, {ports_[0], ports_[1]}); }
 
-  // The first frame of the cycle now being processed (or last processed).
+  // The first frame of the cycle this reader processed last.
   jack_nframes_t cycle() const { return cycle_.load(std::memory_order_acquire); }
+  // The first frame of the cycle under way, on the server's clock, which
+  // moves on when a cycle begins, before any client runs: the synthesizer
+  // may be rendering a cycle while cycle() still names the one before.
+  jack_nframes_t cycleUnderWay() const {
+    jack_nframes_t first = 0;
+    jack_time_t started = 0, next = 0;
+    float periodUsecs = 0;
+    if (jack_get_cycle_times(client_, &first, &started, &next, &periodUsecs) != 0) return cycle();
+    return first;
+  }
   // Waits for the start of a new cycle, and returns its first frame.
   jack_nframes_t nextCycleStart() const {
     const jack_nframes_t now = cycle();
@@ -135,15 +145,16 @@ TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
                {"callback resting", 3500ms, true}, {"callback rendering", 1000ms, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // A machine under load may hold this thread past the cycle's end; that
-    // strike tells nothing and is made again.
+    // A machine under load may hold this thread past the cycle's end (the
+    // next cycle began before the note was sent); that strike tells nothing
+    // and is made again.
     bool measured = false;
     for (int attempt = 0; attempt < 5 && !measured; ++attempt) {
       std::this_thread::sleep_for(c.quiet);
       reader.arm();
       const jack_nframes_t during = reader.nextCycleStart();  // the synthesizer has rendered this cycle
       ASSERT_TRUE(connection->send(0x7F'3C'90));
-      measured = reader.cycle() == during;
+      measured = reader.cycleUnderWay() == during;
       ASSERT_TRUE(waitFor([&] { return reader.heard(); }, 5s)) << "the note was never heard";
       if (measured) {
         EXPECT_EQ(reader.heardCycle() - during, period) << "heard " << (reader.heardCycle() - during) / period

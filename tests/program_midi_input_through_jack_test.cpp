@@ -3,9 +3,9 @@
 // a source connected to the program's own port Tastiva:midi_in (by the
 // source, by jack_connect from outside) or the source the setting midi/input
 // names strikes the keys, so the capture shows the note-on at once and the
-// note-off of the release timing about a second later. A source that comes
+// note-off when the source sends it. A source that comes
 // and goes a hundred times leaves the program playing, its memory where it was.
-// Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
+// Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -64,7 +64,7 @@ long contextSwitches(qint64 pid) {
 class ProgramOnJack : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     server_ = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server_->running()) << server_->log().toStdString();
@@ -137,8 +137,8 @@ TEST_F(ProgramOnJack, ASourceOnTheProgramsOwnPortStrikesTheKeys) {
   const qint64 off = firstAt(lines, "80 3C 00");
   ASSERT_GE(on, 0);
   std::printf("note-off %.3f s after the note-on\n", (off - on) / 1e6);
-  EXPECT_GT(off - on, 900'000) << "ended by the release timing, not by the note-off";
-  EXPECT_LT(off - on, 1'300'000);
+  EXPECT_GT(off - on, 150'000) << "held until its note-off";
+  EXPECT_LT(off - on, 900'000) << "ended by the note-off, not by the release timing";
 }
 
 TEST_F(ProgramOnJack, TheSourceTheSettingNamesPlaysWithoutAConnectionMadeForIt) {

@@ -5,7 +5,7 @@
 // through Tastiva:midi_in (its note-on, then the note-off of the release
 // timing); and after the server is killed and started again both ports come
 // back by themselves and carry the bytes again.
-// Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
+// Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <QSettings>
@@ -37,7 +37,7 @@ bool inOrder(const QStringList& messages, const QStringList& expected) {
 class OwnPortThroughJack : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     server = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server->running()) << server->log().toStdString();

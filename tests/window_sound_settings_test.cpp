@@ -157,6 +157,52 @@ TEST_F(SoundSettingsTest, TheMidiInputListsTheSourcesOrSaysThereIsNone) {
   EXPECT_FALSE(sources.isEnabled());
 }
 
+// Velocity, note length and the pedals' sides with a split: the lists show
+// the choices in force, and a choice applies all three at once.
+TEST_F(SoundSettingsTest, TheInputsVelocityNoteLengthAndPedalSidesAreChosenInLists) {
+  std::optional<int> split;
+  instrument::InputOptions options{platform::InputVelocity::Fixed, platform::InputNoteLength::Held,
+                                   platform::SplitControllers::Upper};
+  int applied = 0;
+  window::InputSettings input;
+  input.available = [] { return true; };
+  input.splitNote = [&] { return split; };
+  input.setSplitNote = [&](std::optional<int> note) { split = note; };
+  input.options = [&] { return options; };
+  input.setOptions = [&](const instrument::InputOptions& chosen) {
+    options = chosen;
+    ++applied;
+  };
+  window::SoundSettingsDialog dialog(*supervisor, dialogs, nullptr, input);
+  EXPECT_EQ(dialog.velocityList().currentText(), "The volume knob's");
+  EXPECT_EQ(dialog.noteLengthList().currentText(), "Until the key is let go");
+  EXPECT_EQ(dialog.splitControllersList().currentText(), "The upper side");
+  EXPECT_FALSE(dialog.splitControllersList().isEnabled()) << "no split: the sides mean nothing";
+  dialog.splitBox().setChecked(true);
+  EXPECT_TRUE(dialog.splitControllersList().isEnabled());
+
+  const struct {
+    QComboBox& list;
+    int index;
+    instrument::InputOptions after;
+  } choices[] = {
+      {dialog.velocityList(), 0,
+       {platform::InputVelocity::Played, platform::InputNoteLength::Held, platform::SplitControllers::Upper}},
+      {dialog.noteLengthList(), 1,
+       {platform::InputVelocity::Played, platform::InputNoteLength::Instrument, platform::SplitControllers::Upper}},
+      {dialog.splitControllersList(), 1,
+       {platform::InputVelocity::Played, platform::InputNoteLength::Instrument, platform::SplitControllers::Lower}},
+  };
+  for (const auto& c : choices) {
+    c.list.setCurrentIndex(c.index);
+    emit c.list.activated(c.index);
+    EXPECT_EQ(options.velocity, c.after.velocity) << c.list.objectName().toStdString();
+    EXPECT_EQ(options.noteLength, c.after.noteLength) << c.list.objectName().toStdString();
+    EXPECT_EQ(options.splitControllers, c.after.splitControllers) << c.list.objectName().toStdString();
+  }
+  EXPECT_EQ(applied, 3);
+}
+
 TEST(SoundSettingsEntry, TheWindowMenuOpensTheDialog) {
   FakeOutputs outputs;
   midi::MidiOutput output{outputs};

@@ -1317,6 +1317,46 @@
         <source>Soundfonts (*.sf2 *.sf3)</source>
         <translation>音色库 (*.sf2 *.sf3)</translation>
     </message>
+    <message>
+        <source>As played</source>
+        <translation>按弹奏的力度</translation>
+    </message>
+    <message>
+        <source>The volume knob&apos;s</source>
+        <translation>音量旋钮的力度</translation>
+    </message>
+    <message>
+        <source>Until the key is let go</source>
+        <translation>直到松开琴键</translation>
+    </message>
+    <message>
+        <source>The panel&apos;s note length</source>
+        <translation>面板的音长</translation>
+    </message>
+    <message>
+        <source>Both sides</source>
+        <translation>两侧</translation>
+    </message>
+    <message>
+        <source>The lower side</source>
+        <translation>低音侧</translation>
+    </message>
+    <message>
+        <source>The upper side</source>
+        <translation>高音侧</translation>
+    </message>
+    <message>
+        <source>Velocity:</source>
+        <translation>力度：</translation>
+    </message>
+    <message>
+        <source>Notes last:</source>
+        <translation>音符持续：</translation>
+    </message>
+    <message>
+        <source>Pedals with a split:</source>
+        <translation>分区时的踏板：</translation>
+    </message>
 </context>
 <context>
     <name>window::WindowMenu</name>

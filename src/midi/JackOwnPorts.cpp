@@ -110,10 +110,11 @@ bool JackOwnPorts::send(const unsigned char* bytes, std::size_t size) {
   return true;
 }
 
-void JackOwnPorts::setReceiver(const void* owner, Receiver receiver) {
+void JackOwnPorts::setReceiver(const void* owner, Receiver receiver, std::function<void()> disconnected) {
   const std::lock_guard lock(receiverMutex_);
   receiverOwner_ = owner;
   receiver_ = std::move(receiver);
+  disconnected_ = std::move(disconnected);
 }
 
 void JackOwnPorts::removeReceiver(const void* owner) {
@@ -121,6 +122,7 @@ void JackOwnPorts::removeReceiver(const void* owner) {
   if (receiverOwner_ != owner) return;
   receiverOwner_ = nullptr;
   receiver_ = nullptr;
+  disconnected_ = nullptr;
 }
 
 int JackOwnPorts::process(jack_nframes_t frames, void* self) {
@@ -162,9 +164,17 @@ void JackOwnPorts::shutDown(void* self) {
 void JackOwnPorts::portConnected(jack_port_id_t a, jack_port_id_t b, int connected, void* self) {
   auto& ports = *static_cast<JackOwnPorts*>(self);
   jack_client_t* client = ports.client_.load();
-  if (!connected || !client) return;
+  if (!client) return;
   const jack_port_t* from = jack_port_by_id(client, a);
   const jack_port_t* to = jack_port_by_id(client, b);
+  if (!connected) {
+    // A source gone with its notes held and its pedal down: the relay lets them go.
+    if (from == ports.in_ || to == ports.in_) {
+      ports.inputDisconnected_ = true;
+      sem_post(&ports.incomingWaiting_);
+    }
+    return;
+  }
   if (from == ports.out_ || to == ports.out_) ++ports.listenersConnected_;
   // libjack forbids (de)activating from its callbacks: the relay thread does it.
   if (!ports.carrying_ && (from == ports.out_ || to == ports.out_ || from == ports.in_ || to == ports.in_)) {
@@ -210,6 +220,7 @@ void JackOwnPorts::relayIncoming() {
     Message message;
     while (jack_ringbuffer_read(incoming_, reinterpret_cast<char*>(&message), sizeof message) == sizeof message)
       if (receiver_) receiver_(message.bytes, message.size);
+    if (inputDisconnected_.exchange(false) && disconnected_) disconnected_();
   }
 }
 

@@ -66,8 +66,10 @@ class JackOwnPorts {
   unsigned listenersConnected() const { return listenersConnected_.load(); }
 
   // What midi_in receives goes to the receiver last set, on this object's
-  // thread. Removing waits for a delivery to it that is under way.
-  void setReceiver(const void* owner, Receiver receiver);
+  // thread, and `disconnected` runs there, after what came before, when
+  // something connected to midi_in goes (unplugged, quit, disconnected).
+  // Removing waits for a delivery to it that is under way.
+  void setReceiver(const void* owner, Receiver receiver, std::function<void()> disconnected = {});
   void removeReceiver(const void* owner);
 
  private:
@@ -95,6 +97,7 @@ class JackOwnPorts {
   std::atomic<bool> shutDown_{false};
   std::atomic<bool> carrying_{false};
   std::atomic<bool> connectionMade_{false};  // the connect callback → the relay thread
+  std::atomic<bool> inputDisconnected_{false};  // the same, for a source gone from midi_in
   std::atomic<unsigned> listenersConnected_{0};
   std::atomic<std::uint64_t> cyclesRun_{0};  // process callbacks ended
   jack_ringbuffer_t* outgoing_;  // send() → process
@@ -103,6 +106,7 @@ class JackOwnPorts {
   std::mutex receiverMutex_;  // the relay thread and the receiver's owner
   const void* receiverOwner_ = nullptr;
   Receiver receiver_;
+  std::function<void()> disconnected_;
 };
 
 // The program's own ports, made on first use and kept for the run (the

@@ -103,7 +103,7 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   addButtons();
   songNamePanel_ = new SongNamePanel(this);
   connect(songNamePanel_, &SongNamePanel::accepted, this, &MainWindow::songNameConfirmed);
-  connect(songNamePanel_, &SongNamePanel::cancelled, this, [this] { instrument_.cancelSongName(); });
+  connect(songNamePanel_, &SongNamePanel::cancelled, this, [this] { instrument_.recording().cancelSongName(); });
   addKeyboards();
   addMuteZones();
   WindowMenu::Actions menuActions;
@@ -140,11 +140,11 @@ void MainWindow::addDisplay() {
   connect(donationLink_, &WindowLabel::clicked, this, &MainWindow::openDonationLink);
 
   songNameCaption_ = new WindowLabel(QString(), this, twips::rect(3120, 1140, 795, 210), kYellow, QFont());
-  songNameLabel_ = new WindowLabel(instrument_.songNames().songName, this, twips::rect(4080, 1140, 3135, 255),
-                                   kGreen, QFont());
+  songNameLabel_ = new WindowLabel(instrument_.recording().songNames().songName, this,
+                                   twips::rect(4080, 1140, 3135, 255), kGreen, QFont());
   performerCaption_ = new WindowLabel(QString(), this, twips::rect(3120, 1440, 795, 210), kYellow, QFont());
-  performerLabel_ = new WindowLabel(instrument_.songNames().performer, this, twips::rect(4080, 1440, 2175, 255),
-                                    kGreen, QFont());
+  performerLabel_ = new WindowLabel(instrument_.recording().songNames().performer, this,
+                                    twips::rect(4080, 1440, 2175, 255), kGreen, QFont());
   clockLabel_ = new ClockLabel(this, twips::rect(6360, 1410, 1215, 255), kOrange,
                                windowfonts::chineseSerifFont(12, true), [this]() -> const QPixmap& {
                                  return backgroundPicture();
@@ -236,7 +236,7 @@ void MainWindow::retranslate() {
                             : KeyNotation::LetterNames;
   lowerView_->setKeyNotation(notation);
   upperView_->setKeyNotation(notation);
-  instrument_.languageChanged();
+  instrument_.recording().languageChanged();
   // The sound settings are built anew in the new language, showing again if they showed.
   if (soundSettings_) {
     const bool shown = soundSettings_->isVisible();
@@ -324,7 +324,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     move(area.center() - rect().center());
   }
   setWindowTitle("Tastiva");
-  instrument_.windowShown();
+  instrument_.panel().startOnFirstEntries();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -347,6 +347,14 @@ void MainWindow::showSoundSettings() {
         instrument_.setSplitNote(note);
         platform::Settings().setSplitNote(note);
       };
+      input.options = [this] { return instrument_.inputOptions(); };
+      input.setOptions = [this](const instrument::InputOptions& options) {
+        instrument_.setInputOptions(options);
+        const platform::Settings settings;
+        settings.setInputVelocity(options.velocity);
+        settings.setInputNoteLength(options.noteLength);
+        settings.setSplitControllers(options.splitControllers);
+      };
     }
     soundSettings_ = new SoundSettingsDialog(*services_.sound, *services_.dialogs, this, std::move(input));
   }
@@ -359,7 +367,7 @@ void MainWindow::showSoundSettings() {
 void MainWindow::showAbout() {
   AboutFacts facts;
   if (services_.soundfontInUse) facts.soundfont = services_.soundfontInUse();
-  facts.songsFolder = instrument_.musicFolder();
+  facts.songsFolder = instrument_.library().musicFolder();
   facts.settingsFile = platform::Settings().filePath();
   showAboutBox(this, facts);
 }
@@ -393,13 +401,13 @@ void MainWindow::parkFocus() {
 
 void MainWindow::buttonChanged(Button which) {
   PictureButton& shown = button(which);
-  const bool enabled = instrument_.isButtonEnabled(which);
+  const bool enabled = instrument_.buttonState(which).enabled;
   // A disabled control hands its focus on to the next one, a button that
   // Return would press: the focus is parked instead.
   if (!enabled && focusWidget() == &shown) parkFocus();
   shown.setEnabled(enabled);
-  shown.setFace(instrument_.isButtonLit(which) ? ButtonFace::Lit : ButtonFace::Normal);
-  if (shown.isCheckable()) shown.setChecked(instrument_.isButtonLit(which));
+  shown.setFace(instrument_.buttonState(which).lit ? ButtonFace::Lit : ButtonFace::Normal);
+  if (shown.isCheckable()) shown.setChecked(instrument_.buttonState(which).lit);
 }
 
 void MainWindow::panelChanged() { soundPanel_->showValues(); }
@@ -407,12 +415,12 @@ void MainWindow::panelChanged() { soundPanel_->showValues(); }
 void MainWindow::panelChoiceMade() { parkFocus(); }
 
 void MainWindow::songNamesChanged() {
-  songNameLabel_->setText(instrument_.songNames().songName);
-  performerLabel_->setText(instrument_.songNames().performer);
+  songNameLabel_->setText(instrument_.recording().songNames().songName);
+  performerLabel_->setText(instrument_.recording().songNames().performer);
 }
 
 void MainWindow::songNamePromptChanged() {
-  if (!instrument_.isAskingSongName()) {
+  if (!instrument_.recording().isAskingSongName()) {
     // Hidden with the focus, the panel would hand it on to the next control.
     if (songNamePanel_->isAncestorOf(focusWidget())) parkFocus();
     songNamePanel_->hide();
@@ -428,7 +436,7 @@ void MainWindow::songNamePromptChanged() {
 void MainWindow::songNameConfirmed() {
   QLineEdit& songName = songNamePanel_->songNameBox();
   QLineEdit& performer = songNamePanel_->performerBox();
-  if (instrument_.confirmSongName({songName.text(), performer.text()})) return;
+  if (instrument_.recording().confirmSongName({songName.text(), performer.text()})) return;
   // Refused: the box at fault keeps the focus for the name to be typed again.
   QLineEdit& atFault = song::firstCharacterOutsideCodePage(songName.text()).isEmpty() ? performer : songName;
   atFault.setFocus();

@@ -176,6 +176,7 @@ void SoundSettingsDialog::addInputSettings(QLayout* layout) {
   splitNote_->setEnabled(split_->isChecked());
   auto apply = [this] {
     splitNote_->setEnabled(split_->isChecked());
+    splitControllers_->setEnabled(split_->isChecked());
     const std::optional<int> note = split_->isChecked() ? std::optional<int>(splitNote_->value()) : std::nullopt;
     if (input_.setSplitNote) input_.setSplitNote(note);
   };
@@ -186,10 +187,40 @@ void SoundSettingsDialog::addInputSettings(QLayout* layout) {
   splitRow->addWidget(splitNote_);
   splitRow->addStretch();
   form->addRow(splitRow);
+  addInputOptions(form);
+  splitControllers_->setEnabled(split_->isChecked());
   noInput_ = new QLabel(tr("No MIDI input available"), box);
   noInput_->setObjectName("noInput");
   form->addRow(noInput_);
   layout->addWidget(box);
+}
+
+void SoundSettingsDialog::addInputOptions(QFormLayout* form) {
+  using platform::InputNoteLength;
+  using platform::InputVelocity;
+  using platform::SplitControllers;
+  const instrument::InputOptions now = input_.options ? input_.options() : instrument::InputOptions{};
+  auto list = [&](const char* name, std::initializer_list<QString> entries, int current) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    for (const QString& entry : entries) box->addItem(entry);
+    box->setCurrentIndex(current);
+    connect(box, &QComboBox::activated, this, [this] {
+      if (!input_.setOptions) return;
+      input_.setOptions({InputVelocity(velocity_->currentIndex()), InputNoteLength(noteLength_->currentIndex()),
+                         SplitControllers(splitControllers_->currentIndex())});
+    });
+    return box;
+  };
+  // In the order of the settings' values.
+  velocity_ = list("velocityList", {tr("As played"), tr("The volume knob's")}, int(now.velocity));
+  noteLength_ = list("noteLengthList", {tr("Until the key is let go"), tr("The panel's note length")},
+                     int(now.noteLength));
+  splitControllers_ = list("splitControllersList", {tr("Both sides"), tr("The lower side"), tr("The upper side")},
+                           int(now.splitControllers));
+  form->addRow(tr("Velocity:"), velocity_);
+  form->addRow(tr("Notes last:"), noteLength_);
+  form->addRow(tr("Pedals with a split:"), splitControllers_);
 }
 
 void SoundSettingsDialog::refreshInputs() {

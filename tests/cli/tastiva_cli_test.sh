@@ -5,7 +5,7 @@
 # (length, level, the level line they print), and (on an X
 # server) the export against what the program itself sends when it opens and
 # plays the same song.
-#   tastiva_cli_test.sh build/tastiva      (ctest runs it under xvfb-run)
+#   tastiva_cli_test.sh build/tastiva      (ctest runs it on an X server of its own)
 set -uo pipefail
 # Its sentences are the English ones, whatever the caller's locale.
 export LC_ALL=C.UTF-8 LANGUAGE=

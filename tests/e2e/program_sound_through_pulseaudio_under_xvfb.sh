@@ -4,7 +4,7 @@
 # desktops use; PipeWire serves the same API) into a null sink, whose monitor
 # parec records: a struck key is loud there, and after the server is killed
 # and started again the sound comes back by itself within 3 s.
-# Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
