@@ -116,6 +116,24 @@ TEST_F(MidiFileReader, RunningStatusRunsOnAndTheEndOfTrackEndsIt) {
   EXPECT_EQ(e[4].data1, 7);
 }
 
+TEST(MidiFileNames, TrackNamesInUtf8CodePage936OrLatin1) {
+  const struct {
+    QByteArray bytes;
+    QString name;
+  } names[] = {
+      {QStringLiteral("左手").toUtf8(), QStringLiteral("左手")},
+      {QByteArray("\xD7\xF3\xCA\xD6"), QStringLiteral("左手")},  // code page 936, as Chinese files write it
+      {QByteArray("Caf\xE9 RH"), QStringLiteral("Café RH")},       // Latin-1: no valid UTF-8 or GBK
+      {QByteArray("  Piano LH  "), QStringLiteral("Piano LH")},
+  };
+  for (const auto& [raw, name] : names) {
+    const QByteArray meta = bytes({0x00, 0xFF, 0x03, int(raw.size())}) + raw;
+    const MidiFileReading reading = parseMidiFile(header(1, 1, 96) + track(meta + kOneNote));
+    ASSERT_TRUE(reading.file);
+    EXPECT_EQ(reading.file->trackNames.at(0), name);
+  }
+}
+
 QByteArray gzipped(const QByteArray& data) {
   z_stream stream{};
   deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);

@@ -1018,12 +1018,12 @@
         <translation>增益使部分采样超出满刻度，已被削波。</translation>
     </message>
     <message>
-        <source>The MIDI file %1 has no notes but drums; a keyboard has nothing to play.</source>
-        <translation>MIDI 文件 %1 除鼓以外没有音符，键盘无可演奏。</translation>
-    </message>
-    <message>
         <source>The output file %1 is the MIDI file itself; choose another name.</source>
         <translation>输出文件 %1 就是该 MIDI 文件本身，请另选一个名字。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 holds no notes a keyboard can play (no notes at all, or drums only).</source>
+        <translation>MIDI 文件 %1 没有键盘能演奏的音符（根本没有音符，或只有鼓）。</translation>
     </message>
 </context>
 <context>

@@ -17,7 +17,9 @@ ImportOutcome importMidiFile(const QString& midiPath, const QString& songPath) {
   const std::vector<midifile::Part> parts = midifile::partsOf(*reading.file);
   const instrument::ShownParts shown = instrument::defaultShownParts(parts);
   if (shown.lower < 0 && shown.upper < 0)
-    return {SongExport::tr("The MIDI file %1 has no notes but drums; a keyboard has nothing to play.").arg(midiPath), {}};
+    return {SongExport::tr("The MIDI file %1 holds no notes a keyboard can play (no notes at all, or drums only).")
+                .arg(midiPath),
+            {}};
   const QString midi = QFileInfo(midiPath).canonicalFilePath();
   if (!midi.isEmpty() && midi == QFileInfo(songPath).canonicalFilePath())
     return {SongExport::tr("The output file %1 is the MIDI file itself; choose another name.").arg(songPath), {}};

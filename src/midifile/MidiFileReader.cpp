@@ -93,6 +93,7 @@ class Reader {
       const bool isTrack = std::equal(p, p + 4, "MTrk");
       if (isTrack) {
         if (!readTrack(track, p + 8, p + 8 + length)) return failure();
+        trackEnds_.push_back(file_.events.size());
         ++track;
       }
       p += 8 + length;  // a chunk of another kind is skipped, as the format asks
@@ -200,11 +201,35 @@ class Reader {
     return true;  // a track without its end-of-track event ends with its chunk
   }
 
+  // Each track's events are in tick order already, one track after another:
+  // merging neighbours, pass by pass, orders them all, each moment's in track
+  // order (a stable merge keeps the earlier track's first), in log(tracks)
+  // passes instead of a sort's log(events).
+  template <typename ByTick>
+  void mergeTracks(ByTick byTick) {
+    std::vector<std::size_t> ends = trackEnds_;
+    auto& events = file_.events;
+    while (ends.size() > 1) {
+      std::vector<std::size_t> merged;
+      std::size_t begin = 0;
+      for (std::size_t i = 0; i < ends.size(); i += 2) {
+        if (i + 1 < ends.size()) {
+          std::inplace_merge(events.begin() + std::ptrdiff_t(begin), events.begin() + std::ptrdiff_t(ends[i]),
+                             events.begin() + std::ptrdiff_t(ends[i + 1]), byTick);
+          merged.push_back(ends[i + 1]);
+        } else {
+          merged.push_back(ends[i]);
+        }
+        begin = merged.back();
+      }
+      ends = std::move(merged);
+    }
+  }
+
   // Orders the events by tick and gives each its moment by the tempo map.
   bool timeEvents() {
     auto byTick = [](const auto& a, const auto& b) { return a.tick < b.tick; };
-    // Tracks were read one after another: a stable sort keeps each moment's events in track order.
-    std::stable_sort(file_.events.begin(), file_.events.end(), byTick);
+    mergeTracks(byTick);
     std::stable_sort(file_.tempoMap.begin(), file_.tempoMap.end(), byTick);
     std::stable_sort(file_.timeSignatures.begin(), file_.timeSignatures.end(), byTick);
     const TimeDivision& division = file_.division;
@@ -246,13 +271,12 @@ class Reader {
   std::uint32_t headerLength_ = 0;
   int declaredTracks_ = 0;
   std::int64_t latestTick_ = 0;
+  std::vector<std::size_t> trackEnds_;  // where each track's events end in file_.events
   MidiFile file_;
   MidiFileError error_;
 };
 
 }  // namespace
-
-bool looksLikeMidiFile(const QByteArray& fileStart) { return fileStart.startsWith("MThd") || isGzip(fileStart); }
 
 MidiFileReading parseMidiFile(const QByteArray& bytes) {
   if (bytes.size() > kMaxFileBytes)

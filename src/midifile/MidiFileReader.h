@@ -26,8 +26,4 @@ struct MidiFileReading {
 MidiFileReading parseMidiFile(const QByteArray& bytes);
 MidiFileReading readMidiFile(const QString& path);
 
-// Whether the bytes begin as a MIDI file or a gzip stream does: what tells a
-// MIDI file from a song whatever its name.
-bool looksLikeMidiFile(const QByteArray& fileStart);
-
 }  // namespace midifile

@@ -185,13 +185,16 @@ check "a song without notes exports its start-up only" bash -c "[ $code -eq 0 ] 
 /usr/bin/python3 "$here/../support/midi_files.py" midi
 "$python" - <<'PY'
 import mido
-# A format-2 file, a tempo of 0 and a file cut inside its track, all else sound.
+# A format-2 file, a tempo of 0, drums alone and a file cut inside its track, all else sound.
 mid = mido.MidiFile(type=2)
 mid.tracks.append(mido.MidiTrack([mido.Message('note_on', note=60, velocity=64)]))
 mid.save('midi/format2.mid')
 mid = mido.MidiFile(type=1)
 mid.tracks.append(mido.MidiTrack([mido.MetaMessage('set_tempo', tempo=0), mido.Message('note_on', note=60)]))
 mid.save('midi/tempo0.mid')
+mid = mido.MidiFile(type=1)
+mid.tracks.append(mido.MidiTrack([mido.Message('note_on', channel=9, note=36, velocity=64)]))
+mid.save('midi/drums.mid')
 data = open('midi/type1_hands.mid', 'rb').read()
 open('midi/cut.mid', 'wb').write(data[:len(data) // 2])
 PY
@@ -209,7 +212,8 @@ done
 check "... the song named after the first track" bash -c "head -c 13 chinese_hands.mid.kzl | iconv -f GBK -t UTF-8 | grep -q '^\"小步舞曲\",\"\"'"
 echo "keep me" >kept.kzl
 for bad in "format2.mid:of format 2, whose tracks are separate pieces" "tempo0.mid:sets a tempo of 0" \
-           "cut.mid:is cut short" "../tour.kzl:is not a MIDI file" "missing.mid:cannot be read"; do
+           "cut.mid:is cut short" "../tour.kzl:is not a MIDI file" "missing.mid:cannot be read" \
+           "drums.mid:holds no notes a keyboard can play"; do
   run --import-midi "midi/${bad%%:*}" kept.kzl
   check "--import-midi of ${bad%%:*}: one sentence, exit 1, the song file as it was" \
     bash -c "$(declare -f told); code=$code; told 1 '${bad#*:}' && [ \"\$(cat kept.kzl)\" = 'keep me' ]"
