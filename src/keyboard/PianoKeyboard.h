@@ -8,7 +8,7 @@
 // Every press, whatever its source, goes through pressKey: the key is drawn
 // pressed, the key-struck handler runs, the note sounds and its release
 // countdown starts; the note-release timer ends the note when the countdown
-// is used up.
+// is used up. A held press (a MIDI note) has no countdown: endHeldNote ends it.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -152,7 +152,6 @@ class PianoKeyboard {
   // A held press ends: its note gets its note-off (unless another held press
   // sounds it still) and its key is drawn released once no held press is on it.
   void endHeldNote(const SoundedNote& held);
-  bool holdsNotes() const { return heldNotes_ > 0; }
   // The one road of every release: draws the key released; the note sounds
   // on until its release countdown, auto-mute or allNotesOff ends it.
   void releaseKey(std::int16_t key);
