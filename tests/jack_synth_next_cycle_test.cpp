@@ -61,10 +61,15 @@ class OutputReader {
     if (jack_get_cycle_times(client_, &first, &started, &next, &periodUsecs) != 0) return cycle();
     return first;
   }
-  // Waits for the start of a new cycle, and returns its first frame.
+  // Waits for the start of a new cycle, and returns its first frame; 0 when
+  // none came within 5 s (the server no longer runs this client).
   jack_nframes_t nextCycleStart() const {
     const jack_nframes_t now = cycle();
-    while (cycle() == now) std::this_thread::yield();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (cycle() == now) {
+      if (std::chrono::steady_clock::now() > limit) return 0;
+      std::this_thread::yield();
+    }
     return cycle();
   }
   void arm() {
@@ -161,6 +166,7 @@ TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
       std::this_thread::sleep_for(c.quiet);
       reader.arm();
       const jack_nframes_t during = reader.nextCycleStart();  // the synthesizer has rendered this cycle
+      ASSERT_NE(during, 0u) << "the reader was left out of the server's cycles:\n" << server.log().toStdString();
       ASSERT_TRUE(connection->send(0x7F'3C'90));
       const bool sentInTime = reader.cycleUnderWay() == during;
       ASSERT_TRUE(waitFor([&] { return reader.heard(); }, 5s)) << "the note was never heard";
