@@ -68,7 +68,9 @@ class OutputReader {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (cycle() == now) {
       if (std::chrono::steady_clock::now() > limit) return 0;
-      std::this_thread::yield();
+      // Not a spin: on a small machine that would take a core from the
+      // server and the synthesizer, whose cycles then never end in time.
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     return cycle();
   }
