@@ -197,7 +197,7 @@ TEST_F(ProgramPlayedFromAMidiKeyboard, ANoteHeldThreeSecondsSoundsThreeSeconds) 
 
 TEST_F(ProgramPlayedFromAMidiKeyboard, ANoteHeldWhileTheOctaveKnobMovesEndsOnItsNoteOff) {
   start();
-  ScriptedSource source("held-through-octave", {"0 90 3C 64", "4000 80 3C 00", "hold"});
+  ScriptedSource source("held-through-octave", {"0 90 3C 64", "6000 80 3C 00", "hold"});
   ASSERT_TRUE(source.connected()) << source.errors().toStdString();
   ASSERT_GE(source.waitUntilSent("90 3C 64"), 0);
   ASSERT_TRUE(waitFor([&] { return firstAt(capturedSince(run_->capturePath()), "90 3C 64") >= 0; }, 5s));
