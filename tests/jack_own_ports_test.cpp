@@ -8,6 +8,7 @@
 // ports are closed, and jack_midi_dump hears it.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSet>
 #include <algorithm>
 #include <chrono>
@@ -180,6 +181,44 @@ TEST_F(SynthOnJack, AServerKilledAtAnyMomentOfTheOpeningLeavesTheProgramRunning)
   EXPECT_TRUE(ports.recover());
   ASSERT_TRUE(synth.start(options));
   EXPECT_TRUE(waitFor([&] { return synth.answering(); }, 5s));
+  synth.stop();
+}
+
+// The resident memory of this process, in KiB.
+long residentKiB() {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+  return -1;
+}
+
+// Each death of the server leaves its client let go, never closed: that
+// costs what libjack keeps of it, not memory that grows with each restart.
+TEST_F(SynthOnJack, TwentyServerRestartsLeaveTheMemoryWhereItWas) {
+  midi::JackOwnPorts& ports = midi::jackOwnPorts();
+  const auto restart = [&] {
+    server_->kill();
+    ASSERT_TRUE(waitFor([&] { return !ports.running(); }, 5s));
+    synth.stop();
+    ASSERT_TRUE(server_->startAgain()) << server_->log().toStdString();
+    ASSERT_TRUE(ports.recover());
+    ASSERT_TRUE(synth.start(options));
+    auto connection = synth.connect();
+    ASSERT_TRUE(connection->send(0x64'3C'90));
+    ASSERT_TRUE(waitFor([&] { return synth.answering(); }, 5s));
+  };
+  ASSERT_TRUE(synth.start(options));
+  for (int i = 0; i < 3; ++i) restart();  // what the first restarts make once
+  const long before = residentKiB();
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE("restart " + std::to_string(i + 1));
+    restart();
+    if (HasFatalFailure()) return;
+  }
+  const long after = residentKiB();
+  std::printf("resident memory %ld KiB before 20 server restarts, %ld KiB after\n", before, after);
+  EXPECT_LT(after - before, 2048) << "KiB more after 20 restarts";
   synth.stop();
 }
 
