@@ -74,6 +74,13 @@ bool pulseServerTakesConnections() {
 
 }  // namespace
 
+void nameTheSoundStream() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    setenv("PULSE_PROP_OVERRIDE", "application.name='Tastiva' application.icon_name='tastiva' media.role='music'", 0);
+  });
+}
+
 const std::vector<std::string>& BuiltInSynth::audioDrivers() {
   static const std::vector<std::string> drivers{"pulseaudio", "jack", "alsa"};
   return drivers;
@@ -114,6 +121,7 @@ void BuiltInSynth::joinLoader() {
 
 bool BuiltInSynth::bringUp(const SynthOptions& options) {
   quietAudioLibraries();
+  nameTheSoundStream();
   const auto fail = [this] {
     tearDown();
     whileLoading_.close();

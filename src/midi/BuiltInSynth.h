@@ -49,6 +49,13 @@ struct SynthOptions {
 // or failing one in its place.
 using SoundfontLoader = std::function<std::string(fluid_synth_t* synth, const std::vector<std::string>& soundfonts)>;
 
+// The desktop's mixers (PulseAudio's, PipeWire's) show the synthesizer's
+// stream as Tastiva's, with its icon, as music: FluidSynth's PulseAudio
+// driver names its client "FluidSynth", and only libpulse's environment
+// (PULSE_PROP_OVERRIDE, unless the user set it) names it otherwise. Called
+// before the program's threads start, then again by each start (once only).
+void nameTheSoundStream();
+
 class BuiltInSynth : private JackOwnPorts::AudioSource {
  public:
   // The buffer asked of the audio driver: a key must sound at once.
