@@ -144,7 +144,7 @@ TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
   ASSERT_TRUE(synth.start(options));
   OutputReader reader;
   ASSERT_TRUE(reader.ready());
-  ASSERT_TRUE(waitFor([&] { return reader.connect("Tastiva synthesizer"); }, 10s)) << "no synthesizer outputs";
+  ASSERT_TRUE(waitFor([&] { return reader.connect("Tastiva"); }, 10s)) << "no synthesizer outputs";
   const jack_nframes_t period = reader.period();
   ASSERT_EQ(period, jack_nframes_t(GetParam()));
   auto connection = synth.connect();

@@ -45,21 +45,6 @@ long peakResidentKiB(qint64 pid) {
   return -1;
 }
 
-// Context switches of all of a process's threads so far; -1 when it is gone.
-long contextSwitches(qint64 pid) {
-  long total = 0;
-  const QDir tasks(QString("/proc/%1/task").arg(pid));
-  if (!tasks.exists()) return -1;
-  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile status(tasks.filePath(task + "/status"));
-    if (!status.open(QIODevice::ReadOnly)) continue;
-    for (const QByteArray& line : status.readAll().split('\n'))
-      if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-        total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
-  }
-  return total;
-}
-
 // The program in a home of its own on a private JACK server, with the capture output.
 class ProgramOnJack : public ::testing::Test {
  protected:
@@ -197,23 +182,17 @@ TEST_F(ProgramOnJack, TheOwnPortComesWithAServerStartedAfterTheProgram) {
   EXPECT_TRUE(notePlays(source, 60)) << captureLines(capture_).join("\n").toStdString();
 }
 
-// Nothing connected to its own ports: JACK's cycles (187 a second here) do
-// not wake the idle program. The first connection takes it into them.
-TEST_F(ProgramOnJack, TheIdleProgramSleepsThroughTheServersCyclesUntilSomethingConnects) {
+// The program's client is in JACK's cycles from its start, as every JACK
+// client is: a source that connects late and plays at once is heard, with no
+// moment for the connection to settle.
+TEST_F(ProgramOnJack, ASourceThatConnectsLateAndPlaysAtOnceIsHeard) {
   startProgram();
   std::this_thread::sleep_for(2s);  // start-up's work done
-  const long before = contextSwitches(program_->pid());
-  std::this_thread::sleep_for(3s);
-  const long idle = contextSwitches(program_->pid()) - before;
-  std::printf("context switches of the idle program in 3 s: %ld\n", idle);
-  EXPECT_LT(idle, 100) << "woken by the server's cycles";
-
   JackMidiSource source("keyboard-connected-late");
   ASSERT_TRUE(source.opened());
   ASSERT_TRUE(source.connectTo("Tastiva:midi_in"));
-  ASSERT_TRUE(connectedWithin(source, 5s))
-      << "the connection made was not there again after the client went into the cycles";
   EXPECT_TRUE(notePlays(source, 64)) << captureLines(capture_).join("\n").toStdString();
+  EXPECT_TRUE(connectedWithin(source, 1s)) << "the connection was dropped";
 }
 
 TEST_F(ProgramOnJack, ASourceConnectedFromOutsidePlays) {

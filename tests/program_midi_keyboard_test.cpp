@@ -8,7 +8,7 @@
 // pedal-up goes where its pedal-down went; All Notes Off from the source
 // silences what it held. The knobs move as a song moves them (the play
 // button with a song of setting records in the working file).
-// Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
+// Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -102,7 +102,7 @@ class ScriptedSource {
 class ProgramPlayedFromAMidiKeyboard : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     if (runToEnd("/usr/bin/python3", {"-c", "import jack; print('yes')"}).trimmed() != "yes")
       GTEST_SKIP() << "python3-jack-client is not installed";

@@ -52,12 +52,6 @@ class OwnPortThroughJack : public ::testing::Test {
     ASSERT_TRUE(program->started());
     ASSERT_TRUE(waitFor([&] { return ownPortsThere(); }, 30s))
         << "the own ports did not appear\n" << program->errors().toStdString();
-    // When the keyboards open their output before the own ports are there,
-    // the built-in synthesizer stands in and comes up in the background: the
-    // program has settled once its client is registered too. (A server killed
-    // while FluidSynth is still making its JACK client takes the program down
-    // inside libjack.) When the own ports came first, it never comes.
-    waitFor([&] { return synthesizerThere(); }, 20s);
   }
   void TearDown() override {
     dump.reset();
@@ -80,10 +74,6 @@ class OwnPortThroughJack : public ::testing::Test {
     return std::count(ports.begin(), ports.end(), "Tastiva:midi_in") == 1 &&
            std::count(ports.begin(), ports.end(), "Tastiva:midi_out") == 1;
   }
-  bool synthesizerThere() {
-    const auto ports = server->ports();
-    return std::count(ports.begin(), ports.end(), "Tastiva synthesizer:left") == 1;
-  }
   // jack_midi_dump, connected to Tastiva:midi_out.
   void listen() {
     dump = std::make_unique<TestChildProcess>("jack_midi_dump", QStringList{"tastiva-dump"});
@@ -95,8 +85,6 @@ class OwnPortThroughJack : public ::testing::Test {
         },
         15s));
     runToEnd("jack_connect", {"-s", server->name(), "Tastiva:midi_out", kDumpPort});
-    // The first connection takes the program's client into JACK's cycles,
-    // which disconnects its ports for a moment and connects them again.
     ASSERT_TRUE(waitFor(
         [&] {
           const auto connections = server->connections();

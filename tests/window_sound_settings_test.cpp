@@ -239,4 +239,66 @@ TEST(SoundSettingsEntry, TheWindowMenuOpensTheDialog) {
   }
 }
 
+// The main window's display says what keeps the instrument from sounding
+// (no sound server, a soundfont refused) in the player's language, and the
+// line goes once all is well again.
+TEST(SoundLine, TheDisplaySaysWhyNothingSoundsUntilItSoundsAgain) {
+  FakeOutputs outputs;
+  outputs.synthCanStart = false;
+  midi::MidiOutput output{outputs};
+  HeldWork work;
+  InstrumentRig rig;
+  midi::OutputSupervisor::Services services;
+  services.output = &output;
+  services.system = &outputs;
+  services.timers = &rig.clock;
+  services.work = &work;
+  midi::OutputSupervisor supervisor(std::move(services));
+  window::MainWindowServices windowServices;
+  windowServices.sound = &supervisor;
+  window::MainWindow window(rig.instrument(), std::move(windowServices));
+  window.show();
+  rig.show();
+  supervisor.start(/*ownTimer=*/false);
+  QLabel& line = window.soundLine();
+  const auto shown = [&] { return line.isVisibleTo(&window) ? line.text() : QString(); };
+
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    QString english, chinese;
+  } cases[] = {
+      {"no sound server", [] {}, "No sound: no sound server answers — right-click for Sound settings",
+       QStringLiteral("无声：没有声音服务器应答——右键单击打开声音设置")},
+      {"the server came",
+       [&] {
+         outputs.synthCanStart = true;
+         outputs.refusedSoundfont = "/home/x.sf2";
+       },
+       "/home/x.sf2 is not a soundfont that loads; the one in use stays.",
+       QStringLiteral("/home/x.sf2 不是可以载入的音色库；继续使用当前的音色库。")},
+      {"a soundfont that loads chosen", [&] { outputs.refusedSoundfont.clear(); }, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    rig.advance(3000);  // a retry is due every 2 s
+    supervisor.lookNow();
+    window.showSoundLine();  // as the clock's next second does
+    EXPECT_EQ(shown(), c.english);
+    EXPECT_EQ(line.accessibleName(), c.english) << "what a screen reader reads";
+    {
+      ScopedLanguage chinese(platform::Language::Chinese);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(shown(), c.chinese);
+    }
+  }
+  // The sound settings show the soundfont that plays, not the one refused.
+  outputs.refusedSoundfont = "/home/x.sf2";
+  FakeFileDialogs dialogs;
+  window::SoundSettingsDialog settings(supervisor, dialogs, nullptr);
+  EXPECT_EQ(settings.soundfontLabel().text(), "/usr/share/sounds/sf2/default-GM.sf2");
+  EXPECT_EQ(settings.problemLabel().text(), "/home/x.sf2 is not a soundfont that loads; the one in use stays.");
+}
+
 }  // namespace

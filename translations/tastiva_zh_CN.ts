@@ -1097,6 +1097,10 @@
         <source>Built-in synthesizer, loading the soundfont…</source>
         <translation>内置合成器，正在载入音色库…</translation>
     </message>
+    <message>
+        <source>No sound: no sound server answers — right-click for Sound settings</source>
+        <translation>无声：没有声音服务器应答——右键单击打开声音设置</translation>
+    </message>
 </context>
 <context>
     <name>window::MainWindow</name>

@@ -52,7 +52,7 @@ Program::Program() : output_(midi::systemMidi()) {
   soundServices.work = &platform::threadWork();
   soundServices.reopened = [this] { instrument_->outputReopened(); };
   soundServices.fellBack = [this](midi::OutputSupervisor::FallBack why) {
-    tellInPassing(window::SoundWording::fellBack(why, supervisor_->playing()));
+    soundNote_.tell(window::SoundWording::fellBack(why, supervisor_->playing()));
   };
   soundServices.settings = &settings_;
   soundServices.connectInput = [this](const std::string& source) { return input_->open(source); };

@@ -11,6 +11,7 @@
 #include "app/Sentences.h"
 #include "export/ExportCommands.h"
 #include "export/MidiFileImport.h"
+#include "midi/BuiltInSynth.h"
 #include "midi/CaptureMidiOutput.h"
 #include "platform/Language.h"
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   // A file-size limit reached while recording must fail the write (and end
   // the recording with a message), not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  midi::nameTheSoundStream();  // the environment, while no other thread reads it
 
   // Read before any application object is made: what the command line asks
   // decides which one (playing needs the window system, the rest do not).

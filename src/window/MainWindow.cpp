@@ -32,6 +32,7 @@
 #include "window/SongNamePanel.h"
 #include "window/SoundSettingsDialog.h"
 #include "window/SoundPanel.h"
+#include "window/SoundWording.h"
 #include "window/WindowAccessibility.h"
 #include "common/Twips.h"
 #include "window/WindowFonts.h"
@@ -128,12 +129,19 @@ MainWindow::~MainWindow() {
 QLabel& MainWindow::songNameLabel() { return *songNameLabel_; }
 QLabel& MainWindow::performerLabel() { return *performerLabel_; }
 QLabel& MainWindow::clockLabel() { return *clockLabel_; }
+QLabel& MainWindow::soundLine() { return *soundLine_; }
 
 // ---- Building ----
 
 void MainWindow::addDisplay() {
-  new WindowLabel("Tastiva", this, twips::rect(3240, 600, 1695, 375), kOrange,
-                  windowfonts::chineseSerifFont(18, true));
+  title_ = new WindowLabel("Tastiva", this, twips::rect(3240, 600, 1695, 375), kOrange,
+                           windowfonts::chineseSerifFont(18, true));
+  // Where the player looks first: the display's top row, in two lines.
+  soundLine_ = new WindowLabel(QString(), this, twips::rect(3120, 540, 4455, 540), kYellow, QFont());
+  soundLine_->setWordWrap(true);
+  soundLine_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  soundLine_->setObjectName("soundLine");
+  soundLine_->hide();
   donationLink_ = new WindowLabel(QString(), this, twips::rect(5280, 720, 2295, 465), donationLinkColour_, QFont());
   donationLink_->makeLink();
   connect(donationLink_, &WindowLabel::hovered, this, &MainWindow::hoverDonationLink);
@@ -230,6 +238,8 @@ void MainWindow::retranslate() {
   upperMuteZone_->setToolTip(muteTip);
   lowerMuteZone_->setToolTip(muteTip);
   describeForScreenReaders();
+  soundLine_->clear();  // said again in the new language
+  showSoundLine();
 
   const auto notation = platform::currentLanguage() == platform::Language::Chinese
                             ? KeyNotation::Numbered
@@ -447,6 +457,18 @@ void MainWindow::clockSecondChanged(QTime now) {
   const QString text = QLocale::system().toString(now, clockFormat_);
   if (clockLabel_->text() != text) clockLabel_->setText(text);
   if (services_.sound) services_.sound->secondPassed();  // in the same wake-up as the clock's
+  showSoundLine();
+}
+
+void MainWindow::showSoundLine() {
+  const QString line = services_.sound ? SoundWording::windowLine(services_.sound->playing()) : QString();
+  if (line == soundLine_->text() && soundLine_->isVisible() == !line.isEmpty()) return;
+  soundLine_->setFont(windowfonts::displayFont(9, true));
+  soundLine_->setText(line);
+  soundLine_->setAccessibleName(line);
+  soundLine_->setVisible(!line.isEmpty());
+  title_->setVisible(line.isEmpty());
+  donationLink_->setVisible(line.isEmpty());
 }
 
 void MainWindow::closeRequested() { close(); }

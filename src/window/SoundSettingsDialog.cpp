@@ -143,8 +143,13 @@ void SoundSettingsDialog::refresh() {
   outputs_->setCurrentIndex(std::max(0, outputs_->findData(QString::fromStdString(chosen), kPortRole)));
 
   const platform::Settings settings;
-  const QString soundfont = settings.soundfont();
+  // The soundfont that plays, else the one chosen.
+  const midi::OutputSupervisor::Playing playing = sound_.playing();
+  const QString inUse = QString::fromStdString(playing.output.soundfont);
+  const QString soundfont = inUse.isEmpty() ? settings.soundfont() : inUse;
   soundfont_->setText(soundfont.isEmpty() ? tr("the system's General MIDI soundfont") : soundfont);
+  if (!playing.output.refusedSoundfont.empty())
+    problem_->setText(SoundWording::soundfontRefused(QString::fromStdString(playing.output.refusedSoundfont)));
   audioSystems_->setCurrentIndex(std::max(0, audioSystems_->findData(settings.audioSystem())));
   const QSignalBlocker quiet(jackAutoconnect_);
   jackAutoconnect_->setChecked(settings.jackAutoconnect());
@@ -154,7 +159,7 @@ void SoundSettingsDialog::refresh() {
   capture_->setText(tr("Capture file: %1").arg(QString::fromStdString(sound_.capturePath())));
   for (QWidget* control : std::initializer_list<QWidget*>{outputs_, soundfontButton_, audioSystems_, jackAutoconnect_})
     control->setEnabled(!captured);
-  nowPlaying_->setText(SoundWording::nowPlaying(sound_.playing()));
+  nowPlaying_->setText(SoundWording::nowPlaying(playing));
   if (inputs_) refreshInputs();
 }
 
