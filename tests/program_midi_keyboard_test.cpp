@@ -21,6 +21,7 @@
 
 #include "support/AddressSanitizer.h"
 #include "support/CaptureFile.h"
+#include "support/JackMidiSource.h"
 #include "support/JackTestServer.h"
 #include "support/SongBytes.h"
 #include "support/TastivaRun.h"
@@ -116,7 +117,31 @@ class ProgramPlayedFromAMidiKeyboard : public ::testing::Test {
     QDir().mkpath(folder);
     ASSERT_TRUE(testsupport::writeFile(folder + "/Tastiva.conf", text));
   }
-  void start() { ASSERT_NO_THROW(run_->start(60s)); }
+  // Starts the program and waits until its input carries notes: a new
+  // connection does only once the program's client runs in the server's
+  // cycles, which an idle program joins some time after the first connection
+  // shows (reconnecting its ports for a moment). A warm-up source, connected
+  // for the whole test, strikes until it is heard; what the test looks at
+  // comes after that. Its note, 48, is on the lower keyboard with the
+  // tests' split too.
+  void start() {
+    ASSERT_NO_THROW(run_->start(60s));
+    warmUp_ = std::make_unique<JackMidiSource>("warm-up");
+    ASSERT_TRUE(warmUp_->opened());
+    ASSERT_TRUE(waitFor([&] { return warmUp_->connectTo("Tastiva:midi_in"); }, 30s)) << "no Tastiva:midi_in";
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    while (true) {
+      ASSERT_TRUE(warmUp_->send({0x90, 0x30, 0x01}) && warmUp_->send({0x80, 0x30, 0x00}));
+      if (waitFor([&] { return firstAt(captured(), "90 30 01") >= 0; }, 250ms)) break;
+      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the program's input never carried a note";
+    }
+    ASSERT_TRUE(waitFor([&] { return firstAt(captured(), "80 30 00") >= 0; }, 5s));
+    // A strike of the warm-up's still on its way may come after this: no
+    // test looks for its note before its own messages.
+    from_ = bench::readCapture(run_->capturePath()).size();
+  }
+  // What the program sent since the warm-up.
+  std::vector<std::pair<std::int64_t, std::string>> captured() { return capturedSince(run_->capturePath(), from_); }
 
   // The play button plays a working song of the lower keyboard: its
   // settings move the knobs, then its one note, key 0, sounds `note` (the
@@ -150,6 +175,8 @@ class ProgramPlayedFromAMidiKeyboard : public ::testing::Test {
   std::unique_ptr<JackTestServer> server_;
   std::optional<bench::XSession> x_;  // made once a display is known to be there
   std::unique_ptr<bench::TastivaRun> run_;
+  std::unique_ptr<JackMidiSource> warmUp_;
+  std::size_t from_ = 0;
 };
 
 TEST_F(ProgramPlayedFromAMidiKeyboard, VelocitiesAreScaledByTheVolumeKnob) {
@@ -169,7 +196,7 @@ TEST_F(ProgramPlayedFromAMidiKeyboard, VelocitiesAreScaledByTheVolumeKnob) {
   ASSERT_TRUE(waitFor([&] { return firstAt(capturedSince(run_->capturePath(), from), "80 3C 00") >= 0; }, 5s));
 
   std::vector<std::string> ons;
-  for (const auto& [at, text] : capturedSince(run_->capturePath()))
+  for (const auto& [at, text] : captured())
     if (text.rfind("90 3C", 0) == 0) ons.push_back(text);
   EXPECT_EQ(ons, (std::vector<std::string>{"90 3C 14", "90 3C 40", "90 3C 7F", "90 3C 0A", "90 3C 20", "90 3C 40"}))
       << dump();
@@ -182,8 +209,8 @@ TEST_F(ProgramPlayedFromAMidiKeyboard, ANoteHeldThreeSecondsSoundsThreeSeconds) 
   const std::int64_t sentOn = source.waitUntilSent("90 3C 64");
   const std::int64_t sentOff = source.waitUntilSent("80 3C 00");
   ASSERT_GE(sentOff, 0);
-  ASSERT_TRUE(waitFor([&] { return firstAt(capturedSince(run_->capturePath()), "80 3C 00") >= 0; }, 5s)) << dump();
-  const auto lines = capturedSince(run_->capturePath());
+  ASSERT_TRUE(waitFor([&] { return firstAt(captured(), "80 3C 00") >= 0; }, 5s)) << dump();
+  const auto lines = captured();
   const std::int64_t on = firstAt(lines, "90 3C 64");
   const std::int64_t off = firstAt(lines, "80 3C 00");
   ASSERT_GE(on, 0);
@@ -200,15 +227,15 @@ TEST_F(ProgramPlayedFromAMidiKeyboard, ANoteHeldWhileTheOctaveKnobMovesEndsOnIts
   ScriptedSource source("held-through-octave", {"0 90 3C 64", "6000 80 3C 00", "hold"});
   ASSERT_TRUE(source.connected()) << source.errors().toStdString();
   ASSERT_GE(source.waitUntilSent("90 3C 64"), 0);
-  ASSERT_TRUE(waitFor([&] { return firstAt(capturedSince(run_->capturePath()), "90 3C 64") >= 0; }, 5s));
+  ASSERT_TRUE(waitFor([&] { return firstAt(captured(), "90 3C 64") >= 0; }, 5s));
   moveKnobsBySong({{"@YinG", "48"}}, 48);  // base note 36 → 48: note 60 is key 12 now
   ASSERT_EQ(source.sentAt("80 3C 00"), -1) << "the song took too long: the note-off went before the knob moved";
   const std::int64_t sentOff = source.waitUntilSent("80 3C 00");
   ASSERT_GE(sentOff, 0);
-  EXPECT_TRUE(waitFor([&] { return firstAt(capturedSince(run_->capturePath()), "80 3C 00", sentOff) >= 0; }, 5s))
+  EXPECT_TRUE(waitFor([&] { return firstAt(captured(), "80 3C 00", sentOff) >= 0; }, 5s))
       << "the note-off ended nothing\n" << dump();
-  EXPECT_EQ(firstAt(capturedSince(run_->capturePath()), "80 3C 00"),
-            firstAt(capturedSince(run_->capturePath()), "80 3C 00", sentOff))
+  EXPECT_EQ(firstAt(captured(), "80 3C 00"),
+            firstAt(captured(), "80 3C 00", sentOff))
       << "the note ended before its note-off\n" << dump();
 }
 
@@ -217,12 +244,12 @@ TEST_F(ProgramPlayedFromAMidiKeyboard, ASourceKilledWithItsPedalDownHasThePedalL
   ScriptedSource source("killed-with-pedal-down", {"0 90 3C 64", "100 B0 40 7F", "hold"});
   ASSERT_TRUE(source.connected()) << source.errors().toStdString();
   ASSERT_GE(source.waitUntilSent("B0 40 7F"), 0);
-  ASSERT_TRUE(waitFor([&] { return firstAt(capturedSince(run_->capturePath()), "B0 40 7F") >= 0; }, 5s)) << dump();
+  ASSERT_TRUE(waitFor([&] { return firstAt(captured(), "B0 40 7F") >= 0; }, 5s)) << dump();
   const std::int64_t killedAt = bench::nowMicroseconds();
   source.kill();
-  ASSERT_TRUE(waitFor([&] { return firstAt(capturedSince(run_->capturePath()), "B0 40 00") >= 0; }, 5s))
+  ASSERT_TRUE(waitFor([&] { return firstAt(captured(), "B0 40 00") >= 0; }, 5s))
       << "the pedal stays down\n" << dump();
-  const auto lines = capturedSince(run_->capturePath());
+  const auto lines = captured();
   const std::int64_t lifted = firstAt(lines, "B0 40 00");
   std::printf("pedal lifted %.1f ms after the source was killed\n", (lifted - killedAt) / 1000.0);
   EXPECT_LE(lifted - killedAt, 1'000'000);
@@ -237,12 +264,12 @@ TEST_F(ProgramPlayedFromAMidiKeyboard, WithASplitThePedalUpGoesWhereItsPedalDown
                          "0 80 48 00", "hold"});
   ASSERT_TRUE(source.connected()) << source.errors().toStdString();
   ASSERT_GE(source.waitUntilSent("80 48 00"), 0);
-  ASSERT_TRUE(waitFor([&] { return firstAt(capturedSince(run_->capturePath()), "81 48 00") >= 0; }, 5s)) << dump();
+  ASSERT_TRUE(waitFor([&] { return firstAt(captured(), "81 48 00") >= 0; }, 5s)) << dump();
   std::vector<std::string> pedals;
-  for (const auto& [at, text] : capturedSince(run_->capturePath()))
+  for (const auto& [at, text] : captured())
     if (text[0] == 'B' && text.substr(3, 2) == "40") pedals.push_back(text);
   EXPECT_EQ(pedals, (std::vector<std::string>{"B0 40 7F", "B0 40 00"})) << dump();
-  EXPECT_GE(firstAt(capturedSince(run_->capturePath()), "91 48 64"), 0) << "the note above the split on the upper";
+  EXPECT_GE(firstAt(captured(), "91 48 64"), 0) << "the note above the split on the upper";
 }
 
 TEST_F(ProgramPlayedFromAMidiKeyboard, AllNotesOffFromTheSourceSilencesEverythingItHeld) {
@@ -251,9 +278,9 @@ TEST_F(ProgramPlayedFromAMidiKeyboard, AllNotesOffFromTheSourceSilencesEverythin
   ASSERT_TRUE(source.connected()) << source.errors().toStdString();
   const std::int64_t panicAt = source.waitUntilSent("B0 7B 00");
   ASSERT_GE(panicAt, 0);
-  ASSERT_TRUE(waitFor([&] { return firstAt(capturedSince(run_->capturePath()), "B0 7B 00", panicAt) >= 0; }, 5s))
+  ASSERT_TRUE(waitFor([&] { return firstAt(captured(), "B0 7B 00", panicAt) >= 0; }, 5s))
       << "All Notes Off did not pass on\n" << dump();
-  const auto lines = capturedSince(run_->capturePath());
+  const auto lines = captured();
   for (const char* off : {"80 30 00", "80 3C 00", "80 48 00"})
     EXPECT_GE(firstAt(lines, off, panicAt), 0) << off << " missing\n" << dump();
 }
