@@ -1128,6 +1128,40 @@
         <source>Move the mouse here to silence the keyboard</source>
         <translation>鼠标在此移动消音</translation>
     </message>
+    <message>
+        <source>Key: %1</source>
+        <translation>音调：%1</translation>
+    </message>
+    <message>
+        <source>Instrument: %1</source>
+        <translation>乐器：%1</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>正在录制</translation>
+    </message>
+    <message numerus="yes">
+        <source>Recording ended: %n notes</source>
+        <translation>
+            <numerusform>录制结束：%n 个音</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>正在播放</translation>
+    </message>
+    <message>
+        <source>Playback ended</source>
+        <translation>播放结束</translation>
+    </message>
+    <message>
+        <source>Random player on</source>
+        <translation>随机弹奏开始</translation>
+    </message>
+    <message>
+        <source>Random player off</source>
+        <translation>随机弹奏停止</translation>
+    </message>
 </context>
 <context>
     <name>window::SongNamePanel</name>
@@ -1271,6 +1305,10 @@
     <message>
         <source>Sound settings…</source>
         <translation>声音设置…</translation>
+    </message>
+    <message>
+        <source>Speak the notes played</source>
+        <translation>朗读弹奏的音</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <cmath>
+#include <utility>
 
 #include "instrument/InstrumentObserver.h"
 #include "platform/PropertyBag.h"
@@ -103,7 +104,10 @@ void Instrument::clickButton(Button button) {
     case Button::AutoMute: toggleAutoMute(); break;
     case Button::Stop: stop(); break;
     case Button::Lock: toggleLock(); break;
-    case Button::Random: randomPlayer_->toggle(); break;
+    case Button::Random:
+      randomPlayer_->toggle();
+      observer_->activityChanged(Activity::RandomPlayer, randomPlayer_->isOn());
+      break;
   }
 }
 
@@ -113,10 +117,14 @@ ButtonState Instrument::buttonState(Button button) const {
 
 void Instrument::setMode(Mode mode) {
   const bool promptChanged = (mode == Mode::AskingSongName) != (mode_ == Mode::AskingSongName);
+  const Mode before = mode_;
   mode_ = mode;
   showButtons();
   // Told once the buttons are back, so that the focus can return to one.
   if (promptChanged) observer_->songNamePromptChanged();
+  for (const auto [activeMode, activity] : {std::pair{Mode::Recording, Activity::Recording},
+                                            std::pair{Mode::Playing, Activity::Playback}})
+    if ((before == activeMode) != (mode == activeMode)) observer_->activityChanged(activity, mode == activeMode);
 }
 
 void Instrument::showButtons() {

@@ -150,6 +150,8 @@ class Instrument : public song::PlaybackTarget {
   // From the record click on, the prompt included.
   bool isRecording() const { return recorder_->recording(); }
   void recordNote(std::int16_t key);
+  // The notes written since the recording last began.
+  int notesRecorded() const { return notesRecorded_; }
   const song::Recorder& recorder() const { return *recorder_; }
   const SongNames& songNames() const { return songNames_; }
 
@@ -210,6 +212,7 @@ class Instrument : public song::PlaybackTarget {
 
   InstrumentServices services_;
   InstrumentObserver* observer_ = nullptr;  // never null once constructed
+  int notesRecorded_ = 0;
   std::unique_ptr<PianoKeyboard> lower_;
   std::unique_ptr<PianoKeyboard> upper_;
   PianoKeyboard* active_ = nullptr;

@@ -80,6 +80,7 @@ void Instrument::cancelSongName() {
 }
 
 void Instrument::beginRecording() {
+  notesRecorded_ = 0;
   const bool created = recorder_->begin(workingFile(), songNames_.songName, songNames_.performer,
                                         settingsOf(*upper_), settingsOf(*lower_));
   // Not created: the old song is still there; created but the settings
@@ -101,7 +102,10 @@ void Instrument::stopRecording() {
 }
 
 void Instrument::recordNote(std::int16_t key) {
-  if (!recorder_->recordNote(key)) recordingFailed();
+  if (recorder_->recordNote(key))
+    ++notesRecorded_;
+  else
+    recordingFailed();
 }
 
 void Instrument::recordingFailed() {

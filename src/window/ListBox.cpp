@@ -7,9 +7,11 @@
 #include <QStylePainter>
 #include <algorithm>
 
+#include "window/WindowAccessibility.h"
+
 namespace window {
 
-ListBox::ListBox(QWidget* parent) : QComboBox(parent) {}
+ListBox::ListBox(QWidget* parent) : QComboBox(parent) { installWindowAccessibility(); }
 
 void ListBox::replaceEntries(const QStringList& entries) {
   const int chosen = currentIndex();
