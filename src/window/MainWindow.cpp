@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QUrl>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
 
 #include "instrument/Instrument.h"
@@ -43,6 +44,7 @@
 #include "window/WindowLabel.h"
 #include "window/WindowMenu.h"
 #include "window/WindowText.h"
+#include "window/pictures/BackgroundLayout.h"
 #include "window/pictures/Pictures.h"
 
 namespace window {
@@ -172,8 +174,9 @@ void MainWindow::addDisplay() {
 
 void MainWindow::addButtons() {
   static_assert(std::size(kButtonPlaces) == instrument::kButtonCount);
-  // The left column's captions may grow over the column, up to the keyboards.
-  const int leftColumnRight = qRound(twips::toPixels(720));
+  // The left column's captions may grow over the column, up to the black bay
+  // behind the keyboards.
+  const int leftColumnRight = qFloor(pictures::layout::kKeyboardBay.left());
   for (Button which : kAllButtons) {
     const ButtonPlace& place = kButtonPlaces[instrument::indexOf(which)];
     auto* button = new PictureButton(this);
