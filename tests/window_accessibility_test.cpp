@@ -51,15 +51,16 @@ std::vector<Control> controlsOf(WindowRig& rig) {
   window::SoundPanel& panel = w.soundPanel();
   window::SongNamePanel& names = w.songNamePanel();
   const auto push = QAccessible::Button;
+  const auto toggle = QAccessible::CheckBox;  // Orca says a check box's state, not a push button's
   return {
-      {&w.button(Button::Record), push, "Record", "录制"},
+      {&w.button(Button::Record), toggle, "Record", "录制"},
       {&w.button(Button::Play), push, "Play", "播放"},
       {&w.button(Button::Stop), push, "Stop", "停止"},
       {&w.button(Button::Save), push, "Save", "保存"},
       {&w.button(Button::Open), push, "Open", "打开"},
       {&w.button(Button::KeyNames), push, "Key names", "键名"},
-      {&w.button(Button::AutoMute), push, "Auto-mute", "自动消音"},
-      {&w.button(Button::Lock), push, "Lock", "锁定"},
+      {&w.button(Button::AutoMute), toggle, "Auto-mute", "自动消音"},
+      {&w.button(Button::Lock), toggle, "Lock", "锁定"},
       {&w.button(Button::Random), push, "Random player", "随机弹奏"},
       {&w.button(Button::Close), push, "Close", "关闭"},
       {&panel.knob(Knob::Octave), QAccessible::Slider, "Octave", "音高"},

@@ -90,6 +90,10 @@ TEST_F(WindowLanguage, TheMenuSwitchesEveryTextAtOnceAndBack) {
     EXPECT_TRUE(englishTexts.contains(expected)) << expected;
   EXPECT_EQ(w.songNamePanel().songNameBox().text(), "Free play");
   EXPECT_EQ(platform::currentLanguageChoice(), LanguageChoice::English);
+  // The closed instrument field reads whole in the new language's type.
+  window::ListBox& instruments = w.soundPanel().instrumentList();
+  EXPECT_EQ(instruments.shownText(), "Piano");
+  EXPECT_EQ(instruments.toolTip(), "Acoustic Grand Piano");
 
   choose(w, LanguageChoice::Chinese);
   EXPECT_EQ(textsOf(w), chineseTexts);

@@ -843,6 +843,521 @@
     </message>
 </context>
 <context>
+    <name>InstrumentShortNames</name>
+    <message>
+        <source>E. Grand</source>
+        <translation>平台电钢琴</translation>
+    </message>
+    <message>
+        <source>E. Piano 1</source>
+        <translation>电钢琴 1</translation>
+    </message>
+    <message>
+        <source>E. Piano 2</source>
+        <translation>电钢琴 2</translation>
+    </message>
+    <message>
+        <source>Clavi</source>
+        <translation>古钢琴</translation>
+    </message>
+    <message>
+        <source>Celesta</source>
+        <translation>钢片琴</translation>
+    </message>
+    <message>
+        <source>Music Box</source>
+        <translation>音乐盒</translation>
+    </message>
+    <message>
+        <source>Marimba</source>
+        <translation>立奏木琴</translation>
+    </message>
+    <message>
+        <source>Xylophone</source>
+        <translation>柔音木琴</translation>
+    </message>
+    <message>
+        <source>Dulcimer</source>
+        <translation>扬琴</translation>
+    </message>
+    <message>
+        <source>Accordion</source>
+        <translation>手风琴</translation>
+    </message>
+    <message>
+        <source>Harmonica</source>
+        <translation>口琴</translation>
+    </message>
+    <message>
+        <source>Jazz Guitar</source>
+        <translation>爵士电吉它</translation>
+    </message>
+    <message>
+        <source>Ac. Bass</source>
+        <translation>原音贝司</translation>
+    </message>
+    <message>
+        <source>Pick Bass</source>
+        <translation>匹克电贝司</translation>
+    </message>
+    <message>
+        <source>Violin</source>
+        <translation>小提琴</translation>
+    </message>
+    <message>
+        <source>Viola</source>
+        <translation>中提琴</translation>
+    </message>
+    <message>
+        <source>Cello</source>
+        <translation>大提琴</translation>
+    </message>
+    <message>
+        <source>Harp</source>
+        <translation>竖琴</translation>
+    </message>
+    <message>
+        <source>Timpani</source>
+        <translation>定音鼓</translation>
+    </message>
+    <message>
+        <source>Strings 1</source>
+        <translation>弦乐合奏1</translation>
+    </message>
+    <message>
+        <source>Strings 2</source>
+        <translation>弦乐合奏2</translation>
+    </message>
+    <message>
+        <source>Choir Aahs</source>
+        <translation>（啊）诗歌</translation>
+    </message>
+    <message>
+        <source>Voice Oohs</source>
+        <translation>（喔）语音</translation>
+    </message>
+    <message>
+        <source>Orch. Hit</source>
+        <translation>打击交响乐</translation>
+    </message>
+    <message>
+        <source>Trumpet</source>
+        <translation>小号</translation>
+    </message>
+    <message>
+        <source>Trombone</source>
+        <translation>伸缩号</translation>
+    </message>
+    <message>
+        <source>Tuba</source>
+        <translation>低音号</translation>
+    </message>
+    <message>
+        <source>Alto Sax</source>
+        <translation>中音萨克管</translation>
+    </message>
+    <message>
+        <source>Tenor Sax</source>
+        <translation>次中音萨克</translation>
+    </message>
+    <message>
+        <source>Oboe</source>
+        <translation>双簧管</translation>
+    </message>
+    <message>
+        <source>Bassoon</source>
+        <translation>低音管</translation>
+    </message>
+    <message>
+        <source>Clarinet</source>
+        <translation>单簧管</translation>
+    </message>
+    <message>
+        <source>Piccolo</source>
+        <translation>短笛</translation>
+    </message>
+    <message>
+        <source>Flute</source>
+        <translation>长笛</translation>
+    </message>
+    <message>
+        <source>Recorder</source>
+        <translation>直笛</translation>
+    </message>
+    <message>
+        <source>Pan Flute</source>
+        <translation>排笛</translation>
+    </message>
+    <message>
+        <source>Whistle</source>
+        <translation>笛哨声</translation>
+    </message>
+    <message>
+        <source>Ocarina</source>
+        <translation>陶笛</translation>
+    </message>
+    <message>
+        <source>Saw Lead</source>
+        <translation>锯齿波</translation>
+    </message>
+    <message>
+        <source>Chiff Lead</source>
+        <translation>合成吹管</translation>
+    </message>
+    <message>
+        <source>Voice Lead</source>
+        <translation>人声键盘</translation>
+    </message>
+    <message>
+        <source>Fifths Lead</source>
+        <translation>五度合音</translation>
+    </message>
+    <message>
+        <source>Warm Pad</source>
+        <translation>温暖音</translation>
+    </message>
+    <message>
+        <source>Choir Pad</source>
+        <translation>合唱</translation>
+    </message>
+    <message>
+        <source>Bowed Pad</source>
+        <translation>弹弓</translation>
+    </message>
+    <message>
+        <source>Halo Pad</source>
+        <translation>光耀</translation>
+    </message>
+    <message>
+        <source>Sweep Pad</source>
+        <translation>横扫</translation>
+    </message>
+    <message>
+        <source>Rain FX</source>
+        <translation>雨声</translation>
+    </message>
+    <message>
+        <source>Crystal FX</source>
+        <translation>水晶</translation>
+    </message>
+    <message>
+        <source>Goblins FX</source>
+        <translation>倩影</translation>
+    </message>
+    <message>
+        <source>Echoes FX</source>
+        <translation>回音</translation>
+    </message>
+    <message>
+        <source>Sci-fi FX</source>
+        <translation>太空</translation>
+    </message>
+    <message>
+        <source>Sitar</source>
+        <translation>西塔琴</translation>
+    </message>
+    <message>
+        <source>Banjo</source>
+        <translation>五弦琴</translation>
+    </message>
+    <message>
+        <source>Shamisen</source>
+        <translation>三味线</translation>
+    </message>
+    <message>
+        <source>Koto</source>
+        <translation>十三弦琴</translation>
+    </message>
+    <message>
+        <source>Kalimba</source>
+        <translation>卡利玛钟琴</translation>
+    </message>
+    <message>
+        <source>Bagpipe</source>
+        <translation>苏格兰风笛</translation>
+    </message>
+    <message>
+        <source>Fiddle</source>
+        <translation>古提琴</translation>
+    </message>
+    <message>
+        <source>Shanai</source>
+        <translation>唢呐</translation>
+    </message>
+    <message>
+        <source>Tinkle Bell</source>
+        <translation>叮当琴</translation>
+    </message>
+    <message>
+        <source>Agogo</source>
+        <translation>阿哥哥鼓</translation>
+    </message>
+    <message>
+        <source>Woodblock</source>
+        <translation>木块</translation>
+    </message>
+    <message>
+        <source>Taiko Drum</source>
+        <translation>日本太鼓</translation>
+    </message>
+    <message>
+        <source>Fret Noise</source>
+        <translation>磨弦</translation>
+    </message>
+    <message>
+        <source>Seashore</source>
+        <translation>海浪</translation>
+    </message>
+    <message>
+        <source>Bird Tweet</source>
+        <translation>鸟鸣</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>电话</translation>
+    </message>
+    <message>
+        <source>Helicopter</source>
+        <translation>直升机</translation>
+    </message>
+    <message>
+        <source>Applause</source>
+        <translation>拍手</translation>
+    </message>
+    <message>
+        <source>Gunshot</source>
+        <translation>枪声</translation>
+    </message>
+    <message>
+        <source>Glocken</source>
+        <translation>铁琴</translation>
+    </message>
+    <message>
+        <source>Tub. Bells</source>
+        <translation>管钟</translation>
+    </message>
+    <message>
+        <source>Tango Acc.</source>
+        <translation>探戈手风琴</translation>
+    </message>
+    <message>
+        <source>Nylon Gtr</source>
+        <translation>古典吉它</translation>
+    </message>
+    <message>
+        <source>Muted Gtr</source>
+        <translation>闷音电吉它</translation>
+    </message>
+    <message>
+        <source>Overdrive</source>
+        <translation>浊音电吉它</translation>
+    </message>
+    <message>
+        <source>Distortion</source>
+        <translation>变音电吉它</translation>
+    </message>
+    <message>
+        <source>Harmonics</source>
+        <translation>和音吉它</translation>
+    </message>
+    <message>
+        <source>Fretless</source>
+        <translation>颤音贝司</translation>
+    </message>
+    <message>
+        <source>Pizzicato</source>
+        <translation>弹拨弦乐</translation>
+    </message>
+    <message>
+        <source>Syn. Str. 1</source>
+        <translation>合成弦乐1</translation>
+    </message>
+    <message>
+        <source>Syn. Str. 2</source>
+        <translation>合成弦乐2</translation>
+    </message>
+    <message>
+        <source>Muted Tpt</source>
+        <translation>闷音小号</translation>
+    </message>
+    <message>
+        <source>Brass Sect.</source>
+        <translation>铜管乐</translation>
+    </message>
+    <message>
+        <source>Sop. Sax</source>
+        <translation>低音萨克管</translation>
+    </message>
+    <message>
+        <source>Bari Sax</source>
+        <translation>上低音萨克</translation>
+    </message>
+    <message>
+        <source>Eng. Horn</source>
+        <translation>英国管</translation>
+    </message>
+    <message>
+        <source>Bottle</source>
+        <translation>吹瓶声</translation>
+    </message>
+    <message>
+        <source>Calliope</source>
+        <translation>诗歌</translation>
+    </message>
+    <message>
+        <source>Charang</source>
+        <translation>合成电吉它</translation>
+    </message>
+    <message>
+        <source>New Age</source>
+        <translation>新时代</translation>
+    </message>
+    <message>
+        <source>Polysynth</source>
+        <translation>合音</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>明亮</translation>
+    </message>
+    <message>
+        <source>Breath</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>Drawbar</source>
+        <translation>爵士风琴</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>平台钢琴</translation>
+    </message>
+    <message>
+        <source>Bright Pno</source>
+        <translation>亮音钢琴</translation>
+    </message>
+    <message>
+        <source>Honky Pno</source>
+        <translation>叮当琴</translation>
+    </message>
+    <message>
+        <source>Harpsi.</source>
+        <translation>大键琴</translation>
+    </message>
+    <message>
+        <source>Vibes</source>
+        <translation>抖音琴</translation>
+    </message>
+    <message>
+        <source>Perc. Org</source>
+        <translation>敲击风琴</translation>
+    </message>
+    <message>
+        <source>Rock Org</source>
+        <translation>摇滚风琴</translation>
+    </message>
+    <message>
+        <source>Church</source>
+        <translation>教堂风琴</translation>
+    </message>
+    <message>
+        <source>Reed Org</source>
+        <translation>簧风琴</translation>
+    </message>
+    <message>
+        <source>Steel Gtr</source>
+        <translation>民谣吉它</translation>
+    </message>
+    <message>
+        <source>Clean Gtr</source>
+        <translation>电吉它</translation>
+    </message>
+    <message>
+        <source>Fing. Bass</source>
+        <translation>手弹电贝司</translation>
+    </message>
+    <message>
+        <source>Slap Bs 1</source>
+        <translation>重贝司1</translation>
+    </message>
+    <message>
+        <source>Slap Bs 2</source>
+        <translation>重贝司2</translation>
+    </message>
+    <message>
+        <source>SynBass 1</source>
+        <translation>合成贝司1</translation>
+    </message>
+    <message>
+        <source>SynBass 2</source>
+        <translation>合成贝司2</translation>
+    </message>
+    <message>
+        <source>Contrab.</source>
+        <translation>低音提琴</translation>
+    </message>
+    <message>
+        <source>Tremolo</source>
+        <translation>颤弓弦乐</translation>
+    </message>
+    <message>
+        <source>SynVoice</source>
+        <translation>合成人声</translation>
+    </message>
+    <message>
+        <source>Fr. Horn</source>
+        <translation>法国号</translation>
+    </message>
+    <message>
+        <source>SynBrs 1</source>
+        <translation>合成铜管1</translation>
+    </message>
+    <message>
+        <source>SynBrs 2</source>
+        <translation>合成铜管2</translation>
+    </message>
+    <message>
+        <source>Shaku.</source>
+        <translation>尺八箫</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>方波</translation>
+    </message>
+    <message>
+        <source>Bass Ld</source>
+        <translation>贝司前奏</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>金属</translation>
+    </message>
+    <message>
+        <source>Soundtrk</source>
+        <translation>音轨</translation>
+    </message>
+    <message>
+        <source>Atmos.</source>
+        <translation>大气</translation>
+    </message>
+    <message>
+        <source>Steel Drm</source>
+        <translation>钢鼓</translation>
+    </message>
+    <message>
+        <source>Mel. Tom</source>
+        <translation>古高音鼓</translation>
+    </message>
+    <message>
+        <source>Syn. Drum</source>
+        <translation>合成鼓</translation>
+    </message>
+    <message>
+        <source>Rev. Cym.</source>
+        <translation>钹</translation>
+    </message>
+</context>
+<context>
     <name>KeyList</name>
     <message>
         <source>C</source>
@@ -1200,6 +1715,40 @@
         <source>Move the mouse here to silence the keyboard</source>
         <translation>鼠标在此移动消音</translation>
     </message>
+    <message>
+        <source>Key: %1</source>
+        <translation>音调：%1</translation>
+    </message>
+    <message>
+        <source>Instrument: %1</source>
+        <translation>乐器：%1</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>正在录制</translation>
+    </message>
+    <message numerus="yes">
+        <source>Recording ended: %n notes</source>
+        <translation>
+            <numerusform>录制结束：%n 个音</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>正在播放</translation>
+    </message>
+    <message>
+        <source>Playback ended</source>
+        <translation>播放结束</translation>
+    </message>
+    <message>
+        <source>Random player on</source>
+        <translation>随机弹奏开始</translation>
+    </message>
+    <message>
+        <source>Random player off</source>
+        <translation>随机弹奏停止</translation>
+    </message>
 </context>
 <context>
     <name>window::SongNamePanel</name>
@@ -1383,6 +1932,10 @@
     <message>
         <source>Sound settings…</source>
         <translation>声音设置…</translation>
+    </message>
+    <message>
+        <source>Speak the notes played</source>
+        <translation>朗读弹奏的音</translation>
     </message>
 </context>
 </TS>

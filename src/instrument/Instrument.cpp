@@ -105,7 +105,10 @@ void Instrument::clickButton(Button button) {
     case Button::AutoMute: panel_->toggleAutoMute(); break;
     case Button::Stop: stop(); break;
     case Button::Lock: playback_->toggleLock(); break;
-    case Button::Random: randomPlayer_->toggle(); break;
+    case Button::Random:
+      randomPlayer_->toggle();
+      observer_->activityChanged(Activity::RandomPlayer, randomPlayer_->isOn());
+      break;
   }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "instrument/ModeKeeper.h"
 
+#include <utility>
+
 #include "instrument/InstrumentObserver.h"
 
 namespace instrument {
@@ -12,10 +14,14 @@ ButtonState ModeKeeper::buttonState(Button button) const { return buttonStateIn(
 
 void ModeKeeper::setMode(Mode mode) {
   const bool promptChanged = (mode == Mode::AskingSongName) != (mode_ == Mode::AskingSongName);
+  const Mode before = mode_;
   mode_ = mode;
   showButtons();
   // Told once the buttons are back, so that the focus can return to one.
   if (promptChanged) view_->songNamePromptChanged();
+  for (const auto [activeMode, activity] : {std::pair{Mode::Recording, Activity::Recording},
+                                            std::pair{Mode::Playing, Activity::Playback}})
+    if ((before == activeMode) != (mode == activeMode)) view_->activityChanged(activity, mode == activeMode);
 }
 
 void ModeKeeper::showButtons() {

@@ -109,6 +109,7 @@ void RecordingPart::cancelSongName() {
 }
 
 void RecordingPart::beginRecording() {
+  notesRecorded_ = 0;
   const bool created = recorder_->begin(library_.workingFile(), songNames_.songName, songNames_.performer,
                                         settingsOf(keyboards_.upper), settingsOf(keyboards_.lower));
   // Not created: the old song is still there; created but the settings
@@ -136,7 +137,10 @@ void RecordingPart::append(const song::RecordBytes& record) {
 void RecordingPart::recordKeyboardSwitch(song::KeyboardId keyboard) { append(song::keyboardSwitchRecord(keyboard)); }
 
 void RecordingPart::recordNote(std::int16_t key) {
-  if (!recorder_->recordNote(key)) recordingFailed();
+  if (recorder_->recordNote(key))
+    ++notesRecorded_;
+  else
+    recordingFailed();
 }
 
 void RecordingPart::recordingFailed() {

@@ -76,6 +76,8 @@ class RecordingPart {
   bool awaitsFirstNote() const { return recorder_->awaitsFirstNote(); }
   void recordKeyboardSwitch(song::KeyboardId keyboard);
   void recordNote(std::int16_t key);
+  // The notes written since the recording last began.
+  int notesRecorded() const { return notesRecorded_; }
   // A tick of the 10 ms timer.
   void tick() { recorder_->tick(); }
 
@@ -101,6 +103,7 @@ class RecordingPart {
   Keyboards keyboards_;
   ModeKeeper& modes_;
   const SongLibrary& library_;
+  int notesRecorded_ = 0;
   InstrumentObserver* const& view_;
   std::unique_ptr<song::Recorder> recorder_;
 

@@ -20,6 +20,7 @@ const QString kAudioSystem = QStringLiteral("synth/audio");
 const QString kJackAutoconnect = QStringLiteral("synth/jack-autoconnect");
 const QString kDonationAddress = QStringLiteral("links/donation");
 
+const QString kSpeakNotes = QStringLiteral("ui/speak-notes");
 const QString kAutomaticAudio = QStringLiteral("auto");
 
 // A choice's stored words, the first of each the default (stored as no value).
@@ -123,6 +124,9 @@ bool Settings::jackAutoconnect() const { return read(kJackAutoconnect) != "false
 void Settings::setJackAutoconnect(bool connect) const {
   write(kJackAutoconnect, connect ? QString() : QStringLiteral("false"));
 }
+
+bool Settings::speakNotes() const { return read(kSpeakNotes) != "false"; }
+void Settings::setSpeakNotes(bool speak) const { write(kSpeakNotes, speak ? QString() : QStringLiteral("false")); }
 
 QString Settings::donationAddress() const { return read(kDonationAddress); }
 

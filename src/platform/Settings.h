@@ -70,6 +70,10 @@ class Settings {
   bool jackAutoconnect() const;
   void setJackAutoconnect(bool connect) const;
 
+  // ui/speak-notes: screen readers are told each note struck, unless "false".
+  bool speakNotes() const;
+  void setSpeakNotes(bool speak) const;
+
   // links/donation: the address the window's link opens (checked there).
   QString donationAddress() const;
 

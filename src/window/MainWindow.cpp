@@ -14,19 +14,24 @@
 #include <QScreen>
 #include <QUrl>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
 
 #include "instrument/Instrument.h"
+#include "window/keyboard/KeyboardAccessibility.h"
 #include "window/keyboard/KeyboardWidget.h"
 #include "midi/OutputSupervisor.h"
 #include "platform/Language.h"
+#include "platform/QtTimerFactory.h"
 #include "platform/Settings.h"
 #include "song/SongHeader.h"
 #include "window/AboutBox.h"
+#include "window/Announcer.h"
 #include "window/ButtonPlaces.h"
 #include "window/ClockLabel.h"
 #include "window/KnobWidget.h"
 #include "window/MuteZone.h"
+#include "window/NoteSpeech.h"
 #include "window/PictureButton.h"
 #include "window/SongFilePrompts.h"
 #include "window/SongNamePanel.h"
@@ -40,6 +45,7 @@
 #include "window/WindowLabel.h"
 #include "window/WindowMenu.h"
 #include "window/WindowText.h"
+#include "window/pictures/BackgroundLayout.h"
 #include "window/pictures/Pictures.h"
 
 namespace window {
@@ -107,11 +113,13 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   connect(songNamePanel_, &SongNamePanel::cancelled, this, [this] { instrument_.recording().cancelSongName(); });
   addKeyboards();
   addMuteZones();
+  addSpeech();
   WindowMenu::Actions menuActions;
   if (services_.sound && services_.dialogs) menuActions.showSoundSettings = [this] { showSoundSettings(); };
   menuActions.showAbout = [this] { showAbout(); };
   menuActions.chooseLanguage = [](platform::LanguageChoice choice) { platform::chooseLanguage(choice); };
   menuActions.quit = [this] { close(); };
+  menuActions.speakNotes = [this](bool on) { noteSpeech_->setEnabled(on); };
   menu_ = new WindowMenu(*this, std::move(menuActions));
   setFocusOrder();
   retranslate();
@@ -174,8 +182,9 @@ void MainWindow::addDisplay() {
 
 void MainWindow::addButtons() {
   static_assert(std::size(kButtonPlaces) == instrument::kButtonCount);
-  // The left column's captions may grow over the column, up to the keyboards.
-  const int leftColumnRight = qRound(twips::toPixels(720));
+  // The left column's captions may grow over the column, up to the black bay
+  // behind the keyboards.
+  const int leftColumnRight = qFloor(pictures::layout::kKeyboardBay.left());
   for (Button which : kAllButtons) {
     const ButtonPlace& place = kButtonPlaces[instrument::indexOf(which)];
     auto* button = new PictureButton(this);
@@ -207,6 +216,28 @@ void MainWindow::addMuteZones() {
   lowerMuteZone_ = new MuteZone(this);
   lowerMuteZone_->setGeometry(twips::rect(11160, 3840, 495, 975));
   connect(lowerMuteZone_, &MuteZone::hovered, this, [this] { instrument_.lowerKeyboard().allNotesOff(); });
+}
+
+// Notes struck (keys, mouse, MIDI input) are spoken as chords, a few a second at most;
+// a choice in a list is spoken with the list's name, since the focus leaves it.
+void MainWindow::addSpeech() {
+  announcer_ = new Announcer(this);
+  platform::TimerFactory& timers = services_.timers ? *services_.timers : platform::programTimers();
+  noteSpeech_ = std::make_unique<NoteSpeech>(
+      timers, [](int note) { return noteName(note); }, [this](const QString& notes) { announcer_->say(notes); });
+  noteSpeech_->setEnabled(platform::Settings().speakNotes());
+  for (KeyboardWidget* view : {lowerView_, upperView_})
+    connect(view, &KeyboardWidget::noteStruck, this, [this](int note) {
+      // A song's notes and the random player's would bury what the player
+      // plays, and the player knows them: only the player's own are spoken.
+      if (instrument_.mode() != instrument::Mode::Playing && !instrument_.randomPlayer().isOn())
+        noteSpeech_->noteStruck(note);
+    });
+  ListBox& keys = soundPanel_->transposeList();
+  connect(&keys, &QComboBox::activated, this, [this, &keys] { announcer_->say(tr("Key: %1").arg(keys.currentText())); });
+  ListBox& instruments = soundPanel_->instrumentList();
+  connect(&instruments, &QComboBox::activated, this,
+          [this, &instruments] { announcer_->say(tr("Instrument: %1").arg(instruments.currentText())); });
 }
 
 // ---- The language ----
@@ -469,6 +500,17 @@ void MainWindow::showSoundLine() {
   soundLine_->setVisible(!line.isEmpty());
   title_->setVisible(line.isEmpty());
   donationLink_->setVisible(line.isEmpty());
+}
+
+void MainWindow::activityChanged(instrument::Activity activity, bool running) {
+  using instrument::Activity;
+  switch (activity) {
+    case Activity::Recording:
+      announcer_->say(running ? tr("Recording") : tr("Recording ended: %n notes", nullptr, instrument_.recording().notesRecorded()));
+      break;
+    case Activity::Playback: announcer_->say(running ? tr("Playing") : tr("Playback ended")); break;
+    case Activity::RandomPlayer: announcer_->say(running ? tr("Random player on") : tr("Random player off")); break;
+  }
 }
 
 void MainWindow::closeRequested() { close(); }

@@ -28,12 +28,15 @@ class OutputSupervisor;
 }
 namespace platform {
 class FileDialogs;
+class TimerFactory;
 }
 class QLabel;
 
 namespace window {
 
+class Announcer;
 class KeyboardWidget;
+class NoteSpeech;
 class SoundSettingsDialog;
 class MuteZone;
 class PictureButton;
@@ -58,6 +61,8 @@ struct MainWindowServices {
   std::function<bool()> midiInputAvailable;
   // The window begins to close, and the program to end, by whichever way.
   std::function<void()> closing;
+  // The timers of the notes' speech; the program's when none.
+  platform::TimerFactory* timers = nullptr;
 };
 
 class MainWindow : public QWidget, private instrument::InstrumentObserver {
@@ -81,6 +86,8 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   MuteZone& lowerMuteZone() { return *lowerMuteZone_; }
   MuteZone& upperMuteZone() { return *upperMuteZone_; }
   WindowMenu& menu() { return *menu_; }
+  // What the window tells screen readers of its own accord.
+  Announcer& announcer() { return *announcer_; }
   // Made on first use; nullptr before.
   SoundSettingsDialog* soundSettings() { return soundSettings_; }
   void showSoundSettings();
@@ -117,6 +124,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void songNamePromptChanged() override;
   void panelChoiceMade() override;
   void clockSecondChanged(QTime now) override;
+  void activityChanged(instrument::Activity activity, bool running) override;
   void closeRequested() override;
   void songPathWanted(instrument::SongFileAction action) override;
 
@@ -124,6 +132,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void addButtons();
   void addKeyboards();
   void addMuteZones();
+  void addSpeech();
   // Every text and font of the window, in the language installed.
   void retranslate();
   void describeForScreenReaders();
@@ -154,6 +163,8 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   MuteZone* lowerMuteZone_ = nullptr;
   MuteZone* upperMuteZone_ = nullptr;
   WindowMenu* menu_ = nullptr;
+  Announcer* announcer_ = nullptr;
+  std::unique_ptr<NoteSpeech> noteSpeech_;
   SoundSettingsDialog* soundSettings_ = nullptr;
 
   const QPixmap& backgroundPicture();

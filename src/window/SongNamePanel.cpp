@@ -27,7 +27,9 @@ SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
       "QPushButton:pressed { background-color: rgb(200,200,200); }");
   auto label = [&](double top) {
     auto* l = new QLabel(this);
-    l->setGeometry(twips::rect(240, top, 735, 375));
+    // As tall as its box, its text centred on the box's.
+    l->setGeometry(twips::rect(240, top, 735, 330));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
   };
   auto box = [&](double top) {
@@ -37,10 +39,10 @@ SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
     edit->setGeometry(twips::rect(1200, top, 2055, 330));
     return edit;
   };
-  songNameLabel_ = label(360);
+  songNameLabel_ = label(240);
   songNameBox_ = box(240);
   songNameLabel_->setBuddy(songNameBox_);
-  performerLabel_ = label(840);
+  performerLabel_ = label(720);
   performerBox_ = box(720);
   performerLabel_->setBuddy(performerBox_);
   // OK and Cancel side by side, flush with the boxes' edges.

@@ -22,6 +22,8 @@ class SongNamePanel : public QFrame {
   QLineEdit& performerBox() { return *performerBox_; }
   QPushButton& okButton() { return *okButton_; }
   QPushButton& cancelButton() { return *cancelButton_; }
+  QLabel& songNameLabel() { return *songNameLabel_; }
+  QLabel& performerLabel() { return *performerLabel_; }
 
  signals:
   void accepted();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "instrument/Instrument.h"
+#include "platform/Language.h"
 #include "window/KnobScale.h"
 #include "window/keyboard/KeyboardAccessibility.h"
 #include "window/KnobPlaces.h"
@@ -148,8 +149,12 @@ void SoundPanel::retranslate() {
   transposeList_->setAccessibleDescription(Accessibility::tr("The key the active keyboard plays in"));
   instrumentList_->setAccessibleName(Accessibility::tr("Instrument"));
   instrumentList_->setAccessibleDescription(Accessibility::tr("The General MIDI instrument of the active keyboard"));
+  // In English the lists speak the captions' smaller Latin type, in which
+  // the short instrument names read whole.
+  for (ListBox* list : {transposeList_, instrumentList_})
+    list->setFont(platform::currentLanguage() == platform::Language::English ? font : QFont());
   transposeList_->replaceEntries(windowtext::transposeNames());
-  instrumentList_->replaceEntries(windowtext::instrumentNames());
+  instrumentList_->replaceEntries(windowtext::instrumentNames(), windowtext::instrumentShortNames());
 }
 
 void SoundPanel::showValues() {

@@ -14,6 +14,7 @@ WindowMenu::WindowMenu(QWidget& window, Actions actions)
   menu_->setObjectName("windowMenu");
   addSoundSettingsEntry();
   addLanguageEntry();
+  addSpeakNotesEntry();
   addAboutEntry();
   addQuitEntry();
   addKeys();
@@ -24,6 +25,7 @@ WindowMenu::WindowMenu(QWidget& window, Actions actions)
 
 void WindowMenu::popUp(QPoint globalPosition) {
   checkLanguageChoice();
+  speakNotes_->setChecked(platform::Settings().speakNotes());
   menu_->popup(globalPosition);
 }
 
@@ -35,6 +37,7 @@ bool WindowMenu::eventFilter(QObject* watched, QEvent* event) {
 void WindowMenu::retranslate() {
   languageMenu_->setTitle(tr("Language"));
   automaticLanguage_->setText(tr("Automatic"));
+  speakNotes_->setText(tr("Speak the notes played"));
   about_->setText(tr("About Tastiva"));
   if (quit_) quit_->setText(tr("Quit"));
   if (soundSettings_) soundSettings_->setText(tr("Sound settings…"));
@@ -65,6 +68,18 @@ void WindowMenu::addLanguageEntry() {
 void WindowMenu::checkLanguageChoice() {
   for (QAction* entry : languages_->actions())
     entry->setChecked(entry->data().toInt() == int(platform::currentLanguageChoice()));
+}
+
+// Kept in the settings; applies at once.
+void WindowMenu::addSpeakNotesEntry() {
+  speakNotes_ = menu_->addAction(QString());
+  speakNotes_->setObjectName("speakNotesEntry");
+  speakNotes_->setCheckable(true);
+  speakNotes_->setChecked(platform::Settings().speakNotes());
+  connect(speakNotes_, &QAction::triggered, this, [this](bool on) {
+    platform::Settings().setSpeakNotes(on);
+    if (actions_.speakNotes) actions_.speakNotes(on);
+  });
 }
 
 void WindowMenu::addSoundSettingsEntry() {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/Language.h"
+#include "platform/Settings.h"
 
 class QAction;
 class QActionGroup;
@@ -28,12 +29,15 @@ class WindowMenu : public QObject {
     std::function<void()> showAbout;
     std::function<void(platform::LanguageChoice)> chooseLanguage;
     std::function<void()> quit;  // no entry without it
+    // Screen readers are told the notes struck, or not.
+    std::function<void(bool)> speakNotes;
   };
 
   WindowMenu(QWidget& window, Actions actions);
 
   QMenu& menu() { return *menu_; }
   QMenu& languageMenu() { return *languageMenu_; }
+  QAction& speakNotesEntry() { return *speakNotes_; }
   // Opens at `globalPosition`, without waiting for a choice.
   void popUp(QPoint globalPosition);
 
@@ -43,6 +47,7 @@ class WindowMenu : public QObject {
  private:
   void addSoundSettingsEntry();
   void addLanguageEntry();
+  void addSpeakNotesEntry();
   void addAboutEntry();
   void addQuitEntry();
   void addKeys();
@@ -56,6 +61,7 @@ class WindowMenu : public QObject {
   QAction* automaticLanguage_ = nullptr;
   QActionGroup* languages_ = nullptr;
   QAction* soundSettings_ = nullptr;
+  QAction* speakNotes_ = nullptr;
   QAction* about_ = nullptr;
   QAction* quit_ = nullptr;
 };

@@ -32,9 +32,10 @@ read=$(timeout 60 /usr/bin/python3 "$here/read_window_with_atspi.py" tastiva \
        "xdotool keydown 52; sleep 0.1; xdotool keyup 52") || fail "the accessibility client failed: $read"
 echo "$read"
 expect() { grep -qxF -- "$1" <<<"$read" || fail "the screen reader did not read: $1"; }
-for button in Record Play Stop Save Open "Key names" Auto-mute Lock "Random player" Close; do
+for button in Play Stop Save Open "Key names" "Random player" Close; do
   expect "button: $button"
 done
+for toggle in Record Auto-mute Lock; do expect "toggle: $toggle"; done
 expect "button pressed: Lock (checked)"
 expect "slider: Octave 2 [-1..3]"
 expect "slider: Volume 127 [0..127]"

@@ -28,6 +28,7 @@ WindowRig::WindowRig(const QString& donationAddress, const QString& dataFolder) 
   services.donationAddress = donationAddress;
   services.openUrl = [this](const QString& url) { openedUrls.push_back(url); };
   services.dialogs = &dialogs;
+  services.timers = &clock;
   window_ = std::make_unique<window::MainWindow>(*instrument_, std::move(services));
 }
 
