@@ -79,10 +79,7 @@ Program::~Program() = default;
 int Program::run(const std::optional<QString>& song) {
   window_->show();
   // Keys straight from the X server, a thread's wake-up sooner than Qt's copy.
-  keyTap_ = platform::XKeyEventTap::open(window_->winId(), [](std::uint32_t keycode, bool pressed,
-                                                              std::uint64_t timestamp) {
-    platform::applicationKeyboard().takeXKeyEvent(keycode, pressed, timestamp);
-  });
+  keyTap_ = platform::applicationKeyboard().readFromXServer(window_->winId());
   if (song) openOnceDrawn(*window_, *song);
   const int exitCode = QApplication::exec();
   // The window's closing ended what sounded; whatever else ended the
