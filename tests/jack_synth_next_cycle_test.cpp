@@ -51,10 +51,13 @@ class OutputReader {
 
   // The first frame of the cycle now being processed (or last processed).
   jack_nframes_t cycle() const { return cycle_.load(std::memory_order_acquire); }
-  // Waits for the start of a new cycle, and returns its first frame.
+  // Waits for the start of a new cycle, and returns its first frame; after
+  // 5 s without one (the server dropped this client, or died), the cycle
+  // there was, and the note sent then is never heard.
   jack_nframes_t nextCycleStart() const {
     const jack_nframes_t now = cycle();
-    while (cycle() == now) std::this_thread::yield();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (cycle() == now && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     return cycle();
   }
   void arm() {
