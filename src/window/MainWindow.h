@@ -19,6 +19,7 @@
 
 #include "instrument/Controls.h"
 #include "instrument/InstrumentObserver.h"
+#include "platform/Settings.h"
 
 namespace instrument {
 class Instrument;
@@ -87,6 +88,8 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   // Made on first use; nullptr before.
   SoundSettingsDialog* soundSettings() { return soundSettings_; }
   void showSoundSettings();
+  // The look of every text: normal, or high contrast.
+  void setContrast(platform::Contrast contrast);
   // Opens a song as the open button's dialog would, with `path` chosen.
   void openSong(const QString& path);
 
@@ -142,6 +145,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   std::array<PictureButton*, instrument::kButtonCount> buttons_{};
   std::array<WindowLabel*, instrument::kButtonCount> captions_{};
   std::vector<QWidget*> tabStops_;  // in the order Tab goes through them
+  WindowLabel* title_ = nullptr;
   WindowLabel* songNameCaption_ = nullptr;
   WindowLabel* performerCaption_ = nullptr;
   WindowLabel* songNameLabel_ = nullptr;
