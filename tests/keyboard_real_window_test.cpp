@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Both keyboards in a real X window, played with real key and pointer events
 // from xdotool: the program's own timers, key table and button state.
-// Runs only on an X display (e.g. `xvfb-run -a env QT_QPA_PLATFORM=xcb
+// Runs only on an X display (e.g. `tests/lib/with-x-server env QT_QPA_PLATFORM=xcb
 // build/tests/keyboard_real_window_test`); elsewhere it is skipped.
 // TASTIVA_SCREENSHOT=<file> also saves a picture of the screen mid-chord.
 #include <gtest/gtest.h>

@@ -226,22 +226,6 @@
         <translation>显示版本并退出。</translation>
     </message>
     <message>
-        <source>Tastiva, an electronic instrument with two keyboards.
-
-  tastiva                              play the instrument
-  tastiva SONG                         start with SONG opened and playing
-  tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
-  tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
-  tastiva --render SONG OUT.flac       render SONG to WAV, FLAC or Ogg Vorbis (.wav, .flac, .ogg)</source>
-        <translation>Tastiva，一件有两个键盘的电子乐器。
-
-  tastiva                              弹奏乐器
-  tastiva SONG                         启动时打开并播放 SONG
-  tastiva --export-midi SONG OUT.mid   把 SONG 写成标准 MIDI 文件
-  tastiva --render-wav SONG OUT.wav    把 SONG 渲染成 WAV 声音文件
-  tastiva --render SONG OUT.flac       把 SONG 渲染成 WAV、FLAC 或 Ogg Vorbis（.wav、.flac、.ogg）</translation>
-    </message>
-    <message>
         <source>Render SONG like --render-wav, to the format OUT&apos;s extension names: .wav, .flac or .ogg (Ogg Vorbis).</source>
         <translation>像 --render-wav 一样渲染 SONG，格式由 OUT 的扩展名决定：.wav、.flac 或 .ogg（Ogg Vorbis）。</translation>
     </message>
@@ -276,6 +260,32 @@
     <message>
         <source>The MIDI capture file %1 (TASTIVA_MIDI_CAPTURE) cannot be written: %2.</source>
         <translation>无法写入 MIDI 记录文件 %1（TASTIVA_MIDI_CAPTURE）：%2。</translation>
+    </message>
+    <message>
+        <source>Tastiva, an electronic instrument with two keyboards.
+
+  tastiva                              play the instrument
+  tastiva SONG                         start with SONG opened and playing
+  tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
+  tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
+  tastiva --render SONG OUT.flac       render SONG to WAV, FLAC or Ogg Vorbis (.wav, .flac, .ogg)
+  tastiva --import-midi IN.mid OUT.kzl write a MIDI file&apos;s two hands as a song</source>
+        <translation>Tastiva，一件有两个键盘的电子乐器。
+
+  tastiva                              弹奏乐器
+  tastiva SONG                         启动时打开并播放 SONG
+  tastiva --export-midi SONG OUT.mid   把 SONG 写成标准 MIDI 文件
+  tastiva --render-wav SONG OUT.wav    把 SONG 渲染成 WAV 声音文件
+  tastiva --render SONG OUT.flac       把 SONG 渲染成 WAV、FLAC 或 Ogg Vorbis（.wav、.flac、.ogg）
+  tastiva --import-midi IN.mid OUT.kzl 把 MIDI 文件的两只手写成乐曲</translation>
+    </message>
+    <message>
+        <source>Write the two parts of the MIDI file IN that the keyboards show (the hands) as the song OUT, and say what was left out.</source>
+        <translation>把 MIDI 文件 IN 中键盘显示的两个声部（两只手）写成乐曲 OUT，并说明省去了什么。</translation>
+    </message>
+    <message>
+        <source>--import-midi needs two files, the MIDI file and the song to write: tastiva --import-midi IN.mid OUT.kzl.</source>
+        <translation>--import-midi 需要两个文件，即 MIDI 文件和要写入的乐曲：tastiva --import-midi IN.mid OUT.kzl。</translation>
     </message>
 </context>
 <context>
@@ -1399,6 +1409,49 @@
     </message>
 </context>
 <context>
+    <name>MidiFileText</name>
+    <message>
+        <source>The MIDI file %1 cannot be read (%2).</source>
+        <translation>无法读取 MIDI 文件 %1（%2）。</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MB, more than a MIDI file holds; it is not opened.</source>
+        <translation>%1 大于 %2 MB，超出 MIDI 文件应有的大小，未打开。</translation>
+    </message>
+    <message>
+        <source>%1 is compressed with gzip, but its compressed data is damaged.</source>
+        <translation>%1 是 gzip 压缩文件，但其压缩数据已损坏。</translation>
+    </message>
+    <message>
+        <source>%1 is not a MIDI file: it does not begin with a MIDI file&apos;s header.</source>
+        <translation>%1 不是 MIDI 文件：它不以 MIDI 文件头开始。</translation>
+    </message>
+    <message>
+        <source>%1 is a MIDI file of format %2, whose tracks are separate pieces; only formats 0 and 1 can be played.</source>
+        <translation>%1 是格式 %2 的 MIDI 文件，其各音轨是各自独立的乐曲；只能演奏格式 0 和 1。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 gives a time division that does not exist.</source>
+        <translation>MIDI 文件 %1 给出的时间划分不存在。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is cut short: it ends before track %2 is complete (byte %3).</source>
+        <translation>MIDI 文件 %1 不完整：在第 %2 音轨结束之前就已结束（第 %3 字节）。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is damaged: a chunk at byte %2 claims more bytes than the file holds.</source>
+        <translation>MIDI 文件 %1 已损坏：第 %2 字节处的数据块声明的长度超出了文件的实际大小。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is damaged: track %2 holds bytes at byte %3 that are no MIDI event.</source>
+        <translation>MIDI 文件 %1 已损坏：第 %2 音轨在第 %3 字节处含有不是 MIDI 事件的字节。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is damaged: track %2 sets a tempo of 0 at byte %3.</source>
+        <translation>MIDI 文件 %1 已损坏：第 %2 音轨在第 %3 字节处把速度设为 0。</translation>
+    </message>
+</context>
+<context>
     <name>NoteNames</name>
     <message>
         <source>No key struck yet</source>
@@ -1479,6 +1532,14 @@
         <source>The gain drove some samples past full scale; they were clipped.</source>
         <translation>增益使部分采样超出满刻度，已被削波。</translation>
     </message>
+    <message>
+        <source>The output file %1 is the MIDI file itself; choose another name.</source>
+        <translation>输出文件 %1 就是该 MIDI 文件本身，请另选一个名字。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 holds no notes a keyboard can play (no notes at all, or drums only).</source>
+        <translation>MIDI 文件 %1 没有键盘能演奏的音符（根本没有音符，或只有鼓）。</translation>
+    </message>
 </context>
 <context>
     <name>SongFilePrompts</name>
@@ -1500,6 +1561,13 @@
     <message>
         <source>%1, and the part of a record written could not be taken back: %2</source>
         <translation>%1，已写入的半条记录也无法撤回：%2</translation>
+    </message>
+</context>
+<context>
+    <name>SongOfMidiFileText</name>
+    <message>
+        <source>The song holds %1 notes of the two shown parts. Left out: %2 other parts (%3 notes), %4 notes outside the keyboards&apos; keys, the controllers and pitch bends; each note sounds as long as the note length says.</source>
+        <translation>乐曲包含所显示的两个声部的 %1 个音符。省去的有：%2 个其他声部（%3 个音符）、%4 个键盘键外的音符、控制器和弯音；每个音符的长短按音长设置。</translation>
     </message>
 </context>
 <context>
@@ -1543,6 +1611,10 @@
     <message>
         <source>Built-in synthesizer, loading the soundfont…</source>
         <translation>内置合成器，正在载入音色库…</translation>
+    </message>
+    <message>
+        <source>No sound: no sound server answers — right-click for Sound settings</source>
+        <translation>无声：没有声音服务器应答——右键单击打开声音设置</translation>
     </message>
 </context>
 <context>
@@ -1797,6 +1869,46 @@
     <message>
         <source>Soundfonts (*.sf2 *.sf3)</source>
         <translation>音色库 (*.sf2 *.sf3)</translation>
+    </message>
+    <message>
+        <source>As played</source>
+        <translation>按弹奏的力度</translation>
+    </message>
+    <message>
+        <source>The volume knob&apos;s</source>
+        <translation>音量旋钮的力度</translation>
+    </message>
+    <message>
+        <source>Until the key is let go</source>
+        <translation>直到松开琴键</translation>
+    </message>
+    <message>
+        <source>The panel&apos;s note length</source>
+        <translation>面板的音长</translation>
+    </message>
+    <message>
+        <source>Both sides</source>
+        <translation>两侧</translation>
+    </message>
+    <message>
+        <source>The lower side</source>
+        <translation>低音侧</translation>
+    </message>
+    <message>
+        <source>The upper side</source>
+        <translation>高音侧</translation>
+    </message>
+    <message>
+        <source>Velocity:</source>
+        <translation>力度：</translation>
+    </message>
+    <message>
+        <source>Notes last:</source>
+        <translation>音符持续：</translation>
+    </message>
+    <message>
+        <source>Pedals with a split:</source>
+        <translation>分区时的踏板：</translation>
     </message>
 </context>
 <context>

@@ -39,9 +39,11 @@ Program::Program() : output_(midi::systemMidi()) {
   services.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tastiva/";
   instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
   instrument_->setSplitNote(settings_.splitNote());
+  instrument_->setInputOptions(
+      {settings_.inputVelocity(), settings_.inputNoteLength(), settings_.splitControllers()});
 
   input_ = std::make_unique<midi::MidiInput>(
-      [this](const std::vector<midi::ShortMessage>& batch) { instrument_->playIncoming(batch); });
+      [this](const std::vector<midi::InputEvent>& batch) { instrument_->playIncoming(batch); });
 
   midi::OutputSupervisor::Services soundServices;
   soundServices.output = &output_;
@@ -50,10 +52,11 @@ Program::Program() : output_(midi::systemMidi()) {
   soundServices.work = &platform::threadWork();
   soundServices.reopened = [this] { instrument_->outputReopened(); };
   soundServices.fellBack = [this](midi::OutputSupervisor::FallBack why) {
-    tellInPassing(window::SoundWording::fellBack(why, supervisor_->playing()));
+    soundNote_.tell(window::SoundWording::fellBack(why, supervisor_->playing()));
   };
   soundServices.settings = &settings_;
   soundServices.connectInput = [this](const std::string& source) { return input_->open(source); };
+  soundServices.sourceGone = [this] { input_->sourceGone(midi::InputSource::ChosenSource); };
   supervisor_ = std::make_unique<midi::OutputSupervisor>(std::move(soundServices));
   // Opened off the window's thread: a JACK server may keep it waiting.
   supervisor_->connectInput(settings_.midiInput());

@@ -12,6 +12,7 @@
 #include "midi/MidiOutput.h"
 #include "platform/Settings.h"
 #include "song/TimeSeededUniformSource.h"
+#include "window/NoteInPlace.h"
 
 namespace window {
 class MainWindow;
@@ -49,6 +50,7 @@ class Program {
   std::unique_ptr<midi::MidiInput> input_;
   std::unique_ptr<midi::OutputSupervisor> supervisor_;
   std::unique_ptr<window::MainWindow> window_;
+  window::NoteInPlace soundNote_;  // the sound went away: one box, said again in place
   std::unique_ptr<platform::TerminationSignals> endOnSignals_;
   std::unique_ptr<platform::XKeyEventTap> keyTap_;
 };

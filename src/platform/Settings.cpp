@@ -3,6 +3,7 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <array>
 
 namespace platform {
 namespace {
@@ -11,6 +12,9 @@ const QString kLanguage = QStringLiteral("ui/language");
 const QString kMidiOutput = QStringLiteral("midi/output");
 const QString kMidiInput = QStringLiteral("midi/input");
 const QString kSplitNote = QStringLiteral("midi/split");
+const QString kInputVelocity = QStringLiteral("midi/velocity");
+const QString kInputNoteLength = QStringLiteral("midi/note-length");
+const QString kSplitControllers = QStringLiteral("midi/split-controllers");
 const QString kSoundfont = QStringLiteral("synth/soundfont");
 const QString kAudioSystem = QStringLiteral("synth/audio");
 const QString kJackAutoconnect = QStringLiteral("synth/jack-autoconnect");
@@ -19,6 +23,24 @@ const QString kDonationAddress = QStringLiteral("links/donation");
 const QString kSpeakNotes = QStringLiteral("ui/speak-notes");
 const QString kContrast = QStringLiteral("ui/contrast");
 const QString kAutomaticAudio = QStringLiteral("auto");
+
+// A choice's stored words, the first of each the default (stored as no value).
+template <typename Choice, std::size_t N>
+Choice choiceFrom(const QString& stored, const std::array<const char*, N>& words) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (stored == QLatin1String(words[i])) return Choice(i);
+  return Choice(0);
+}
+
+template <typename Choice, std::size_t N>
+QString storedWord(Choice choice, const std::array<const char*, N>& words) {
+  const auto i = std::size_t(choice);
+  return i == 0 || i >= N ? QString() : QString::fromLatin1(words[i]);
+}
+
+constexpr std::array<const char*, 2> kVelocityWords{"played", "fixed"};
+constexpr std::array<const char*, 2> kNoteLengthWords{"held", "instrument"};
+constexpr std::array<const char*, 3> kSplitControllersWords{"both", "lower", "upper"};
 
 }  // namespace
 
@@ -61,6 +83,30 @@ std::optional<int> Settings::splitNote() const {
 
 void Settings::setSplitNote(std::optional<int> note) const {
   write(kSplitNote, note ? QString::number(*note) : QString());
+}
+
+InputVelocity Settings::inputVelocity() const {
+  return choiceFrom<InputVelocity>(read(kInputVelocity), kVelocityWords);
+}
+
+void Settings::setInputVelocity(InputVelocity velocity) const {
+  write(kInputVelocity, storedWord(velocity, kVelocityWords));
+}
+
+InputNoteLength Settings::inputNoteLength() const {
+  return choiceFrom<InputNoteLength>(read(kInputNoteLength), kNoteLengthWords);
+}
+
+void Settings::setInputNoteLength(InputNoteLength length) const {
+  write(kInputNoteLength, storedWord(length, kNoteLengthWords));
+}
+
+SplitControllers Settings::splitControllers() const {
+  return choiceFrom<SplitControllers>(read(kSplitControllers), kSplitControllersWords);
+}
+
+void Settings::setSplitControllers(SplitControllers sides) const {
+  write(kSplitControllers, storedWord(sides, kSplitControllersWords));
 }
 
 QString Settings::soundfont() const { return read(kSoundfont); }

@@ -37,6 +37,7 @@
 #include "window/SongNamePanel.h"
 #include "window/SoundSettingsDialog.h"
 #include "window/SoundPanel.h"
+#include "window/SoundWording.h"
 #include "window/WindowAccessibility.h"
 #include "common/Twips.h"
 #include "window/WindowFonts.h"
@@ -111,7 +112,7 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   addButtons();
   songNamePanel_ = new SongNamePanel(this);
   connect(songNamePanel_, &SongNamePanel::accepted, this, &MainWindow::songNameConfirmed);
-  connect(songNamePanel_, &SongNamePanel::cancelled, this, [this] { instrument_.cancelSongName(); });
+  connect(songNamePanel_, &SongNamePanel::cancelled, this, [this] { instrument_.recording().cancelSongName(); });
   addKeyboards();
   addMuteZones();
   addSpeech();
@@ -140,23 +141,30 @@ MainWindow::~MainWindow() {
 QLabel& MainWindow::songNameLabel() { return *songNameLabel_; }
 QLabel& MainWindow::performerLabel() { return *performerLabel_; }
 QLabel& MainWindow::clockLabel() { return *clockLabel_; }
+QLabel& MainWindow::soundLine() { return *soundLine_; }
 
 // ---- Building ----
 
 void MainWindow::addDisplay() {
   title_ = new WindowLabel("Tastiva", this, twips::rect(3240, 600, 1695, 375), kOrange,
                            windowfonts::chineseSerifFont(18, true));
+  // Where the player looks first: the display's top row, in two lines.
+  soundLine_ = new WindowLabel(QString(), this, twips::rect(3120, 540, 4455, 540), kYellow, QFont());
+  soundLine_->setWordWrap(true);
+  soundLine_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  soundLine_->setObjectName("soundLine");
+  soundLine_->hide();
   donationLink_ = new WindowLabel(QString(), this, twips::rect(5280, 720, 2295, 465), donationLinkColour_, QFont());
   donationLink_->makeLink();
   connect(donationLink_, &WindowLabel::hovered, this, &MainWindow::hoverDonationLink);
   connect(donationLink_, &WindowLabel::clicked, this, &MainWindow::openDonationLink);
 
   songNameCaption_ = new WindowLabel(QString(), this, twips::rect(3120, 1140, 795, 210), kYellow, QFont());
-  songNameLabel_ = new WindowLabel(instrument_.songNames().songName, this, twips::rect(4080, 1140, 3135, 255),
-                                   kGreen, QFont());
+  songNameLabel_ = new WindowLabel(instrument_.recording().songNames().songName, this,
+                                   twips::rect(4080, 1140, 3135, 255), kGreen, QFont());
   performerCaption_ = new WindowLabel(QString(), this, twips::rect(3120, 1440, 795, 210), kYellow, QFont());
-  performerLabel_ = new WindowLabel(instrument_.songNames().performer, this, twips::rect(4080, 1440, 2175, 255),
-                                    kGreen, QFont());
+  performerLabel_ = new WindowLabel(instrument_.recording().songNames().performer, this,
+                                    twips::rect(4080, 1440, 2175, 255), kGreen, QFont());
   clockLabel_ = new ClockLabel(this, twips::rect(6360, 1410, 1215, 255), kOrange,
                                windowfonts::chineseSerifFont(12, true), [this]() -> const QPixmap& {
                                  return backgroundPicture();
@@ -277,13 +285,15 @@ void MainWindow::retranslate() {
   upperMuteZone_->setToolTip(muteTip);
   lowerMuteZone_->setToolTip(muteTip);
   describeForScreenReaders();
+  soundLine_->clear();  // said again in the new language
+  showSoundLine();
 
   const auto notation = platform::currentLanguage() == platform::Language::Chinese
                             ? KeyNotation::Numbered
                             : KeyNotation::LetterNames;
   lowerView_->setKeyNotation(notation);
   upperView_->setKeyNotation(notation);
-  instrument_.languageChanged();
+  instrument_.recording().languageChanged();
   // The sound settings are built anew in the new language, showing again if they showed.
   if (soundSettings_) {
     const bool shown = soundSettings_->isVisible();
@@ -371,7 +381,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     move(area.center() - rect().center());
   }
   setWindowTitle("Tastiva");
-  instrument_.windowShown();
+  instrument_.panel().startOnFirstEntries();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -394,6 +404,14 @@ void MainWindow::showSoundSettings() {
         instrument_.setSplitNote(note);
         platform::Settings().setSplitNote(note);
       };
+      input.options = [this] { return instrument_.inputOptions(); };
+      input.setOptions = [this](const instrument::InputOptions& options) {
+        instrument_.setInputOptions(options);
+        const platform::Settings settings;
+        settings.setInputVelocity(options.velocity);
+        settings.setInputNoteLength(options.noteLength);
+        settings.setSplitControllers(options.splitControllers);
+      };
     }
     soundSettings_ = new SoundSettingsDialog(*services_.sound, *services_.dialogs, this, std::move(input));
   }
@@ -406,7 +424,7 @@ void MainWindow::showSoundSettings() {
 void MainWindow::showAbout() {
   AboutFacts facts;
   if (services_.soundfontInUse) facts.soundfont = services_.soundfontInUse();
-  facts.songsFolder = instrument_.musicFolder();
+  facts.songsFolder = instrument_.library().musicFolder();
   facts.settingsFile = platform::Settings().filePath();
   showAboutBox(this, facts);
 }
@@ -440,13 +458,13 @@ void MainWindow::parkFocus() {
 
 void MainWindow::buttonChanged(Button which) {
   PictureButton& shown = button(which);
-  const bool enabled = instrument_.isButtonEnabled(which);
+  const bool enabled = instrument_.buttonState(which).enabled;
   // A disabled control hands its focus on to the next one, a button that
   // Return would press: the focus is parked instead.
   if (!enabled && focusWidget() == &shown) parkFocus();
   shown.setEnabled(enabled);
-  shown.setFace(instrument_.isButtonLit(which) ? ButtonFace::Lit : ButtonFace::Normal);
-  if (shown.isCheckable()) shown.setChecked(instrument_.isButtonLit(which));
+  shown.setFace(instrument_.buttonState(which).lit ? ButtonFace::Lit : ButtonFace::Normal);
+  if (shown.isCheckable()) shown.setChecked(instrument_.buttonState(which).lit);
 }
 
 void MainWindow::panelChanged() { soundPanel_->showValues(); }
@@ -454,12 +472,12 @@ void MainWindow::panelChanged() { soundPanel_->showValues(); }
 void MainWindow::panelChoiceMade() { parkFocus(); }
 
 void MainWindow::songNamesChanged() {
-  songNameLabel_->setText(instrument_.songNames().songName);
-  performerLabel_->setText(instrument_.songNames().performer);
+  songNameLabel_->setText(instrument_.recording().songNames().songName);
+  performerLabel_->setText(instrument_.recording().songNames().performer);
 }
 
 void MainWindow::songNamePromptChanged() {
-  if (!instrument_.isAskingSongName()) {
+  if (!instrument_.recording().isAskingSongName()) {
     // Hidden with the focus, the panel would hand it on to the next control.
     if (songNamePanel_->isAncestorOf(focusWidget())) parkFocus();
     songNamePanel_->hide();
@@ -475,7 +493,7 @@ void MainWindow::songNamePromptChanged() {
 void MainWindow::songNameConfirmed() {
   QLineEdit& songName = songNamePanel_->songNameBox();
   QLineEdit& performer = songNamePanel_->performerBox();
-  if (instrument_.confirmSongName({songName.text(), performer.text()})) return;
+  if (instrument_.recording().confirmSongName({songName.text(), performer.text()})) return;
   // Refused: the box at fault keeps the focus for the name to be typed again.
   QLineEdit& atFault = song::firstCharacterOutsideCodePage(songName.text()).isEmpty() ? performer : songName;
   atFault.setFocus();
@@ -486,13 +504,25 @@ void MainWindow::clockSecondChanged(QTime now) {
   const QString text = QLocale::system().toString(now, clockFormat_);
   if (clockLabel_->text() != text) clockLabel_->setText(text);
   if (services_.sound) services_.sound->secondPassed();  // in the same wake-up as the clock's
+  showSoundLine();
+}
+
+void MainWindow::showSoundLine() {
+  const QString line = services_.sound ? SoundWording::windowLine(services_.sound->playing()) : QString();
+  if (line == soundLine_->text() && soundLine_->isVisible() == !line.isEmpty()) return;
+  soundLine_->setFont(windowfonts::displayFont(9, true));
+  soundLine_->setText(line);
+  soundLine_->setAccessibleName(line);
+  soundLine_->setVisible(!line.isEmpty());
+  title_->setVisible(line.isEmpty());
+  donationLink_->setVisible(line.isEmpty());
 }
 
 void MainWindow::activityChanged(instrument::Activity activity, bool running) {
   using instrument::Activity;
   switch (activity) {
     case Activity::Recording:
-      announcer_->say(running ? tr("Recording") : tr("Recording ended: %n notes", nullptr, instrument_.notesRecorded()));
+      announcer_->say(running ? tr("Recording") : tr("Recording ended: %n notes", nullptr, instrument_.recording().notesRecorded()));
       break;
     case Activity::Playback: announcer_->say(running ? tr("Playing") : tr("Playback ended")); break;
     case Activity::RandomPlayer: announcer_->say(running ? tr("Random player on") : tr("Random player off")); break;

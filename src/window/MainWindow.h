@@ -80,6 +80,10 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   QLabel& songNameLabel();
   QLabel& performerLabel();
   QLabel& clockLabel();
+  // What keeps the instrument from sounding, in the display over the title
+  // (hidden while all is well), said again on each second of the clock.
+  QLabel& soundLine();
+  void showSoundLine();
   MuteZone& lowerMuteZone() { return *lowerMuteZone_; }
   MuteZone& upperMuteZone() { return *upperMuteZone_; }
   WindowMenu& menu() { return *menu_; }
@@ -145,13 +149,14 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   std::array<PictureButton*, instrument::kButtonCount> buttons_{};
   std::array<WindowLabel*, instrument::kButtonCount> captions_{};
   std::vector<QWidget*> tabStops_;  // in the order Tab goes through them
-  WindowLabel* title_ = nullptr;
   WindowLabel* songNameCaption_ = nullptr;
   WindowLabel* performerCaption_ = nullptr;
   WindowLabel* songNameLabel_ = nullptr;
   WindowLabel* performerLabel_ = nullptr;
   ClockLabel* clockLabel_ = nullptr;
   WindowLabel* donationLink_ = nullptr;
+  WindowLabel* title_ = nullptr;
+  WindowLabel* soundLine_ = nullptr;
   SoundPanel* soundPanel_ = nullptr;
   SongNamePanel* songNamePanel_ = nullptr;
   std::unique_ptr<SongFilePrompts> songFiles_;  // none without dialogs

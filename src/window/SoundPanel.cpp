@@ -86,9 +86,9 @@ void SoundPanel::addKnob(instrument::Knob which) {
   // A value asked for by a screen reader or a key: the octave is the one of the lowest key's C.
   connect(knob, &KnobWidget::valueRequested, this, [this, which](int value) {
     if (which == instrument::Knob::Octave)
-      instrument_.applyBaseNote(static_cast<std::int16_t>((value + 1) * 12));
+      instrument_.panel().applyBaseNote(static_cast<std::int16_t>((value + 1) * 12));
     else
-      instrument_.applyVelocity(static_cast<std::int16_t>(value));
+      instrument_.panel().applyVelocity(static_cast<std::int16_t>(value));
   });
   knobs_[instrument::indexOf(which)] = knob;
   const double left = knobplaces::leftOf(which);
@@ -102,7 +102,7 @@ void SoundPanel::addNoteLengthBox() {
   noteLengthBox_->setAlignment(Qt::AlignCenter);
   styleBox(noteLengthBox_, contrast_);
   connect(noteLengthBox_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { instrument_.noteLengthEdited(text); });
+          [this](const QString& text) { instrument_.panel().noteLengthEdited(text); });
   controlsArea_ += noteLengthBox_->geometry();
 }
 
@@ -115,10 +115,12 @@ void SoundPanel::addLists() {
     return list;
   };
   transposeList_ = addList(kTransposeListLeft);
-  connect(transposeList_, &QComboBox::activated, this, [this](int index) { instrument_.selectTranspose(index); });
+  connect(transposeList_, &QComboBox::activated, this,
+          [this](int index) { instrument_.panel().selectTranspose(index); });
   instrumentList_ = addList(kInstrumentListLeft);
   instrumentList_->setMaxVisibleItems(16);
-  connect(instrumentList_, &QComboBox::activated, this, [this](int index) { instrument_.selectInstrument(index); });
+  connect(instrumentList_, &QComboBox::activated, this,
+          [this](int index) { instrument_.panel().selectInstrument(index); });
 }
 
 void SoundPanel::setContrast(platform::Contrast contrast) {
@@ -170,10 +172,10 @@ void SoundPanel::retranslate() {
 }
 
 void SoundPanel::showValues() {
-  if (transposeList_->currentIndex() != instrument_.transposeChoice())
-    transposeList_->setCurrentIndex(instrument_.transposeChoice());
-  if (instrumentList_->currentIndex() != instrument_.instrumentChoice())
-    instrumentList_->setCurrentIndex(instrument_.instrumentChoice());
+  if (transposeList_->currentIndex() != instrument_.panel().state().transposeChoice)
+    transposeList_->setCurrentIndex(instrument_.panel().state().transposeChoice);
+  if (instrumentList_->currentIndex() != instrument_.panel().state().instrumentChoice)
+    instrumentList_->setCurrentIndex(instrument_.panel().state().instrumentChoice);
   for (instrument::Knob knob : {instrument::Knob::Octave, instrument::Knob::Volume})
     knobs_[instrument::indexOf(knob)]->placeAt(knobplaces::leftOf(knob), knobDrags_.top(knob));
   // What each knob's place stands for: the octave of the lowest key's C

@@ -7,7 +7,7 @@
 # once the client presses it, a knob's value, which the client sets, and the
 # name of a key struck with the computer keyboard. The bus
 # and everything it started end with the run.
-# Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 here=$(cd "$(dirname "$0")" && pwd)

@@ -21,7 +21,7 @@ InstrumentRig::InstrumentRig(const QString& dataFolder) {
 
 InstrumentRig::~InstrumentRig() = default;
 
-void InstrumentRig::show() { instrument_->windowShown(); }
+void InstrumentRig::show() { instrument_->panel().startOnFirstEntries(); }
 
 WindowRig::WindowRig(const QString& donationAddress, const QString& dataFolder) : InstrumentRig(dataFolder) {
   window::MainWindowServices services;
