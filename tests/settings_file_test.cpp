@@ -42,6 +42,7 @@ TEST_F(SettingsFile, AMissingFileReadsAsEveryDefault) {
   EXPECT_TRUE(settings.jackAutoconnect());
   EXPECT_EQ(settings.donationAddress(), "");
   EXPECT_TRUE(settings.speakNotes());
+  EXPECT_EQ(settings.contrast(), platform::Contrast::Normal);
   EXPECT_FALSE(QFile::exists(path)) << "reading writes nothing";
 }
 
@@ -56,16 +57,18 @@ TEST_F(SettingsFile, StoredValuesThatFailTheirCheckReadAsTheDefault) {
     platform::InputNoteLength noteLength;
     platform::SplitControllers sides;
     bool speakNotes = true;
+    platform::Contrast contrast = platform::Contrast::Normal;
   } cases[] = {
-      {"[midi]\nsplit=60\n[synth]\naudio=jack\njack-autoconnect=false\n[ui]\nspeak-notes=false\n", 60, "jack", false,
-       "velocity=fixed\nnote-length=instrument\nsplit-controllers=lower\n", platform::InputVelocity::Fixed,
-       platform::InputNoteLength::Instrument, platform::SplitControllers::Lower, false},
+      {"[midi]\nsplit=60\n[synth]\naudio=jack\njack-autoconnect=false\n[ui]\nspeak-notes=false\ncontrast=high\n", 60,
+       "jack", false, "velocity=fixed\nnote-length=instrument\nsplit-controllers=lower\n",
+       platform::InputVelocity::Fixed, platform::InputNoteLength::Instrument, platform::SplitControllers::Lower, false,
+       platform::Contrast::High},
       {"[midi]\nsplit=0\n[synth]\naudio=pulseaudio\njack-autoconnect=true\n[ui]\nspeak-notes=true\n", 0,
        "pulseaudio", true, "velocity=played\nnote-length=held\nsplit-controllers=upper\n",
        platform::InputVelocity::Played, platform::InputNoteLength::Held, platform::SplitControllers::Upper},
-      {"[midi]\nsplit=sixty\n[synth]\naudio=oss\njack-autoconnect=no\n[ui]\nspeak-notes=no\n", std::nullopt,
-       "auto", true, "velocity=soft\nnote-length=1000\nsplit-controllers=middle\n", platform::InputVelocity::Played,
-       platform::InputNoteLength::Held, platform::SplitControllers::Both},
+      {"[midi]\nsplit=sixty\n[synth]\naudio=oss\njack-autoconnect=no\n[ui]\nspeak-notes=no\ncontrast=HIGH\n",
+       std::nullopt, "auto", true, "velocity=soft\nnote-length=1000\nsplit-controllers=middle\n",
+       platform::InputVelocity::Played, platform::InputNoteLength::Held, platform::SplitControllers::Both},
       {"[midi]\nsplit=\n[synth]\naudio=JACK\njack-autoconnect=FALSE\n[ui]\nspeak-notes=\n", std::nullopt, "auto",
        true, "velocity=FIXED\nnote-length=Instrument\nsplit-controllers=\n", platform::InputVelocity::Played,
        platform::InputNoteLength::Held, platform::SplitControllers::Both},
@@ -73,6 +76,7 @@ TEST_F(SettingsFile, StoredValuesThatFailTheirCheckReadAsTheDefault) {
   for (const auto& c : cases) {
     writeFile(path, c.stored);
     EXPECT_EQ(settings.speakNotes(), c.speakNotes) << c.stored.constData();
+    EXPECT_EQ(settings.contrast(), c.contrast) << c.stored.constData();
     EXPECT_EQ(settings.splitNote(), c.split) << c.stored.constData();
     EXPECT_EQ(settings.audioSystem(), c.audio) << c.stored.constData();
     EXPECT_EQ(settings.jackAutoconnect(), c.autoconnect) << c.stored.constData();
@@ -98,11 +102,12 @@ TEST_F(SettingsFile, EachChoiceLeavesItsKeyAndTheDefaultsRemoveIt) {
   settings.setJackAutoconnect(false);
   settings.setLanguage(platform::LanguageChoice::Chinese);
   settings.setSpeakNotes(false);
+  settings.setContrast(platform::Contrast::High);
   EXPECT_EQ(contentsOf(path),
             "[midi]\ninput=Keystation 49\nnote-length=instrument\noutput=Midi Through Port-0\nsplit=54\n"
             "split-controllers=upper\nvelocity=fixed\n\n"
             "[synth]\naudio=alsa\njack-autoconnect=false\nsoundfont=/songs/piano.sf2\n\n"
-            "[ui]\nlanguage=zh\nspeak-notes=false\n");
+            "[ui]\ncontrast=high\nlanguage=zh\nspeak-notes=false\n");
   EXPECT_EQ(settings.midiOutput(), "Midi Through Port-0");
   EXPECT_EQ(settings.midiInput(), "Keystation 49");
   EXPECT_EQ(settings.splitNote(), 54);
@@ -120,6 +125,7 @@ TEST_F(SettingsFile, EachChoiceLeavesItsKeyAndTheDefaultsRemoveIt) {
   settings.setJackAutoconnect(true);
   settings.setLanguage(platform::LanguageChoice::Automatic);
   settings.setSpeakNotes(true);
+  settings.setContrast(platform::Contrast::Normal);
   EXPECT_EQ(contentsOf(path), "[ui]\nlanguage=auto\n");
 }
 

@@ -1937,5 +1937,9 @@
         <source>Speak the notes played</source>
         <translation>朗读弹奏的音</translation>
     </message>
+    <message>
+        <source>High contrast</source>
+        <translation>高对比度</translation>
+    </message>
 </context>
 </TS>

@@ -21,6 +21,7 @@ const QString kJackAutoconnect = QStringLiteral("synth/jack-autoconnect");
 const QString kDonationAddress = QStringLiteral("links/donation");
 
 const QString kSpeakNotes = QStringLiteral("ui/speak-notes");
+const QString kContrast = QStringLiteral("ui/contrast");
 const QString kAutomaticAudio = QStringLiteral("auto");
 
 // A choice's stored words, the first of each the default (stored as no value).
@@ -127,6 +128,11 @@ void Settings::setJackAutoconnect(bool connect) const {
 
 bool Settings::speakNotes() const { return read(kSpeakNotes) != "false"; }
 void Settings::setSpeakNotes(bool speak) const { write(kSpeakNotes, speak ? QString() : QStringLiteral("false")); }
+
+Contrast Settings::contrast() const { return read(kContrast) == "high" ? Contrast::High : Contrast::Normal; }
+void Settings::setContrast(Contrast contrast) const {
+  write(kContrast, contrast == Contrast::High ? QStringLiteral("high") : QString());
+}
 
 QString Settings::donationAddress() const { return read(kDonationAddress); }
 

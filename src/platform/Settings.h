@@ -22,6 +22,9 @@ enum class InputVelocity { Played, Fixed };
 enum class InputNoteLength { Held, Instrument };
 enum class SplitControllers { Both, Lower, Upper };
 
+// ui/contrast: the window's own look, or high contrast for every text.
+enum class Contrast { Normal, High };
+
 class Settings {
  public:
   // The program's settings file.
@@ -73,6 +76,10 @@ class Settings {
   // ui/speak-notes: screen readers are told each note struck, unless "false".
   bool speakNotes() const;
   void setSpeakNotes(bool speak) const;
+
+  // ui/contrast: "high", or normal for anything else (stored as no value).
+  Contrast contrast() const;
+  void setContrast(Contrast contrast) const;
 
   // links/donation: the address the window's link opens (checked there).
   QString donationAddress() const;

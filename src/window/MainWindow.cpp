@@ -56,10 +56,12 @@ using instrument::Button;
 using pictures::ButtonFace;
 
 const QColor kCaptionColour(107, 115, 116);
+const QColor kHighContrastCaption(0, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kCyan(0, 255, 255);
 const QColor kGreen(0, 255, 0);
 const QColor kOrange(255, 128, 0);
+const QColor kLightOrange(255, 170, 60);  // the title's in high contrast, on the display's blue
 
 constexpr Button kAllButtons[] = {Button::Close,    Button::Record,   Button::Play, Button::Save, Button::Open,
                                   Button::KeyNames, Button::AutoMute, Button::Stop, Button::Lock, Button::Random};
@@ -120,9 +122,11 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   menuActions.chooseLanguage = [](platform::LanguageChoice choice) { platform::chooseLanguage(choice); };
   menuActions.quit = [this] { close(); };
   menuActions.speakNotes = [this](bool on) { noteSpeech_->setEnabled(on); };
+  menuActions.chooseContrast = [this](platform::Contrast contrast) { setContrast(contrast); };
   menu_ = new WindowMenu(*this, std::move(menuActions));
   setFocusOrder();
   retranslate();
+  setContrast(platform::Settings().contrast());
   instrument_.setObserver(this);
 }
 
@@ -238,6 +242,18 @@ void MainWindow::addSpeech() {
   ListBox& instruments = soundPanel_->instrumentList();
   connect(&instruments, &QComboBox::activated, this,
           [this, &instruments] { announcer_->say(tr("Instrument: %1").arg(instruments.currentText())); });
+}
+
+// The buttons' captions, the sound panel and the song-name panel: the
+// window's own look, or each text in black on a light ground, and the title
+// a lighter orange on the display's blue (its other colours stand well there
+// in either look).
+void MainWindow::setContrast(platform::Contrast contrast) {
+  const bool high = contrast == platform::Contrast::High;
+  for (WindowLabel* caption : captions_) caption->setTextColour(high ? kHighContrastCaption : kCaptionColour);
+  title_->setTextColour(high ? kLightOrange : kOrange);
+  soundPanel_->setContrast(contrast);
+  songNamePanel_->setContrast(contrast);
 }
 
 // ---- The language ----

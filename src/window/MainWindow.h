@@ -19,6 +19,7 @@
 
 #include "instrument/Controls.h"
 #include "instrument/InstrumentObserver.h"
+#include "platform/Settings.h"
 
 namespace instrument {
 class Instrument;
@@ -91,6 +92,8 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   // Made on first use; nullptr before.
   SoundSettingsDialog* soundSettings() { return soundSettings_; }
   void showSoundSettings();
+  // The look of every text: normal, or high contrast.
+  void setContrast(platform::Contrast contrast);
   // Opens a song as the open button's dialog would, with `path` chosen.
   void openSong(const QString& path);
 

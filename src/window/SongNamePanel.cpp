@@ -17,14 +17,7 @@ namespace window {
 SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
   setGeometry(twips::rect(3960, 1680, 3975, 1815));
   setAutoFillBackground(true);
-  // A style sheet names a class of a namespace with "--" for "::".
-  setStyleSheet(
-      "window--SongNamePanel { background-color: rgb(224,224,224); border: 1px solid rgb(150,150,150); }"
-      "QLabel { color: rgb(128,128,128); background: transparent; }"
-      "QLineEdit { color: rgb(64,64,64); background-color: rgb(224,224,224);"
-      "  border: 1px solid rgb(160,160,160); }"
-      "QPushButton { background-color: rgb(224,224,224); border: 1px solid rgb(140,140,140); }"
-      "QPushButton:pressed { background-color: rgb(200,200,200); }");
+  setContrast(platform::Contrast::Normal);
   auto label = [&](double top) {
     auto* l = new QLabel(this);
     // As tall as its box, its text centred on the box's.
@@ -78,6 +71,26 @@ void SongNamePanel::cancel() {
   songNameBox_->setText(songNameShown_);
   performerBox_->setText(performerShown_);
   emit cancelled();
+}
+
+void SongNamePanel::setContrast(platform::Contrast contrast) {
+  // A style sheet names a class of a namespace with "--" for "::".
+  if (contrast == platform::Contrast::High) {
+    setStyleSheet(
+        "window--SongNamePanel { background-color: white; border: 1px solid black; }"
+        "QLabel { color: black; background: transparent; }"
+        "QLineEdit { color: black; background-color: white; border: 1px solid black; }"
+        "QPushButton { color: black; background-color: white; border: 1px solid black; }"
+        "QPushButton:pressed { background-color: rgb(200,200,200); }");
+    return;
+  }
+  setStyleSheet(
+      "window--SongNamePanel { background-color: rgb(224,224,224); border: 1px solid rgb(150,150,150); }"
+      "QLabel { color: rgb(128,128,128); background: transparent; }"
+      "QLineEdit { color: rgb(64,64,64); background-color: rgb(224,224,224);"
+      "  border: 1px solid rgb(160,160,160); }"
+      "QPushButton { background-color: rgb(224,224,224); border: 1px solid rgb(140,140,140); }"
+      "QPushButton:pressed { background-color: rgb(200,200,200); }");
 }
 
 void SongNamePanel::retranslate() {

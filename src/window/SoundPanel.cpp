@@ -7,6 +7,7 @@
 
 #include "instrument/Instrument.h"
 #include "platform/Language.h"
+#include "platform/Settings.h"
 #include "window/KnobScale.h"
 #include "window/keyboard/KeyboardAccessibility.h"
 #include "window/KnobPlaces.h"
@@ -24,6 +25,7 @@ namespace window {
 namespace {
 
 const QColor kCaptionColour(107, 115, 116);
+const QColor kHighContrastCaption(0, 0, 0);
 constexpr double kCaptionTop = 2130;
 constexpr double kBoxTop = 2360;
 constexpr double kBoxHeight = 300;
@@ -32,15 +34,18 @@ constexpr double kListWidth = 1335;
 constexpr double kTransposeListLeft = 8160, kInstrumentListLeft = 9600;
 
 // The box and its list when open; the box with the focus is ringed in the
-// colour of the buttons' focus ring.
-void styleBox(QWidget* box) {
+// colour of the buttons' focus ring. High contrast: black on white.
+void styleBox(QWidget* box, platform::Contrast contrast) {
   const auto& ring = pictures::kFocusRingRgb;
-  box->setStyleSheet(QStringLiteral("* { color: rgb(64,64,64); background-color: rgb(159,164,164);"
-                                    " selection-background-color: rgb(0,120,215); border: 1px solid rgb(110,116,117); }"
+  const bool high = contrast == platform::Contrast::High;
+  box->setStyleSheet(QStringLiteral("* { color: %4; background-color: %5; selection-background-color: rgb(0,120,215);"
+                                    " border: 1px solid %6; }"
                                     " QComboBox:focus, QLineEdit:focus { border: 2px solid rgb(%1,%2,%3); }")
                          .arg(ring[0])
                          .arg(ring[1])
-                         .arg(ring[2]));
+                         .arg(ring[2])
+                         .arg(high ? "black" : "rgb(64,64,64)", high ? "white" : "rgb(159,164,164)",
+                              high ? "black" : "rgb(110,116,117)"));
 }
 
 }  // namespace
@@ -95,7 +100,7 @@ void SoundPanel::addNoteLengthBox() {
   noteLengthBox_ = new QLineEdit(QStringLiteral("100"), this);
   noteLengthBox_->setGeometry(twips::rect(kNoteLengthLeft, kBoxTop, kNoteLengthWidth, kBoxHeight));
   noteLengthBox_->setAlignment(Qt::AlignCenter);
-  styleBox(noteLengthBox_);
+  styleBox(noteLengthBox_, contrast_);
   connect(noteLengthBox_, &QLineEdit::textChanged, this,
           [this](const QString& text) { instrument_.panel().noteLengthEdited(text); });
   controlsArea_ += noteLengthBox_->geometry();
@@ -105,7 +110,7 @@ void SoundPanel::addLists() {
   auto addList = [this](double left) {
     auto* list = new ListBox(this);
     list->setGeometry(twips::rect(left, kBoxTop, kListWidth, kBoxHeight));
-    styleBox(list);
+    styleBox(list, contrast_);
     controlsArea_ += list->geometry();
     return list;
   };
@@ -116,6 +121,15 @@ void SoundPanel::addLists() {
   instrumentList_->setMaxVisibleItems(16);
   connect(instrumentList_, &QComboBox::activated, this,
           [this](int index) { instrument_.panel().selectInstrument(index); });
+}
+
+void SoundPanel::setContrast(platform::Contrast contrast) {
+  contrast_ = contrast;
+  for (QWidget* box : {static_cast<QWidget*>(noteLengthBox_), static_cast<QWidget*>(transposeList_),
+                       static_cast<QWidget*>(instrumentList_)})
+    styleBox(box, contrast);
+  for (WindowLabel* caption : captions_)
+    caption->setTextColour(contrast == platform::Contrast::High ? kHighContrastCaption : kCaptionColour);
 }
 
 void SoundPanel::changeEvent(QEvent* event) {

@@ -15,6 +15,7 @@ WindowMenu::WindowMenu(QWidget& window, Actions actions)
   addSoundSettingsEntry();
   addLanguageEntry();
   addSpeakNotesEntry();
+  addContrastEntry();
   addAboutEntry();
   addQuitEntry();
   addKeys();
@@ -26,6 +27,7 @@ WindowMenu::WindowMenu(QWidget& window, Actions actions)
 void WindowMenu::popUp(QPoint globalPosition) {
   checkLanguageChoice();
   speakNotes_->setChecked(platform::Settings().speakNotes());
+  highContrast_->setChecked(platform::Settings().contrast() == platform::Contrast::High);
   menu_->popup(globalPosition);
 }
 
@@ -38,6 +40,7 @@ void WindowMenu::retranslate() {
   languageMenu_->setTitle(tr("Language"));
   automaticLanguage_->setText(tr("Automatic"));
   speakNotes_->setText(tr("Speak the notes played"));
+  highContrast_->setText(tr("High contrast"));
   about_->setText(tr("About Tastiva"));
   if (quit_) quit_->setText(tr("Quit"));
   if (soundSettings_) soundSettings_->setText(tr("Sound settings…"));
@@ -70,7 +73,7 @@ void WindowMenu::checkLanguageChoice() {
     entry->setChecked(entry->data().toInt() == int(platform::currentLanguageChoice()));
 }
 
-// Kept in the settings; applies at once.
+// Both switches are kept in the settings and apply at once.
 void WindowMenu::addSpeakNotesEntry() {
   speakNotes_ = menu_->addAction(QString());
   speakNotes_->setObjectName("speakNotesEntry");
@@ -79,6 +82,18 @@ void WindowMenu::addSpeakNotesEntry() {
   connect(speakNotes_, &QAction::triggered, this, [this](bool on) {
     platform::Settings().setSpeakNotes(on);
     if (actions_.speakNotes) actions_.speakNotes(on);
+  });
+}
+
+void WindowMenu::addContrastEntry() {
+  highContrast_ = menu_->addAction(QString());
+  highContrast_->setObjectName("highContrastEntry");
+  highContrast_->setCheckable(true);
+  highContrast_->setChecked(platform::Settings().contrast() == platform::Contrast::High);
+  connect(highContrast_, &QAction::triggered, this, [this](bool on) {
+    const auto contrast = on ? platform::Contrast::High : platform::Contrast::Normal;
+    platform::Settings().setContrast(contrast);
+    if (actions_.chooseContrast) actions_.chooseContrast(contrast);
   });
 }
 

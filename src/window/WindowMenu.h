@@ -31,6 +31,7 @@ class WindowMenu : public QObject {
     std::function<void()> quit;  // no entry without it
     // Screen readers are told the notes struck, or not.
     std::function<void(bool)> speakNotes;
+    std::function<void(platform::Contrast)> chooseContrast;
   };
 
   WindowMenu(QWidget& window, Actions actions);
@@ -38,6 +39,7 @@ class WindowMenu : public QObject {
   QMenu& menu() { return *menu_; }
   QMenu& languageMenu() { return *languageMenu_; }
   QAction& speakNotesEntry() { return *speakNotes_; }
+  QAction& highContrastEntry() { return *highContrast_; }
   // Opens at `globalPosition`, without waiting for a choice.
   void popUp(QPoint globalPosition);
 
@@ -48,6 +50,7 @@ class WindowMenu : public QObject {
   void addSoundSettingsEntry();
   void addLanguageEntry();
   void addSpeakNotesEntry();
+  void addContrastEntry();
   void addAboutEntry();
   void addQuitEntry();
   void addKeys();
@@ -62,6 +65,7 @@ class WindowMenu : public QObject {
   QActionGroup* languages_ = nullptr;
   QAction* soundSettings_ = nullptr;
   QAction* speakNotes_ = nullptr;
+  QAction* highContrast_ = nullptr;
   QAction* about_ = nullptr;
   QAction* quit_ = nullptr;
 };
