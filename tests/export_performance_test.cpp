@@ -14,11 +14,12 @@
 #include "midi/MidiOutput.h"
 #include "support/FakeMidiSystem.h"
 #include "support/ScopedEnvironment.h"
-#include "support/SongFileBytes.h"
+#include "support/SongBytes.h"
 
 namespace {
 
 using songexport::performSong;
+using namespace testsupport;
 
 // "ms SS D1 D2" for each message.
 std::vector<std::string> timeline(const songexport::Performance& performance) {
@@ -53,9 +54,9 @@ class PerformanceTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder.isValid()); }
 
-  songexport::Performance perform(const SongRecords& records) {
+  songexport::Performance perform(const std::vector<RecordText>& records) {
     const QString path = folder.path() + "/song.kzl";
-    EXPECT_TRUE(writeFileBytes(path, songBytes(QStringLiteral("自由弹奏"), QStringLiteral("佚名"), records)));
+    EXPECT_TRUE(writeFile(path, songBytes(QStringLiteral("自由弹奏"), QStringLiteral("佚名"), records)));
     const songexport::PerformanceOutcome outcome = performSong(path);
     EXPECT_TRUE(outcome.performance) << outcome.error.toStdString();
     return outcome.performance.value_or(songexport::Performance{});
@@ -99,7 +100,7 @@ TEST_F(PerformanceTest, AutoMuteCutsEachNoteAndANoteOf128OrMoreIsNeverSent) {
 
 TEST_F(PerformanceTest, ASongWithoutRecordsEndsOnThePlayersFirstTick) {
   const QString path = folder.path() + "/empty.kzl";
-  ASSERT_TRUE(writeFileBytes(path, {}));
+  ASSERT_TRUE(writeFile(path, {}));
   const auto outcome = performSong(path);
   ASSERT_TRUE(outcome.performance);
   EXPECT_EQ(timeline(*outcome.performance), kStartUp);
@@ -117,13 +118,13 @@ TEST_F(PerformanceTest, LeavesTheMidiServiceTheDataFolderAndTheSongAsTheyWere) {
 
   const QString path = folder.path() + "/song.kzl";
   const QByteArray song = songBytes("a", "b", {{"@TonD", "1"}, {"24", "10"}});
-  ASSERT_TRUE(writeFileBytes(path, song));
+  ASSERT_TRUE(writeFile(path, song));
   ASSERT_TRUE(performSong(path).performance);
 
   EXPECT_EQ(userOutput.handle(), userHandle);
   EXPECT_TRUE(userSystem.sent.empty());
   EXPECT_TRUE(userSystem.closed.empty());
-  EXPECT_EQ(fileBytes(path), song);
+  EXPECT_EQ(fileContents(path), song);
   EXPECT_FALSE(QDir(data.path() + "/Tastiva").exists());
 }
 

@@ -8,11 +8,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "support/SongFileBytes.h"
+#include "support/SongBytes.h"
 #include "support/InstrumentRig.h"
 #include "support/ScopedLanguage.h"
 
 namespace {
+
+using namespace testsupport;
 
 bool contains(const std::vector<std::string>& sent, const std::string& message) {
   return std::find(sent.begin(), sent.end(), message) != sent.end();
@@ -34,11 +36,11 @@ class OpenFileTest : public ::testing::Test {
 TEST_F(OpenFileTest, CopiesTheSongOverTheWorkingFileShowsItsNamesAndPlaysIt) {
   const QString path = folder.path() + "/歌.kzl";
   const QByteArray song = songBytes(QStringLiteral("小星星"), QStringLiteral("张三"), {{"@TonD", "1"}, {"24", "10"}});
-  ASSERT_TRUE(writeFileBytes(path, song));
+  ASSERT_TRUE(writeFile(path, song));
 
   rig.songFiles().open(path);
 
-  EXPECT_EQ(fileBytes(rig.instrument().library().workingFile()), song);
+  EXPECT_EQ(fileContents(rig.instrument().library().workingFile()), song);
   EXPECT_EQ(rig.instrument().recording().songNames().songName, QStringLiteral("小星星"));
   EXPECT_EQ(rig.instrument().recording().songNames().performer, QStringLiteral("张三"));
   EXPECT_TRUE(rig.instrument().playback().player().playing());
@@ -56,11 +58,11 @@ TEST_F(OpenFileTest, CopiesTheSongOverTheWorkingFileShowsItsNamesAndPlaysIt) {
 
 TEST_F(OpenFileTest, AFileThatCannotBeCopiedChangesNothing) {
   const QByteArray working = songBytes("old", "one", {});
-  ASSERT_TRUE(writeFileBytes(rig.instrument().library().workingFile(), working));
+  ASSERT_TRUE(writeFile(rig.instrument().library().workingFile(), working));
 
   EXPECT_EQ(rig.instrument().openSong(folder.path() + "/missing.kzl"), instrument::SongFileError::CannotRead);
 
-  EXPECT_EQ(fileBytes(rig.instrument().library().workingFile()), working);
+  EXPECT_EQ(fileContents(rig.instrument().library().workingFile()), working);
   EXPECT_EQ(rig.instrument().recording().songNames().songName, QStringLiteral("自由弹奏"));
   EXPECT_FALSE(rig.instrument().playback().player().playing());
 }

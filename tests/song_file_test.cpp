@@ -12,43 +12,17 @@
 #include "song/SongFileWriter.h"
 #include "song/WorkingFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/SongBytes.h"
 #include "support/WithoutPermissionOverride.h"
 
 namespace {
 
 using namespace song;
-
-// Twelve bytes of a record, built here independently of the code under test.
-QByteArray recordBytes(const char* head, const char* value) {
-  QByteArray bytes("\x0A\x00", 2);
-  bytes += QByteArray(head).leftJustified(5, ' ', true);
-  bytes += QByteArray(value).leftJustified(5, ' ', true);
-  return bytes;
-}
-
-const QByteArray kExampleHeader("\x22\xD7\xD4\xD3\xC9\xB5\xAF\xD7\xE0\x22\x2C\x22\xD8\xFD\xC3\xFB\x22\x0D\x0A", 19);
-
-// Records 10 onwards of the example recording, as they finally stand.
-const char* const kExampleRecords[][2] = {
-    {"@TonD", "2"}, {"@DiaZ", "0"},  {"@YinL", "127"}, {"@YueQ", "12"}, {"@YinG", "36"},
-    {"@XiaY", "False"}, {"@TonD", "1"}, {"@DiaZ", "0"}, {"@YinL", "127"}, {"@YueQ", "0"},
-    {"@YinG", "36"}, {"@XiaY", "False"}, {"@TonD", "1"}, {"@YueQ", "0"}, {"24", "35"},
-    {"28", "0"},  {"31", "42"},   {"@YinL", "100"}, {"36", "10"},  {"@END", "0"},
-};
-
-QByteArray exampleFile() {
-  QByteArray file = kExampleHeader;
-  file += QByteArray(108 - file.size(), '\0');
-  for (const auto& [head, value] : kExampleRecords) file += recordBytes(head, value);
-  return file;
-}
+using testsupport::exampleSong;
+using testsupport::fileContents;
+using testsupport::recordBytes;
 
 std::string hex(const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); }
-
-QByteArray contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 class SongFileTest : public ::testing::Test {
  protected:
@@ -106,9 +80,9 @@ TEST_F(SongFileTest, WorkingFileNameFollowsTheFolder) {
 
 TEST_F(SongFileTest, TheExampleRecordingIsByteForByteTheSong) {
   writeExample(workingFile());
-  const QByteArray written = contents(workingFile());
+  const QByteArray written = fileContents(workingFile());
   EXPECT_EQ(written.size(), 348);
-  EXPECT_EQ(hex(written), hex(exampleFile()));
+  EXPECT_EQ(hex(written), hex(exampleSong()));
 }
 
 TEST_F(SongFileTest, ARecordingStoppedAtOnceIs264Bytes) {
@@ -120,7 +94,7 @@ TEST_F(SongFileTest, ARecordingStoppedAtOnceIs264Bytes) {
   ASSERT_TRUE(writer.writeRecord(++counter, endRecord()));
   ASSERT_TRUE(writer.close());
 
-  const QByteArray written = contents(workingFile());
+  const QByteArray written = fileContents(workingFile());
   ASSERT_EQ(written.size(), 264);
   EXPECT_EQ(written.mid(19, 108 - 19), QByteArray(108 - 19, '\0'));
   EXPECT_EQ(written.mid(108, 12), recordBytes("@TonD", "2"));
@@ -130,7 +104,7 @@ TEST_F(SongFileTest, ARecordingStoppedAtOnceIs264Bytes) {
 TEST_F(SongFileTest, EveryRecordIsInTheFileAsSoonAsItIsWritten) {
   SongFileWriter writer;
   ASSERT_TRUE(writer.create(workingFile(), QStringLiteral("a"), QStringLiteral("b")));
-  EXPECT_EQ(contents(workingFile()), QByteArray("\"a\",\"b\"\r\n"));
+  EXPECT_EQ(fileContents(workingFile()), QByteArray("\"a\",\"b\"\r\n"));
   SongFileReader reader;
   ASSERT_TRUE(reader.open(workingFile()));
   for (std::int32_t n = 10; n < 15; ++n) {
@@ -154,7 +128,7 @@ TEST_F(SongFileTest, CreateReplacesAnEarlierFileAndAGapReadsAsZeros) {
   QByteArray expected("\"a\",\"b\"\r\n");
   expected += QByteArray(132 - expected.size(), '\0');
   expected += recordBytes("@END", "0");
-  EXPECT_EQ(hex(contents(workingFile())), hex(expected));
+  EXPECT_EQ(hex(fileContents(workingFile())), hex(expected));
 }
 
 TEST_F(SongFileTest, PlayerReadsTheExampleBack) {
@@ -236,12 +210,12 @@ TEST_F(SongFileTest, WriterRefusesWhatWouldDamageTheFile) {
   EXPECT_FALSE(writer.writeRecord(9, endRecord()));  // would overwrite the header
   EXPECT_FALSE(writer.errorText().isEmpty());
   ASSERT_TRUE(writer.close());
-  EXPECT_EQ(contents(workingFile()), QByteArray("\"a\",\"b\"\r\n"));
+  EXPECT_EQ(fileContents(workingFile()), QByteArray("\"a\",\"b\"\r\n"));
 
   // Names of 54 two-byte characters would reach into record 10; the old file stays.
   EXPECT_FALSE(writer.create(workingFile(), QString(54, QChar(u'弹')), QString()));
   EXPECT_FALSE(writer.isOpen());
-  EXPECT_EQ(contents(workingFile()), QByteArray("\"a\",\"b\"\r\n"));
+  EXPECT_EQ(fileContents(workingFile()), QByteArray("\"a\",\"b\"\r\n"));
 }
 
 TEST_F(SongFileTest, WriterFailsWhenTheTargetIsAFolder) {
@@ -267,7 +241,7 @@ TEST_F(SongFileTest, WriterFailsInAReadOnlyFolderAndKeepsTheOldSong) {
   ASSERT_TRUE(ran);
   EXPECT_FALSE(created);
   EXPECT_FALSE(error.isEmpty());
-  EXPECT_EQ(contents(workingFile()), exampleFile());
+  EXPECT_EQ(fileContents(workingFile()), exampleSong());
 }
 
 TEST_F(SongFileTest, AFullDiskFailsTheWriteAndKeepsEveryWholeRecord) {
@@ -276,7 +250,7 @@ TEST_F(SongFileTest, AFullDiskFailsTheWriteAndKeepsEveryWholeRecord) {
   std::int32_t counter = 0;
   writeSettingsBlock(writer, counter);
   ASSERT_TRUE(writer.writeRecord(++counter, keyboardSwitchRecord(song::KeyboardId::Lower)));  // the file is 264 bytes
-  const QByteArray before = contents(workingFile());
+  const QByteArray before = fileContents(workingFile());
   ASSERT_EQ(before.size(), 264);
 
   bool appended = true;
@@ -294,7 +268,7 @@ TEST_F(SongFileTest, AFullDiskFailsTheWriteAndKeepsEveryWholeRecord) {
 
   QByteArray expected = before;
   expected.replace(252, 12, recordBytes("@TonD", "2"));
-  EXPECT_EQ(hex(contents(workingFile())), hex(expected));
+  EXPECT_EQ(hex(fileContents(workingFile())), hex(expected));
 }
 
 TEST_F(SongFileTest, AFullDiskFailsCreatingTheFile) {
@@ -316,7 +290,7 @@ TEST_F(SongFileTest, WriterKnowsWhetherItsPathStillNamesItsFile) {
   ASSERT_TRUE(writer.create(workingFile(), QStringLiteral("a"), QStringLiteral("b")));
   std::int32_t counter = 0;
   writeSettingsBlock(writer, counter);
-  const QByteArray written = contents(workingFile());
+  const QByteArray written = fileContents(workingFile());
   EXPECT_TRUE(writer.isAtItsPath());
 
   bool lookedAtUnsearchable = false;
@@ -335,8 +309,8 @@ TEST_F(SongFileTest, WriterKnowsWhetherItsPathStillNamesItsFile) {
   EXPECT_FALSE(writer.isAtItsPath());
 
   ASSERT_TRUE(writer.putBackAtItsPath());
-  EXPECT_EQ(contents(workingFile()), written);
+  EXPECT_EQ(fileContents(workingFile()), written);
   EXPECT_TRUE(writer.writeRecord(++counter, endRecord()));  // reaches only the file left open
   EXPECT_TRUE(writer.close());
-  EXPECT_EQ(contents(workingFile()), written);
+  EXPECT_EQ(fileContents(workingFile()), written);
 }

@@ -16,7 +16,7 @@
 #include "support/InstrumentRig.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedLanguage.h"
-#include "support/SongFileBytes.h"
+#include "support/SongBytes.h"
 #include "window/AboutBox.h"
 #include "window/MuteZone.h"
 #include "window/PictureButton.h"
@@ -27,6 +27,7 @@
 
 namespace {
 
+using namespace testsupport;
 using instrument::Button;
 using platform::Language;
 using platform::LanguageChoice;
@@ -149,7 +150,7 @@ TEST_F(WindowLanguage, ASongRecordedInEnglishCarriesTheEnglishDefaultNames) {
   ASSERT_TRUE(rig.instrument().recording().confirmSongName({}));
   rig.instrument().lowerKeyboard().playKey(24, 1);
   rig.instrument().clickButton(Button::Record);
-  const QByteArray song = fileBytes(rig.instrument().library().workingFile());
+  const QByteArray song = fileContents(rig.instrument().library().workingFile());
   EXPECT_TRUE(song.startsWith("\"Free play\",\"Anonymous\"\r\n")) << song.left(30).toStdString();
 }
 

@@ -8,16 +8,13 @@
   make_song.py example OUT three notes and a chord on the lower keyboard,
                            one volume change
 
-A song file: the header "name","performer" CR LF in code page 936, zero
-bytes up to byte 108, then 12-byte records (0A 00, a head field and a value
-field of five blank-padded ASCII characters each) from record 10 on.
+The bytes are built by tests/support/song_files.py.
 """
 import sys
+from pathlib import Path
 
-SETTINGS_BLOCK = [
-    ("@TonD", "2"), ("@DiaZ", "0"), ("@YinL", "127"), ("@YueQ", "12"), ("@YinG", "36"), ("@XiaY", "False"),
-    ("@TonD", "1"), ("@DiaZ", "0"), ("@YinL", "127"), ("@YueQ", "0"), ("@YinG", "36"), ("@XiaY", "False"),
-]
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "support"))
+from song_files import song  # noqa: E402
 
 # Note records are (key index, ticks of 10 ms to the next note).
 TOUR = [
@@ -38,17 +35,6 @@ TOUR = [
 EXAMPLE = [
     ("@TonD", "1"), ("@YueQ", "0"), ("24", "35"), ("28", "0"), ("31", "42"), ("@YinL", "100"), ("36", "10"),
 ]
-
-
-def record(head, value):
-    return b"\x0a\x00" + head.encode("ascii").ljust(5)[:5] + value.encode("ascii").ljust(5)[:5]
-
-
-def song(name, performer, records):
-    data = bytearray(f'"{name}","{performer}"\r\n'.encode("gbk").ljust(108, b"\0"))
-    for head, value in SETTINGS_BLOCK + records + [("@END", "0")]:
-        data += record(head, value)
-    return bytes(data)
 
 
 def main():

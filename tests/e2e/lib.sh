@@ -5,6 +5,9 @@
 # happens, and everything the run made goes with $work. Below it, the helpers
 # that start the program on a capture file and wait for its messages.
 program=$(realpath "$1")
+# The test-support folder: scripts' Python that reads song files imports
+# song_files from it (PYTHONPATH="$support").
+support=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../support")
 work=$(mktemp -d)
 pid=""
 e2e_cleanup() {

@@ -33,22 +33,21 @@ kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
 
-python3 - "$song" <<'PY' || fail "records after the kill"
+PYTHONPATH="$support" python3 - "$song" <<'PY' || fail "records after the kill"
 import sys
-data = open(sys.argv[1], "rb").read()
-assert (len(data) - 108) % 12 == 0, ("whole records only", len(data))
-records = [data[i:i + 12] for i in range(108, len(data), 12)]
-assert all(r[:2] == b"\x0a\x00" for r in records), "length bytes"
-fields = [(r[2:7].decode().rstrip(), r[7:12].decode().rstrip()) for r in records]
+from song_files import END, SongFile
+song = SongFile(sys.argv[1])  # checks each record's length bytes
+assert song.partial == 0, ("whole records only", song.partial)
+fields = song.fields
 assert fields[0] == ("@TonD", "2") and fields[6] == ("@TonD", "1"), fields[:12]
-performance = fields[12:]
+performance = song.performance()
 assert performance[0] == ("@TonD", "1"), performance
-assert ("@END", "0") not in performance, "no end record: the program was killed"
-notes = [f for f in performance if not f[0].startswith("@")]
+assert END not in performance, "no end record: the program was killed"
+notes = song.notes()
 assert [n[0] for n in notes] == ["24", "26", "28", "29"], notes
 assert all(0 < int(n[1]) < 300 for n in notes[:3]) and notes[-1][1] == "10", notes
 assert not fields[-1][0].startswith("@"), ("the last record is the last note", fields[-1])
-print("after SIGKILL the working file holds", len(records), "records, notes", notes)
+print("after SIGKILL the working file holds", len(fields), "records, notes", notes)
 PY
 
 mkdir -p "$XDG_DATA_HOME/Tastiva/Music"

@@ -21,17 +21,16 @@ click 68 169    # record again: stop
 
 # The records: settings block, keyboard switch, the instrument of the panel
 # brought in line, three notes with their ticks, the end.
-python3 - "$song" "$capture" <<'PY' || fail "records"
+PYTHONPATH="$support" python3 - "$song" "$capture" <<'PY' || fail "records"
 import sys
-data = open(sys.argv[1], "rb").read()
-records = [data[i:i + 12] for i in range(108, len(data), 12)]
-fields = [(r[2:7].decode().rstrip(), r[7:12].decode().rstrip()) for r in records]
-assert all(r[:2] == b"\x0a\x00" for r in records), "length bytes"
+from song_files import END, SongFile
+song = SongFile(sys.argv[1])  # checks each record's length bytes
+fields = song.fields
 assert fields[0] == ("@TonD", "2") and fields[6] == ("@TonD", "1"), fields[:12]
-performance = fields[12:]
+performance = song.performance()
 assert performance[0] == ("@TonD", "1"), performance
-assert performance[-1] == ("@END", "0"), performance
-notes = [f for f in performance if not f[0].startswith("@")]
+assert performance[-1] == END, performance
+notes = song.notes()
 assert [n[0] for n in notes] == ["24", "26", "28"], notes
 assert notes[-1][1] == "10", notes
 # The recorded gaps against the times the note-ons went out.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 namespace testsupport {
 
@@ -19,6 +20,14 @@ QByteArray songFile(const QByteArray& header, const std::vector<RecordText>& rec
   if (file.size() < 108) file += QByteArray(108 - file.size(), '\0');
   for (const auto& [head, value] : records) file += recordBytes(head, value);
   return file;
+}
+
+QByteArray songBytes(const QString& name, const QString& performer, const std::vector<RecordText>& performance) {
+  QStringEncoder gbk("GBK");
+  std::vector<RecordText> records = startUpSettingsBlock();
+  records.insert(records.end(), performance.begin(), performance.end());
+  records.emplace_back("@END", "0");
+  return songFile(gbk.encode(QStringLiteral("\"%1\",\"%2\"\r\n").arg(name, performer)), records);
 }
 
 QByteArray freePlayHeader() {
@@ -46,7 +55,7 @@ QByteArray fileContents(const QString& path) {
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 int openHandlesOn(const QString& path) {

@@ -18,6 +18,10 @@ QByteArray recordBytes(const char* head, const char* value);
 // A header line, zeros up to byte 108, then the records from record 10 on.
 QByteArray songFile(const QByteArray& header, const std::vector<RecordText>& records);
 
+// The header "name","performer" CR LF in code page 936, the start-up settings
+// block, `performance`, then the end record.
+QByteArray songBytes(const QString& name, const QString& performer, const std::vector<RecordText>& performance);
+
 // The header "自由弹奏","佚名" in code page 936 (19 bytes).
 QByteArray freePlayHeader();
 
@@ -30,7 +34,9 @@ std::vector<RecordText> startUpSettingsBlock();
 QByteArray exampleSong();
 std::vector<RecordText> exampleSongRecords();
 
+// A file's bytes, or "<unreadable>".
 QByteArray fileContents(const QString& path);
+// Writes `bytes` over `path`, flushed; false when it cannot.
 bool writeFile(const QString& path, const QByteArray& bytes);
 
 // How many of this process's open file descriptors refer to path.
