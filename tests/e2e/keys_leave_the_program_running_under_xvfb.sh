@@ -19,7 +19,6 @@ shown=$(windows)
 # row, right Shift, Alt, Space, the key beside left Shift, right Ctrl and
 # right Alt. Return, Space and Escape come first as well.
 main_block="36 65 $(seq -s ' ' 10 22) $(seq -s ' ' 24 62) 64 65 94 105 108"
-passed=0
 
 # Presses every key of the main block once, then A, and sees A's note-on
 # (the program took every key before it), the program running and no window
@@ -37,7 +36,7 @@ press_the_main_block() {
   done
   [ "$(count "90 3C 7F")" -gt "$played" ] || fail "$phase: A no longer plays (a prompt took the keys?)"
   [ "$(windows)" -eq "$shown" ] || fail "$phase: a key opened a window"
-  passed=$((passed + 1))
+  passes "$phase: every key of the main block leaves the program playing"
 }
 
 press_the_main_block "after start-up"
@@ -45,14 +44,14 @@ press_the_main_block "after start-up"
 # The instrument list (at 9600,2360 twips, 1335 x 300): open it, choose the
 # next instrument with Down and Return; its program change tells the choice.
 changes=$(count "C0 01 00")
-click 685 167
+click instrument
 xdotool key Down Return
 wait_count "C0 01 00" $((changes + 1))
 press_the_main_block "after a list choice"
 
 # The note-length box (at 7320,2360 twips, 735 x 300): a click in it, then
 # 100 and Return as a player types them.
-click 512 167
+click note-length
 xdotool keydown 10 keyup 10 keydown 19 keyup 19 keydown 19 keyup 19 keydown 36 keyup 36
 press_the_main_block "after a note-length edit"
 
@@ -66,11 +65,11 @@ xdotool keydown 36 keyup 36
 wait_gone "Shift+Tab and Return"
 wait "$pid" 2>/dev/null || true
 pid=""
-passed=$((passed + 1))
+passes "Shift+Tab and Return close the program"
 
 start_tastiva "$work/capture-2.txt"
 xdotool keydown 37 keydown 24 keyup 24 keyup 37
 wait_gone "Ctrl+Q"
-passed=$((passed + 1))
+passes "Ctrl+Q closes the program"
 
-echo "$passed passed, 0 failed"
+checks_done

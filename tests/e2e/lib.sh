@@ -27,6 +27,7 @@ e2e_cleanup() {
   rm -rf "$work"
 }
 trap e2e_cleanup EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh"
 
 # The window these scripts drive speaks English, whatever the caller's
 # locale; a script about the Chinese window says so itself.
@@ -79,5 +80,19 @@ start_tastiva() {
   wait_count "C0 00 00" 2
   eval "$(xdotool getwindowgeometry --shell "$window")"
 }
-click() { xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1; sleep 0.3; }
+# Clicks the control named in places.sh, with mouse button $2 (1 unless given).
+. "$(dirname "${BASH_SOURCE[0]}")/places.sh"
+click() {
+  [ -n "${place[$1]:-}" ] || fail "no place named '$1' in places.sh"
+  local at=(${place[$1]})
+  xdotool mousemove --sync $((X + at[0])) $((Y + at[1])) click "${2:-1}"
+  sleep 0.3
+}
 key() { xdotool keydown "$1"; sleep 0.08; xdotool keyup "$1"; }
+# Starts a recording: Record, OK in the song-name panel under its given name,
+# and the keys back to the window.
+start_recording() {
+  click record
+  click name-ok
+  xdotool windowfocus --sync "$window"
+}

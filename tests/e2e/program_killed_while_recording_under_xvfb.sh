@@ -20,9 +20,7 @@ wait_played() {
 }
 
 start_tastiva "$work/capture-1.txt"
-click 68 169    # record
-click 372 212   # OK in the song-name panel
-xdotool windowfocus --sync "$window"
+start_recording
 key 38; sleep 0.3   # A: key 24
 key 39; sleep 0.2   # S: key 26
 key 40; sleep 0.2   # D: key 28
@@ -54,13 +52,13 @@ mkdir -p "$XDG_DATA_HOME/Tastiva/Music"
 cp "$song" "$XDG_DATA_HOME/Tastiva/Music/cut.kzl"
 
 start_tastiva "$work/capture-2.txt"
-click 116 168   # play
+click play
 wait_played "play after the restart"
 
 kill -9 "$pid"
 wait "$pid" 2>/dev/null || true
 start_tastiva "$work/capture-3.txt"
-click 260 168   # open: the dialog starts in the Music folder
+click open      # the dialog starts in the Music folder
 dialog=$(visible_window '^Open')
 [ -n "$dialog" ] || fail "no open dialog"
 xdotool windowfocus --sync "$dialog"
@@ -72,4 +70,5 @@ sleep 0.3
 mark=$(wc -l <"$capture")
 xdotool key Return
 wait_played "open"
-echo "1 passed, 0 failed"
+passes "a recording cut by SIGKILL keeps its records, which play and open"
+checks_done

@@ -15,7 +15,7 @@ wait_count "91 48 7F" 1
 # The auto-mute button (at 5040,2390 twips, 600 x 270) silences the
 # active keyboard, now the upper one: 65 note-offs on channel 1.
 before=$(grep -c ' 81 .. 00$' "$capture" || true)
-xdotool mousemove --sync $((X + 356)) $((Y + 168)) click 1
+click mute
 for _ in $(seq 100); do
   after=$(grep -c ' 81 .. 00$' "$capture" || true)
   [ $((after - before)) -ge 65 ] && break
@@ -25,4 +25,5 @@ done
 grep -q ' 81 24 00$' "$capture" && grep -q ' 81 64 00$' "$capture" || fail "auto-mute range"
 
 if [ -n "${TASTIVA_SCREENSHOT:-}" ]; then import -window root "$TASTIVA_SCREENSHOT"; fi
-echo "1 passed, 0 failed"
+passes "keys and the auto-mute button reach the MIDI output"
+checks_done

@@ -10,13 +10,11 @@ song="$XDG_DATA_HOME/Tastiva/~Mid.Dat"
 
 start_tastiva "$work/capture.txt"
 
-click 68 169    # record
-click 372 212   # OK in the song-name panel
-xdotool windowfocus --sync "$window"
+start_recording
 key 38; sleep 0.5   # A: key 24
 key 39; sleep 0.3   # S: key 26
 key 40; sleep 0.2   # D: key 28
-click 68 169    # record again: stop
+click record    # again: stop
 [ -f "$song" ] || fail "no working file"
 
 # The records: settings block, keyboard switch, the instrument of the panel
@@ -43,7 +41,7 @@ open(sys.argv[1] + ".ticks", "w").write(" ".join(n[1] for n in notes[:2]))
 PY
 
 before=$(wc -l < "$capture")
-click 116 168   # play
+click play
 for _ in $(seq 100); do
   n=$(tail -n +"$((before + 1))" "$capture" | grep -cE ' 90 (3C|3E|40) 7F$' || true)
   [ "$n" -ge 3 ] && break
@@ -61,4 +59,5 @@ for t, gap in zip(ticks, [on[1] - on[0], on[2] - on[1]]):
     assert not judged or abs(t * 10000 - gap) <= 10000, (t, gap)
 print("played back with gaps", [on[1] - on[0], on[2] - on[1]], "us for", ticks, "ticks")
 PY
-echo "1 passed, 0 failed"
+passes "three keys recorded and played back with their gaps"
+checks_done

@@ -29,7 +29,6 @@ kill -STOP "$jackd" || { echo "FAIL: jackd did not stay up"; cat "$work/jackd.tx
 
 start_tastiva "$work/capture.txt"
 sleep 2.5  # the program's looks at the outputs are now waiting on the server
-passed=0
 # The note-on's own time in the capture (the monotonic clock) against the
 # moment the key went in, so the test's own processes do not count.
 for key in 38 40 42; do  # A, D, G: keys 24, 28, 31 of the lower keyboard
@@ -54,7 +53,7 @@ PY
   [ "$took" != none ] || fail "key $key reached nothing"
   echo "key $key: its note-on $took ms after the key"
   [ "$took" -le 100 ] || fail "key $key took $took ms"
-  passed=$((passed + 1))
+  passes "key $key plays within 100 ms"
   sleep 0.3
 done
 # The window repaints: the key looks different held and let go.
@@ -64,6 +63,5 @@ xdotool keyup 38; sleep 0.3
 import -window "$window" "$work/released.png"
 differing=$(compare -metric AE "$work/held.png" "$work/released.png" null: 2>&1 || true)
 [ "${differing%%.*}" -gt 50 ] 2>/dev/null || fail "the window did not repaint the key ($differing pixels differ)"
-echo "held and let go, $differing pixels of the window differ"
-passed=$((passed + 1))
-echo "$passed passed, 0 failed"
+passes "held and let go, $differing pixels of the window differ"
+checks_done

@@ -30,7 +30,7 @@ wait_panel() {  # shown | hidden
 }
 # The song plays from the working file: its four note-ons come after line $1.
 plays_the_kept_song() {
-  click 116 168   # play
+  click play
   for _ in $(seq 100); do
     [ "$(tail -n +"$(($1 + 1))" "$capture" | grep -cE ' 90 (3C 7F|40 7F|43 7F|48 64)$' || true)" -ge 4 ] && return 0
     sleep 0.05
@@ -40,10 +40,10 @@ plays_the_kept_song() {
 
 [ "$(panel_pixel)" != "#E0E0E0" ] || fail "the probe pixel is grey without the panel"
 for way in Escape Cancel; do
-  click 68 169    # record
+  click record
   wait_panel shown
   xdotool type --delay 20 "oops"
-  if [ "$way" = Escape ]; then xdotool key Escape; else click 452 212; fi
+  if [ "$way" = Escape ]; then xdotool key Escape; else click name-cancel; fi
   wait_panel hidden
   cmp -s "$song" "$work/kept.kzl" || fail "$way: the working song changed"
   before=$(wc -l < "$capture")
@@ -60,13 +60,14 @@ for way in Escape Cancel; do
 done
 
 # Return in the song-name box is OK: the recording starts, the song is replaced.
-click 68 169
+click record
 wait_panel shown
 xdotool key Return
 wait_panel hidden
 for _ in $(seq 100); do cmp -s "$song" "$work/kept.kzl" || break; sleep 0.05; done
 ! cmp -s "$song" "$work/kept.kzl" || fail "Return did not start the recording"
-click 68 169    # stop
+click record    # stop
 [ "$(stat -c %s "$song")" -eq 264 ] || fail "the recording is not the settings block and its end"
 echo "Return: the recording started"
-echo "1 passed, 0 failed"
+passes "a cancelled song-name prompt keeps the song; Return starts the recording"
+checks_done

@@ -20,32 +20,31 @@ wait_windows() {  # more: a menu is up; same: it is gone
   done
   fail "expected $1 windows than $shown, saw $n"
 }
-passed=0
 
-xdotool mousemove --sync $((X + 100)) $((Y + 60)) click 3   # the left loudspeaker
+click left-loudspeaker 3
 wait_windows more
 xdotool key Escape
 wait_windows same
-passed=$((passed + 1))
+passes "a right click on the left loudspeaker opens the menu, Escape closes it"
 
-xdotool mousemove --sync $((X + 300)) $((Y + 300)) click 3  # the lower keyboard
+click lower-keyboard 3
 sleep 0.5
 [ "$(windows)" -eq "$shown" ] || fail "a right click on a keyboard opened a menu"
-passed=$((passed + 1))
+passes "a right click on a keyboard opens no menu"
 
 xdotool windowfocus --sync "$window"
 xdotool key Menu
 wait_windows more
 xdotool key Escape
 wait_windows same
-passed=$((passed + 1))
+passes "the Menu key opens the menu"
 
 xdotool key F10
 wait_windows more
 xdotool key Down; xdotool key Return   # the first entry: Sound settings…
 settings=$(visible_window '^Sound settings$')
 [ -n "$settings" ] || fail "the sound settings did not open"
-passed=$((passed + 1))
+passes "F10 opens the menu, its first entry the sound settings"
 
 if [ -n "${TASTIVA_SCREENSHOT:-}" ]; then sleep 1.5; import -window "$settings" "$TASTIVA_SCREENSHOT"; fi
-echo "$passed passed, 0 failed"
+checks_done
