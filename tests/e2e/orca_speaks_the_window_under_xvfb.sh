@@ -149,7 +149,7 @@ said_until "C3 D3 E3"
 ! grep -qxE "[CDE]3\." <<<"$heard" || fail "the chord was spoken note by note: $heard"
 mark_now
 # A white key of the lower keyboard, under the mouse: its first key, C2.
-click 60 300
+click lower-first-key
 says "C2."
 mark_now
 xdotool key --delay 40 z x c v b n m z x c v b n m

@@ -13,4 +13,5 @@ declare -A place=(
   [name-cancel]="452 212"    # Cancel in the song-name panel
   [left-loudspeaker]="100 60"
   [lower-keyboard]="300 300"
+  [lower-first-key]="60 300"  # the lower keyboard's first white key
 )
