@@ -66,15 +66,15 @@ loud_enough() { python3 -c "import sys; sys.exit(0 if float('$1') > 0.005 else 1
 
 sleep 1
 first=$(loudness)
-echo "struck key through PulseAudio: RMS $first"
-loud_enough "$first" || { echo "FAIL: the key was not heard"; exit 1; }
+loud_enough "$first" || { echo "FAIL: the key was not heard (RMS $first)"; exit 1; }
+passes "struck key through PulseAudio: RMS $first"
 
 # The mixers show the stream as Tastiva's, with its icon, as music.
 inputs=$(LC_ALL=C pactl list sink-inputs)
 for property in 'application.name = "Tastiva"' 'application.icon_name = "tastiva"' 'media.role = "music"'; do
   grep -qF "$property" <<<"$inputs" || { echo "FAIL: the stream lacks $property"; echo "$inputs"; exit 1; }
 done
-echo "the stream in the mixers: Tastiva, its icon, music"
+passes "the stream in the mixers: Tastiva, its icon, music"
 
 kill -9 "$server"; wait "$server" 2>/dev/null || true
 sleep 1
@@ -88,10 +88,10 @@ done
 echo "the synthesizer played into the server again $back ms after it came back (within 3 s)"
 sleep 1
 again=$(loudness)
-echo "struck key once it was back: RMS $again"
 loud_enough "$again" || {
-  echo "FAIL: the sound did not come back"; tail -5 "$work/out.txt"; pactl list short sink-inputs
+  echo "FAIL: the sound did not come back (RMS $again)"; tail -5 "$work/out.txt"; pactl list short sink-inputs
   exit 1
 }
 kill -0 "$pid" || { echo "FAIL: the program did not survive"; exit 1; }
-echo "3 passed, 0 failed"
+passes "struck key once it was back: RMS $again"
+checks_done
