@@ -894,6 +894,25 @@
     </message>
 </context>
 <context>
+    <name>MidiFilePart</name>
+    <message>
+        <source>Track %1</source>
+        <translation>音轨 %1</translation>
+    </message>
+    <message>
+        <source>%1, channel %2</source>
+        <translation>%1，通道 %2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Lower: %1 · Upper: %2</source>
+        <translation>下键盘：%1 · 上键盘：%2</translation>
+    </message>
+</context>
+<context>
     <name>MidiFileText</name>
     <message>
         <source>The MIDI file %1 cannot be read (%2).</source>
@@ -1039,6 +1058,10 @@
     <message>
         <source>Open a song</source>
         <translation>打开音乐文件</translation>
+    </message>
+    <message>
+        <source>Songs and MIDI files (*.kzl *.mid *.midi)</source>
+        <translation>音乐和 MIDI 文件 (*.kzl *.mid *.midi)</translation>
     </message>
 </context>
 <context>
