@@ -164,7 +164,7 @@ TEST_F(MidiFilePlayback, LightsTheShownPartsNotesOnTheirKeyboards) {
 TEST_F(MidiFilePlayback, PlayStopAndLockActAsForSongs) {
   rig.songFiles().open(path("type1_hands.mid"));
   EXPECT_EQ(rig.instrument().recording().songNames().songName, "Minuet");
-  EXPECT_EQ(rig.instrument().recording().songNames().performer, QStringLiteral("Lower: Piano LH · Upper: Piano RH"));
+  EXPECT_EQ(rig.instrument().recording().songNames().performer, QStringLiteral("Piano LH · Piano RH"));
   run(300);
   rig.instrument().clickButton(Button::Stop);
   EXPECT_FALSE(rig.instrument().midiFile().playing());

@@ -908,8 +908,8 @@
         <translation>无</translation>
     </message>
     <message>
-        <source>Lower: %1 · Upper: %2</source>
-        <translation>下键盘：%1 · 上键盘：%2</translation>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
     </message>
 </context>
 <context>

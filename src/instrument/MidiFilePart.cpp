@@ -45,7 +45,8 @@ QString MidiFilePart::shownPartNames() const {
   auto nameOf = [this](int index) {
     return index >= 0 ? partName(parts_[std::size_t(index)]) : tr("none");
   };
-  return tr("Lower: %1 · Upper: %2").arg(nameOf(shown_.lower), nameOf(shown_.upper));
+  // Short: the display line holds some 20 letters beside the clock.
+  return tr("%1 · %2").arg(nameOf(shown_.lower), nameOf(shown_.upper));
 }
 
 void MidiFilePart::play(bool keepPanel) {

@@ -57,7 +57,7 @@ class MidiFilePart {
   // The name a part is shown by: its track's name, else its track's number
   // (and its channel's, where the track holds several).
   static QString partName(const midifile::Part& part);
-  // The shown parts' names, lower keyboard first, as the display shows them.
+  // The shown parts' names, the lower keyboard's first, as the display shows them.
   QString shownPartNames() const;
 
   // From its start. Unless `keepPanel` (the lock), each keyboard's octave
