@@ -134,7 +134,7 @@ TEST_F(SaveOpenTest, OpenShowsTheSongsNamesAndPlaysItFromRecordTen) {
   EXPECT_EQ(w.recording().songNames().songName, QStringLiteral("月光"));
   EXPECT_EQ(w.recording().songNames().performer, QStringLiteral("我"));
   EXPECT_EQ(rig.dialogs.folder, rig.dataFolder() + "Music");
-  EXPECT_EQ(rig.dialogs.filter, kFilter);
+  EXPECT_EQ(rig.dialogs.filter, QStringLiteral("音乐和 MIDI 文件 (*.kzl *.mid *.midi)"));  // MIDI files open too
   EXPECT_TRUE(w.playback().player().playing());
   EXPECT_FALSE(w.buttonState(Button::Record).enabled);
   EXPECT_EQ(tick(), (std::vector<std::string>{"90 3C 7F"}));

@@ -15,21 +15,14 @@ namespace {
 
 using namespace midifile;
 
-class MidiFileParts : public ::testing::Test {
+class MidiFileParts : public testsupport::MidiFilesSuite {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = new QTemporaryDir;
-    ASSERT_EQ(testsupport::writeMidiFiles(folder_->path()), "");
-  }
-  static void TearDownTestSuite() { delete folder_; }
   static std::vector<Part> partsOfFile(const char* name) {
     const MidiFileReading reading = readMidiFile(folder_->filePath(name));
     EXPECT_TRUE(reading.file) << name;
     return reading.file ? partsOf(*reading.file) : std::vector<Part>{};
   }
-  static QTemporaryDir* folder_;
 };
-QTemporaryDir* MidiFileParts::folder_ = nullptr;
 
 TEST_F(MidiFileParts, ATrackOrEachChannelOfATrackIsAPart) {
   const std::vector<Part> hands = partsOfFile("type1_hands.mid");

@@ -39,17 +39,7 @@ QByteArray bytes(std::initializer_list<int> values) {
 const QByteArray kEnd = bytes({0x00, 0xFF, 0x2F, 0x00});
 const QByteArray kOneNote = bytes({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0}) + kEnd;
 
-class MidiFileReader : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = new QTemporaryDir;
-    ASSERT_EQ(testsupport::writeMidiFiles(folder_->path()), "");
-  }
-  static void TearDownTestSuite() { delete folder_; }
-  static QString path(const QString& name) { return folder_->filePath(name); }
-  static QTemporaryDir* folder_;
-};
-QTemporaryDir* MidiFileReader::folder_ = nullptr;
+using MidiFileReader = testsupport::MidiFilesSuite;
 
 TEST_F(MidiFileReader, ReadsWhatMidoReads) {
   for (const char* name : {"type0_two_channels.mid", "type1_hands.mid", "type1_hands.mid.gz", "chinese_hands.mid",

@@ -167,7 +167,7 @@ TEST_F(WindowLanguage, TheAboutBoxAndTheDialogsSpeakTheLanguage) {
   EXPECT_TRUE(window::aboutText(facts).contains("Soundfont: none")) << window::aboutText(facts).toStdString();
   rig.instrument().clickButton(Button::Open);
   EXPECT_EQ(rig.dialogs.title, "Open a song");
-  EXPECT_EQ(rig.dialogs.filter, "Tastiva songs (*.kzl)");
+  EXPECT_EQ(rig.dialogs.filter, "Songs and MIDI files (*.kzl *.mid *.midi)");
 }
 
 // The key-name strip: numbered notation in Chinese, letter names in English,

@@ -198,10 +198,6 @@
         <translation>用内置合成器把 SONG 渲染成 WAV 文件 OUT（16 位立体声）。</translation>
     </message>
     <message>
-        <source>A song file (.kzl) made by Tastiva.</source>
-        <translation>Tastiva 录制的音乐文件（.kzl）。</translation>
-    </message>
-    <message>
         <source>%1; see tastiva --help.</source>
         <translation>%1；请参阅 tastiva --help。</translation>
     </message>
@@ -262,10 +258,18 @@
         <translation>无法写入 MIDI 记录文件 %1（TASTIVA_MIDI_CAPTURE）：%2。</translation>
     </message>
     <message>
+        <source>Write the two parts of the MIDI file IN that the keyboards show (the hands) as the song OUT, and say what was left out.</source>
+        <translation>把 MIDI 文件 IN 中键盘显示的两个声部（两只手）写成乐曲 OUT，并说明省去了什么。</translation>
+    </message>
+    <message>
+        <source>--import-midi needs two files, the MIDI file and the song to write: tastiva --import-midi IN.mid OUT.kzl.</source>
+        <translation>--import-midi 需要两个文件，即 MIDI 文件和要写入的乐曲：tastiva --import-midi IN.mid OUT.kzl。</translation>
+    </message>
+    <message>
         <source>Tastiva, an electronic instrument with two keyboards.
 
   tastiva                              play the instrument
-  tastiva SONG                         start with SONG opened and playing
+  tastiva SONG                         start with SONG (or a MIDI file) opened and playing
   tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
   tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
   tastiva --render SONG OUT.flac       render SONG to WAV, FLAC or Ogg Vorbis (.wav, .flac, .ogg)
@@ -273,19 +277,15 @@
         <translation>Tastiva，一件有两个键盘的电子乐器。
 
   tastiva                              弹奏乐器
-  tastiva SONG                         启动时打开并播放 SONG
+  tastiva SONG                         启动时打开并播放 SONG（或 MIDI 文件）
   tastiva --export-midi SONG OUT.mid   把 SONG 写成标准 MIDI 文件
   tastiva --render-wav SONG OUT.wav    把 SONG 渲染成 WAV 声音文件
   tastiva --render SONG OUT.flac       把 SONG 渲染成 WAV、FLAC 或 Ogg Vorbis（.wav、.flac、.ogg）
   tastiva --import-midi IN.mid OUT.kzl 把 MIDI 文件的两只手写成乐曲</translation>
     </message>
     <message>
-        <source>Write the two parts of the MIDI file IN that the keyboards show (the hands) as the song OUT, and say what was left out.</source>
-        <translation>把 MIDI 文件 IN 中键盘显示的两个声部（两只手）写成乐曲 OUT，并说明省去了什么。</translation>
-    </message>
-    <message>
-        <source>--import-midi needs two files, the MIDI file and the song to write: tastiva --import-midi IN.mid OUT.kzl.</source>
-        <translation>--import-midi 需要两个文件，即 MIDI 文件和要写入的乐曲：tastiva --import-midi IN.mid OUT.kzl。</translation>
+        <source>A song file (.kzl) made by Tastiva, or a MIDI file (.mid, .midi) to play.</source>
+        <translation>Tastiva 录制的音乐文件（.kzl），或要播放的 MIDI 文件（.mid、.midi）。</translation>
     </message>
 </context>
 <context>
@@ -1409,6 +1409,25 @@
     </message>
 </context>
 <context>
+    <name>MidiFilePart</name>
+    <message>
+        <source>Track %1</source>
+        <translation>音轨 %1</translation>
+    </message>
+    <message>
+        <source>%1, channel %2</source>
+        <translation>%1，通道 %2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+</context>
+<context>
     <name>MidiFileText</name>
     <message>
         <source>The MIDI file %1 cannot be read (%2).</source>
@@ -1554,6 +1573,10 @@
     <message>
         <source>Open a song</source>
         <translation>打开音乐文件</translation>
+    </message>
+    <message>
+        <source>Songs and MIDI files (*.kzl *.mid *.midi)</source>
+        <translation>音乐和 MIDI 文件 (*.kzl *.mid *.midi)</translation>
     </message>
 </context>
 <context>

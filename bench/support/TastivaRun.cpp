@@ -59,7 +59,7 @@ void TastivaRun::start(std::chrono::milliseconds timeout) {
       {"TASTIVA_MIDI_CAPTURE", capture_ ? std::optional<std::string>(capturePath_) : std::nullopt},
   };
   x_.watchMaps();
-  process_ = std::make_unique<ChildProgram>(program_, std::vector<std::string>{}, env, outputPath());
+  process_ = std::make_unique<ChildProgram>(program_, arguments_, env, outputPath());
   std::int64_t mappedAt = 0;
   window_ = x_.waitForMappedWindow(process_->pid(), timeout, &mappedAt);
   if (!window_.id)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ChildProgram.h"
 #include "instrument/Controls.h"
@@ -41,6 +42,8 @@ class TastivaRun {
   // Starts the program and waits for its window and for start-up's MIDI
   // messages; throws std::runtime_error when it does not come up.
   void start(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // What the program's command line holds after its name (a file to open), for start().
+  void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
   // Spawn to the window being mapped.
   double startupMilliseconds() const { return startupMs_; }
   // Capture lines written by the time start-up was over.
@@ -58,6 +61,7 @@ class TastivaRun {
  private:
   XSession& x_;
   std::string program_;
+  std::vector<std::string> arguments_;
   bool capture_;
   TemporaryFolder home_;
   std::string dataFolder_;

@@ -15,7 +15,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   parser.setApplicationDescription(
       CommandLine::tr("Tastiva, an electronic instrument with two keyboards.\n\n"
                       "  tastiva                              play the instrument\n"
-                      "  tastiva SONG                         start with SONG opened and playing\n"
+                      "  tastiva SONG                         start with SONG (or a MIDI file) opened and playing\n"
                       "  tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File\n"
                       "  tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file\n"
                       "  tastiva --render SONG OUT.flac       render SONG to WAV, FLAC or Ogg Vorbis (.wav, "
@@ -53,7 +53,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   parser.addOption(importMidi);
   parser.addOption(gain);
   parser.addOption(noNormalize);
-  parser.addPositionalArgument("SONG", CommandLine::tr("A song file (.kzl) made by Tastiva."), "[SONG]");
+  parser.addPositionalArgument("SONG", CommandLine::tr("A song file (.kzl) made by Tastiva, or a MIDI file (.mid, .midi) to play."), "[SONG]");
   parser.addPositionalArgument("OUT", CommandLine::tr("The file to write (with --export-midi, --render-wav or --render)."),
                                "[OUT]");
 

@@ -70,6 +70,7 @@ void Instrument::makeParts() {
       observer_, [this] { return Switches{playback_->locked(), panel_->state().autoMute}; });
   panel_ = std::make_unique<PanelPart>(keyboards(), observer_, *modes_);
   playback_ = std::make_unique<PlaybackPart>(*services_.timers, keyboards(), *panel_, *modes_, library_);
+  midiFile_ = std::make_unique<MidiFilePart>(*services_.timers, *services_.output, keyboards(), *panel_, *modes_);
   randomPlayer_ = std::make_unique<RandomPlayer>(
       *services_.timers, services_.random, services_.timeOfDay,
       [this](std::int16_t key, std::int16_t holdTicks) { active_->playKey(key, holdTicks); });
@@ -97,8 +98,17 @@ void Instrument::outputReopened() {
 void Instrument::clickButton(Button button) {
   switch (button) {
     case Button::Close: observer_->closeRequested(); break;
-    case Button::Record: recording_->toggle(); break;
-    case Button::Play: playback_->playSong(); break;
+    case Button::Record:
+      recording_->toggle();
+      // What is recorded becomes the song the play button plays.
+      if (modes_->mode() != Mode::Idle && !midiFile_->playing()) midiFile_->close();
+      break;
+    case Button::Play:
+      if (midiFile_->isOpen())
+        midiFile_->play(playback_->locked());
+      else
+        playback_->playSong();
+      break;
     case Button::Save: observer_->songPathWanted(SongFileAction::Save); break;
     case Button::Open: observer_->songPathWanted(SongFileAction::Open); break;
     case Button::KeyNames: panel_->toggleKeyNames(); break;
@@ -112,13 +122,15 @@ void Instrument::clickButton(Button button) {
   }
 }
 
-bool Instrument::playbackRunning() const { return playback_->playing(); }
+bool Instrument::playbackRunning() const { return playback_->playing() || midiFile_->playing(); }
 
 void Instrument::stop() {
   if (recording_->isOn())
     recording_->stop();
-  else
+  else {
     playback_->stop();
+    midiFile_->stop();
+  }
 }
 
 void Instrument::clockTick() {

@@ -16,6 +16,7 @@
 #include "instrument/Controls.h"
 #include "instrument/Keyboards.h"
 #include "instrument/IncomingMidi.h"
+#include "instrument/MidiFilePart.h"
 #include "instrument/Mode.h"
 #include "instrument/ModeKeeper.h"
 #include "instrument/PanelPart.h"
@@ -96,6 +97,9 @@ class Instrument {
   PanelPart& panel() { return *panel_; }
   RecordingPart& recording() { return *recording_; }
   PlaybackPart& playback() { return *playback_; }
+  // The MIDI file opened last, until a song is opened or recorded; while
+  // one is open the play button plays it.
+  MidiFilePart& midiFile() { return *midiFile_; }
   const RandomPlayer& randomPlayer() const { return *randomPlayer_; }
   const SongLibrary& library() const { return library_; }
 
@@ -105,7 +109,11 @@ class Instrument {
   // playback holds the working file.
   SongFileError saveSong(const QString& path);
   // The song is copied over the working file, its names shown, and it plays.
+  // A MIDI file (.mid, .midi, .mid.gz) is read instead and plays, its
+  // title and shown parts as the song's names; one that cannot be read is
+  // told in a sentence and changes nothing.
   SongFileError openSong(const QString& path);
+  static bool isMidiFileName(const QString& path);
 
   // ---- A MIDI keyboard playing it ----
   // Notes strike the key whose note number they are (on the active keyboard,
@@ -145,6 +153,7 @@ class Instrument {
   // The output channels that pedals and modulation go to now.
   std::bitset<16> pedalChannels() const;
   void clockTick();
+  SongFileError openMidiFile(const QString& path);
 
   InstrumentServices services_;
   InstrumentObserver* observer_ = nullptr;  // never null once constructed; the parts read it
@@ -157,6 +166,7 @@ class Instrument {
   std::unique_ptr<ModeKeeper> modes_;
   std::unique_ptr<PanelPart> panel_;
   std::unique_ptr<PlaybackPart> playback_;
+  std::unique_ptr<MidiFilePart> midiFile_;
   std::unique_ptr<RandomPlayer> randomPlayer_;
   std::unique_ptr<RecordingPart> recording_;
   int clockSecond_ = -1;  // the second of the day the clock shows

@@ -6,12 +6,9 @@
 // Playing; its notes strike the active keyboard as a key press does, and its
 // setting records go to the panel.
 //
-// A second kind of playback (a MIDI file) is a part beside this one, of the
-// same shape: made from the same timers, Keyboards and ModeKeeper, it has a
-// player and a timer of its own, strikes the active keyboard with
-// PianoKeyboard::playKey, holds the instrument through a PlaybackHold of its
-// own as this part does, and answers playing() and stop(). The instrument
-// then asks both parts in playbackRunning() (which the recording and the
+// A second kind of playback, a MIDI file, is MidiFilePart beside this one,
+// of the same shape: a timer of its own and a PlaybackHold of its own; the
+// instrument asks both in playbackRunning() (which the recording and the
 // buttons' lock see) and sends the stop button to both.
 #include <QString>
 #include <memory>

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the working file under a path, and opening a saved song: copied
-// over the working file, its names shown, and played.
+// over the working file, its names shown, and played; or a MIDI file read and played.
 
 #include "instrument/Instrument.h"
+#include "midifile/MidiFileError.h"
 #include "song/SongHeader.h"
 
 namespace instrument {
@@ -12,15 +13,33 @@ SongFileError Instrument::saveSong(const QString& path) {
   return library_.saveWorkingFileAs(path);
 }
 
+bool Instrument::isMidiFileName(const QString& path) {
+  for (const char* extension : {".mid", ".midi", ".mid.gz", ".midi.gz"})
+    if (path.endsWith(QLatin1String(extension), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
 SongFileError Instrument::openSong(const QString& path) {
   if (playbackRunning()) return SongFileError::PlaybackRunning;
+  if (isMidiFileName(path)) return openMidiFile(path);
   if (const SongFileError error = library_.copyOverWorkingFile(path); error != SongFileError::None) return error;
   const song::SongHeader header = song::readHeader(library_.workingFile());
   SongNames names = recording_->songNames();
   if (header.songName) names.songName = *header.songName;
   if (header.performer) names.performer = *header.performer;
   recording_->setSongNames(names);
+  midiFile_->close();
   if (header.songName && header.performer) playback_->playSong();
+  return SongFileError::None;
+}
+
+SongFileError Instrument::openMidiFile(const QString& path) {
+  if (const std::optional<midifile::MidiFileError> problem = midiFile_->open(path)) {
+    if (services_.tell) services_.tell(midifile::midiFileProblemSentence(*problem, path));
+    return SongFileError::CannotRead;
+  }
+  recording_->setSongNames({midiFile_->title(), midiFile_->shownPartNames()});
+  midiFile_->play(playback_->locked());
   return SongFileError::None;
 }
 

@@ -209,6 +209,10 @@ void PianoKeyboard::releaseKey(std::int16_t key) {
   if (validKey(key)) drawKey(key, false);
 }
 
+void PianoKeyboard::showKey(std::int16_t key, bool pressed) {
+  if (validKey(key)) drawKey(key, pressed);
+}
+
 std::optional<PianoKeyboard::SoundedNote> PianoKeyboard::pressKey(std::int16_t& key) { return pressKey(key, Strike{}); }
 
 std::optional<PianoKeyboard::SoundedNote> PianoKeyboard::pressKey(std::int16_t& key, const Strike& strike) {
@@ -307,7 +311,7 @@ void PianoKeyboard::noteReleaseTick() {
     if (count > 0) {
       --count;
       counting = true;
-    } else if (!isHeld(channel_, noteNumber(k))) {
+    } else if (idleKeysSilence_ && !isHeld(channel_, noteNumber(k))) {
       output_.noteOffIfSounding(channel_, static_cast<std::int16_t>(noteNumber(k)));
     }
   }

@@ -155,6 +155,13 @@ class PianoKeyboard {
   // The one road of every release: draws the key released; the note sounds
   // on until its release countdown, auto-mute or allNotesOff ends it.
   void releaseKey(std::int16_t key);
+  // A key drawn pressed or released and nothing sounded: a note that
+  // something else sends (a MIDI file's) shown where it lies on the keys.
+  void showKey(std::int16_t key, bool pressed);
+  // An idle key silences what sounds on its note number (a note left over
+  // from before a change of transpose or base note); off while a MIDI file
+  // plays its own notes on the keyboards' channels, which only it ends.
+  void setIdleKeysSilence(bool on) { idleKeysSilence_ = on; }
 
   // Mouse playing, from the view's pointer events.
   void dragOver(std::int16_t key, DragState state);
@@ -212,6 +219,7 @@ class PianoKeyboard {
   KeyStruckHandler keyStruck_;
 
   bool enabled_ = true;
+  bool idleKeysSilence_ = true;
   bool autoMute_ = false;
   bool showKeyNames_ = true;
   bool keyNamesVisible_ = true;

@@ -9,9 +9,11 @@ namespace window {
 
 namespace {
 
-// The song file type of the dialogs: a description and the pattern *.kzl
+// The song file type of the save dialog: a description and the pattern *.kzl
 // (in Chinese the description "  *.kzl(KZ音乐文件 )").
 QString songFilter() { return SongFilePrompts::tr("Tastiva songs (*.kzl)"); }
+// The open dialog offers MIDI files too.
+QString openFilter() { return SongFilePrompts::tr("Songs and MIDI files (*.kzl *.mid *.midi)"); }
 
 }  // namespace
 
@@ -41,7 +43,7 @@ void SongFilePrompts::askOpenName() {
   auto chosen = [this](std::optional<QString> path) {
     if (path) open(*path);
   };
-  dialogs_.askOpenName(tr("Open a song"), instrument_.library().musicFolder(), lastChosenPath_, songFilter(), chosen);
+  dialogs_.askOpenName(tr("Open a song"), instrument_.library().musicFolder(), lastChosenPath_, openFilter(), chosen);
 }
 
 void SongFilePrompts::open(const QString& path) {

@@ -26,8 +26,12 @@ if command -v desktop-file-validate >/dev/null; then
   check "the desktop entry validates" desktop-file-validate "$desktop"
 fi
 check "the desktop entry opens a song file with the program" \
-  bash -c "grep -qx 'Exec=tastiva %f' '$desktop' && grep -qx 'MimeType=application/x-tastiva-song;' '$desktop' &&
+  bash -c "grep -qx 'Exec=tastiva %f' '$desktop' && grep -qx 'MimeType=application/x-tastiva-song;audio/midi;audio/x-midi;' '$desktop' &&
            grep -qx 'Icon=tastiva' '$desktop'"
+# Listed for MIDI files ("Open with"), never made their default: no
+# mimeapps.list or defaults.list is installed.
+check "the program takes no file type's default" \
+  bash -c "[ -z \"\$(find '$root' -name mimeapps.list -o -name defaults.list)\" ]"
 for size in 16 32 48 256; do
   icon=$root/share/icons/hicolor/${size}x${size}/apps/tastiva.png
   check "a ${size} px icon" bash -c "[ \"\$(identify -format '%w %h %m' '$icon')\" = '$size $size PNG' ]"

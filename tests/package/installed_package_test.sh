@@ -108,7 +108,7 @@ check "the metadata launches the desktop entry shipped beside it and provides it
   grep -q '<launchable type=\"desktop-id\">$id.desktop</launchable>' '$unpacked/$metainfo' &&
   [ -f '$unpacked/$desktop_entry' ] &&
   grep -q '<mediatype>application/x-tastiva-song</mediatype>' '$unpacked/$metainfo' &&
-  grep -qx 'MimeType=application/x-tastiva-song;' '$unpacked/$desktop_entry' &&
+  grep -qx 'MimeType=application/x-tastiva-song;audio/midi;audio/x-midi;' '$unpacked/$desktop_entry' &&
   grep -q 'type=\"application/x-tastiva-song\"' '$unpacked/usr/share/mime/packages/tastiva-song.xml'"
 check "desktop-file-validate finds nothing to say" says_nothing desktop-file-validate "$unpacked/$desktop_entry"
 # The licence: DEP-5 with the GPL-3+ for the whole tree and its text where

@@ -101,6 +101,20 @@ def no_hand_names():
     return mid
 
 
+def wide_right_hand():
+    """The right hand reaches below and above any 65 keys (A0 and C8 beside the
+    middle octave): those two notes sound but light no key."""
+    mid = MidiFile(type=1, ticks_per_beat=240)
+    right = named('RH', Message('program_change', channel=0, program=0))
+    notes(right, 0, [60, 62, 64, 21, 65, 67, 108, 69, 71, 72], 120, 100)
+    mid.tracks.append(right)
+    left = named('LH', Message('control_change', channel=1, control=64, value=127))
+    notes(left, 1, [36, 43, 48, 43, 36], 240, 200)
+    left.append(Message('control_change', channel=1, control=64, value=0))
+    mid.tracks.append(left)
+    return mid
+
+
 def events_as_mido_reads(path, charset='latin1'):
     mid = MidiFile(path, charset=charset)
     lines, seconds = [], 0.0
@@ -150,6 +164,7 @@ def main():
     hands = write(out, "type1_hands", type1_hands())
     write(out, "chinese_hands", chinese_hands(), charset='utf-8')
     write(out, "no_hand_names", no_hand_names())
+    write(out, "wide_right_hand", wide_right_hand())
     smpte(out)
     # The same file compressed: it must read as the file it holds.
     with open(hands, 'rb') as plain, gzip.open(out / "type1_hands.mid.gz", 'wb') as packed:

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A MIDI file opened and played by the instrument on virtual time: what it
+// sends (every channel message of the file, at its moment, as mido reads
+// it), which keys it lights, what the display shows, what the play, stop
+// and lock buttons do, and a file that cannot be read.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <map>
+#include <set>
+
+#include "midifile/MidiFileError.h"
+#include "midifile/MidiFileReader.h"
+#include "support/InstrumentRig.h"
+#include "support/MidiFiles.h"
+#include "support/SongFileBytes.h"
+
+namespace {
+
+using instrument::Button;
+using instrument::Mode;
+
+struct Sent {
+  std::int64_t ms = 0;
+  std::uint32_t packed = 0;
+};
+
+class MidiFilePlayback : public testsupport::MidiFilesSuite {
+ protected:
+  void SetUp() override {
+    rig.show();
+    rig.takeSent();
+  }
+  std::int64_t now() const { return rig.clock.nowMicroseconds() / 1000; }
+  // Runs the clock 1 ms at a time for `ms`, keeping each message with the moment it went.
+  std::vector<Sent> run(int ms) {
+    std::vector<Sent> sent;
+    auto keep = [&] {
+      for (std::uint32_t packed : rig.midi.sent) sent.push_back({now(), packed});
+      rig.midi.sent.clear();
+    };
+    keep();
+    for (int i = 0; i < ms; ++i) {
+      rig.advance(1);
+      keep();
+    }
+    return sent;
+  }
+
+  InstrumentRig rig;
+};
+
+std::uint32_t packedOf(const testsupport::MidoEvent& e) {
+  return std::uint32_t(e.status) | std::uint32_t(e.data1) << 8 | std::uint32_t(e.data2) << 16;
+}
+
+// Every channel message of the file goes out in mido's order, each within
+// the 1 ms step of the clock after its moment, whatever its channel; then the
+// playback ends, and with it every note, the controllers and the mode.
+TEST_F(MidiFilePlayback, SendsEveryMessageOfTheFileAtItsMoment) {
+  for (const char* name : {"type1_hands.mid", "type0_two_channels.mid", "smpte.mid", "type1_hands.mid.gz",
+                           "wide_right_hand.mid"}) {
+    SCOPED_TRACE(name);
+    const std::vector<testsupport::MidoEvent> expected = testsupport::midoEvents(path(name) + ".events");
+    ASSERT_FALSE(expected.empty());
+    const std::int64_t start = now();
+    rig.songFiles().open(path(name));
+    ASSERT_TRUE(rig.instrument().midiFile().playing());
+    EXPECT_EQ(rig.instrument().mode(), Mode::Playing);
+    EXPECT_FALSE(rig.instrument().lowerKeyboard().isEnabled());
+
+    const std::vector<Sent> sent = run(int(expected.back().microseconds / 1000) + 5);
+    ASSERT_GE(sent.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(sent[i].packed, packedOf(expected[i]));
+      const double late = double(sent[i].ms - start) - double(expected[i].microseconds) / 1000.0;
+      EXPECT_GE(late, 0.0);
+      EXPECT_LT(late, 1.0);
+    }
+    // After the file: no note left sounding, every controller reset, the keyboards' own programs again.
+    EXPECT_FALSE(rig.instrument().midiFile().playing());
+    EXPECT_EQ(rig.instrument().mode(), Mode::Idle);
+    EXPECT_TRUE(rig.instrument().lowerKeyboard().isEnabled());
+    EXPECT_FALSE(rig.output.anySounding());
+    std::vector<std::uint32_t> after;
+    for (std::size_t i = expected.size(); i < sent.size(); ++i) after.push_back(sent[i].packed);
+    std::set<int> channels;
+    for (const auto& e : expected) channels.insert(e.status & 0x0F);
+    for (int channel : channels)
+      EXPECT_NE(std::find(after.begin(), after.end(), std::uint32_t(0xB0 | channel) | 121u << 8), after.end())
+          << "no Reset All Controllers on channel " << channel;
+    EXPECT_NE(std::find(after.begin(), after.end(), 0x0CC1u), after.end()) << "the upper keyboard's piano again";
+  }
+}
+
+// At every moment the keys lit on each keyboard are the notes of its part
+// sounding now that lie on its 65 keys, from the octave chosen for it; the
+// drums and the notes off the keys light nothing.
+TEST_F(MidiFilePlayback, LightsTheShownPartsNotesOnTheirKeyboards) {
+  for (const char* name : {"type1_hands.mid", "wide_right_hand.mid"}) {
+    SCOPED_TRACE(name);
+    const midifile::MidiFileReading reading = midifile::readMidiFile(path(name));
+    ASSERT_TRUE(reading.file);
+    rig.songFiles().open(path(name));
+    const auto& midiFile = rig.instrument().midiFile();
+    ASSERT_TRUE(midiFile.playing());
+    const auto& lowerPart = midiFile.parts().at(std::size_t(midiFile.shown().lower));
+    const auto& upperPart = midiFile.parts().at(std::size_t(midiFile.shown().upper));
+    EXPECT_TRUE(lowerPart.name.contains('L')) << lowerPart.name.toStdString();
+    EXPECT_TRUE(upperPart.name.contains('R')) << upperPart.name.toStdString();
+    EXPECT_EQ(rig.instrument().lowerKeyboard().baseNote(), midiFile.shown().lowerBaseNote);
+    EXPECT_EQ(rig.instrument().upperKeyboard().baseNote(), midiFile.shown().upperBaseNote);
+
+    // The notes of each part sounding, from the messages the output got.
+    std::map<int, std::multiset<int>> sounding;  // channel -> notes
+    int checks = 0, litSeen = 0, offTheKeys = 0;
+    auto compare = [&] {
+      for (std::uint32_t packed : rig.midi.sent) {
+        const int status = packed & 0xFF, note = (packed >> 8) & 0x7F, velocity = (packed >> 16) & 0x7F;
+        if ((status & 0xF0) == 0x90 && velocity > 0) sounding[status & 0x0F].insert(note);
+        if ((status & 0xF0) == 0x80 || ((status & 0xF0) == 0x90 && velocity == 0)) {
+          auto& notes = sounding[status & 0x0F];
+          if (auto at = notes.find(note); at != notes.end()) notes.erase(at);
+        }
+      }
+      rig.midi.sent.clear();
+      for (const auto* part : {&lowerPart, &upperPart}) {
+        auto& keyboard = part == &lowerPart ? rig.instrument().lowerKeyboard() : rig.instrument().upperKeyboard();
+        std::set<int> wanted, lit;
+        for (int note : sounding[part->channel]) {
+          const int key = note - keyboard.baseNote() - keyboard.transpose();
+          if (key >= 0 && key < 65)
+            wanted.insert(key);
+          else
+            ++offTheKeys;
+        }
+        for (int key = 0; key < 65; ++key)
+          if (keyboard.isKeyDown(key)) lit.insert(key);
+        EXPECT_EQ(lit, wanted) << "at " << now() << " ms on the " << keyboard.name().toStdString() << " keyboard";
+        litSeen += int(lit.size());
+        ++checks;
+      }
+    };
+    compare();
+    for (int ms = 0; ms < reading.file->lengthMicroseconds / 1000 + 5; ++ms) {
+      rig.advance(1);
+      compare();
+    }
+    EXPECT_GT(litSeen, 0);
+    if (QString(name) == "wide_right_hand.mid") {
+      EXPECT_GT(offTheKeys, 0) << "A0 and C8 sounded on no key";
+    }
+    for (int key = 0; key < 65; ++key) {
+      EXPECT_FALSE(rig.instrument().lowerKeyboard().isKeyDown(key));
+      EXPECT_FALSE(rig.instrument().upperKeyboard().isKeyDown(key));
+    }
+  }
+}
+
+// The display shows the file's title and its shown parts; play starts it
+// again from its start, stop ends it at once, and the lock keeps each
+// keyboard's octave as the player left it.
+TEST_F(MidiFilePlayback, PlayStopAndLockActAsForSongs) {
+  rig.songFiles().open(path("type1_hands.mid"));
+  EXPECT_EQ(rig.instrument().recording().songNames().songName, "Minuet");
+  EXPECT_EQ(rig.instrument().recording().songNames().performer, QStringLiteral("Piano LH · Piano RH"));
+  run(300);
+  rig.instrument().clickButton(Button::Stop);
+  EXPECT_FALSE(rig.instrument().midiFile().playing());
+  EXPECT_EQ(rig.instrument().mode(), Mode::Idle);
+  EXPECT_FALSE(rig.output.anySounding());
+  for (int key = 0; key < 65; ++key) EXPECT_FALSE(rig.instrument().upperKeyboard().isKeyDown(key));
+
+  rig.takeSent();
+  rig.instrument().clickButton(Button::Play);
+  ASSERT_TRUE(rig.instrument().midiFile().playing());
+  const std::vector<std::string> first = rig.takeSent();
+  EXPECT_EQ(std::vector<std::string>(first.begin(), first.begin() + 3),
+            (std::vector<std::string>{"C0 00 00", "90 4A 50", "C1 00 00"}))
+      << "from the file's start again";
+  rig.instrument().clickButton(Button::Stop);
+
+  rig.instrument().lowerKeyboard().setBaseNote(12);
+  rig.instrument().clickButton(Button::Lock);
+  rig.instrument().clickButton(Button::Play);
+  EXPECT_EQ(rig.instrument().lowerKeyboard().baseNote(), 12);
+  rig.instrument().clickButton(Button::Stop);
+  rig.instrument().clickButton(Button::Lock);
+  rig.instrument().clickButton(Button::Play);
+  EXPECT_EQ(rig.instrument().lowerKeyboard().baseNote(), rig.instrument().midiFile().shown().lowerBaseNote);
+  rig.instrument().clickButton(Button::Stop);
+
+  // A song opened after it is what the play button plays then.
+  const QString song = folder_->filePath("song.kzl");
+  ASSERT_TRUE(writeFileBytes(song, songBytes("Song", "Me", {{"24", "10"}})));
+  rig.songFiles().open(song);
+  EXPECT_FALSE(rig.instrument().midiFile().isOpen());
+  EXPECT_TRUE(rig.instrument().playback().playing());
+}
+
+// A file that is no MIDI file the program plays: its problem in one
+// sentence, and the song before it kept, names, working file and all.
+TEST_F(MidiFilePlayback, AFileThatCannotBeReadIsToldAndChangesNothing) {
+  const QByteArray working = songBytes("Old song", "Someone", {{"24", "10"}});
+  ASSERT_TRUE(writeFileBytes(rig.instrument().library().workingFile(), working));
+  const instrument::SongNames names = rig.instrument().recording().songNames();
+  QByteArray formatTwo = fileBytes(path("type1_hands.mid"));
+  formatTwo[9] = 2;
+  QByteArray truncated = fileBytes(path("type1_hands.mid"));
+  truncated.chop(20);
+  for (const auto& [name, bytes] : {std::pair{"format2.mid", formatTwo}, std::pair{"text.mid", QByteArray("hello\n")},
+                                    std::pair{"truncated.midi", truncated}}) {
+    SCOPED_TRACE(name);
+    const QString bad = folder_->filePath(name);
+    ASSERT_TRUE(writeFileBytes(bad, bytes));
+    rig.told.clear();
+    rig.songFiles().open(bad);
+    ASSERT_EQ(rig.told.size(), 1u);
+    EXPECT_EQ(rig.told[0], midifile::midiFileProblemSentence(midifile::readMidiFile(bad).error, bad));
+    EXPECT_FALSE(rig.instrument().midiFile().isOpen());
+    EXPECT_EQ(rig.instrument().mode(), Mode::Idle);
+    EXPECT_EQ(rig.instrument().recording().songNames().songName, names.songName);
+    EXPECT_EQ(rig.instrument().recording().songNames().performer, names.performer);
+    EXPECT_EQ(fileBytes(rig.instrument().library().workingFile()), working);
+    EXPECT_TRUE(rig.takeSent().empty());
+  }
+  // A MIDI file open before a bad one stays open.
+  rig.songFiles().open(path("chinese_hands.mid"));
+  rig.instrument().clickButton(Button::Stop);
+  rig.songFiles().open(folder_->filePath("text.mid"));
+  EXPECT_EQ(rig.instrument().midiFile().title(), QStringLiteral("小步舞曲"));
+  EXPECT_EQ(rig.instrument().recording().songNames().songName, QStringLiteral("小步舞曲"));
+}
+
+}  // namespace
