@@ -13,12 +13,15 @@
 #include "midifile/MidiFileReader.h"
 #include "support/InstrumentRig.h"
 #include "support/MidiFiles.h"
-#include "support/SongFileBytes.h"
+#include "support/SongBytes.h"
 
 namespace {
 
 using instrument::Button;
 using instrument::Mode;
+using testsupport::fileContents;
+using testsupport::songBytes;
+using testsupport::writeFile;
 
 struct Sent {
   std::int64_t ms = 0;
@@ -193,7 +196,7 @@ TEST_F(MidiFilePlayback, PlayStopAndLockActAsForSongs) {
 
   // A song opened after it is what the play button plays then.
   const QString song = folder_->filePath("song.kzl");
-  ASSERT_TRUE(writeFileBytes(song, songBytes("Song", "Me", {{"24", "10"}})));
+  ASSERT_TRUE(writeFile(song, songBytes("Song", "Me", {{"24", "10"}})));
   rig.songFiles().open(song);
   EXPECT_FALSE(rig.instrument().midiFile().isOpen());
   EXPECT_TRUE(rig.instrument().playback().playing());
@@ -203,17 +206,17 @@ TEST_F(MidiFilePlayback, PlayStopAndLockActAsForSongs) {
 // sentence, and the song before it kept, names, working file and all.
 TEST_F(MidiFilePlayback, AFileThatCannotBeReadIsToldAndChangesNothing) {
   const QByteArray working = songBytes("Old song", "Someone", {{"24", "10"}});
-  ASSERT_TRUE(writeFileBytes(rig.instrument().library().workingFile(), working));
+  ASSERT_TRUE(writeFile(rig.instrument().library().workingFile(), working));
   const instrument::SongNames names = rig.instrument().recording().songNames();
-  QByteArray formatTwo = fileBytes(path("type1_hands.mid"));
+  QByteArray formatTwo = fileContents(path("type1_hands.mid"));
   formatTwo[9] = 2;
-  QByteArray truncated = fileBytes(path("type1_hands.mid"));
+  QByteArray truncated = fileContents(path("type1_hands.mid"));
   truncated.chop(20);
   for (const auto& [name, bytes] : {std::pair{"format2.mid", formatTwo}, std::pair{"text.mid", QByteArray("hello\n")},
                                     std::pair{"truncated.midi", truncated}}) {
     SCOPED_TRACE(name);
     const QString bad = folder_->filePath(name);
-    ASSERT_TRUE(writeFileBytes(bad, bytes));
+    ASSERT_TRUE(writeFile(bad, bytes));
     rig.told.clear();
     rig.songFiles().open(bad);
     ASSERT_EQ(rig.told.size(), 1u);
@@ -222,7 +225,7 @@ TEST_F(MidiFilePlayback, AFileThatCannotBeReadIsToldAndChangesNothing) {
     EXPECT_EQ(rig.instrument().mode(), Mode::Idle);
     EXPECT_EQ(rig.instrument().recording().songNames().songName, names.songName);
     EXPECT_EQ(rig.instrument().recording().songNames().performer, names.performer);
-    EXPECT_EQ(fileBytes(rig.instrument().library().workingFile()), working);
+    EXPECT_EQ(fileContents(rig.instrument().library().workingFile()), working);
     EXPECT_TRUE(rig.takeSent().empty());
   }
   // A MIDI file open before a bad one stays open.
