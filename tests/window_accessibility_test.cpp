@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "window/keyboard/KeyboardAccessibility.h"
 #include "window/keyboard/KeyboardWidget.h"
 #include "support/InstrumentRig.h"
 #include "support/ScopedLanguage.h"
@@ -210,15 +211,65 @@ TEST(WindowAccessibility, TheKeyboardsNameTheNoteStruckLast) {
     EXPECT_EQ(lower->indexOfChild(struck), 0);
     EXPECT_EQ(struck->text(QAccessible::Name), language == Language::English ? "No key struck yet" : "还没有弹键");
 
+    const bool english = language == Language::English;
     m.lowerKeyboard().playKey(24, 1);  // base note 36 + 24: middle C
-    EXPECT_EQ(struck->text(QAccessible::Name), "C4");
+    EXPECT_EQ(struck->text(QAccessible::Name), english ? "C4" : QStringLiteral("中音1"));
     m.upperKeyboard().playKey(0, 1);
     m.panel().selectTranspose(1);  // the upper keyboard is active now
     rig.advance(20);       // its key is up again
     m.upperKeyboard().playKey(0, 1);
-    EXPECT_EQ(upper->child(0)->text(QAccessible::Name), language == Language::English ? "C♯2" : QStringLiteral("升C2"));
-    EXPECT_EQ(struck->text(QAccessible::Name), "C4") << "each keyboard its own";
+    EXPECT_EQ(upper->child(0)->text(QAccessible::Name), english ? "C♯2" : QStringLiteral("倍低音升1"));
+    EXPECT_EQ(struck->text(QAccessible::Name), english ? "C4" : QStringLiteral("中音1")) << "each keyboard its own";
+
+    // A switch of language at run time renames the struck key.
+    platform::installLanguage(english ? Language::Chinese : Language::English);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(struck->text(QAccessible::Name), english ? QStringLiteral("中音1") : "C4");
   }
+}
+
+// The Chinese window's notes in numbered notation, as a player says them:
+// the register of the octave dots, then the digit, 升 before a sharp one.
+TEST(WindowAccessibility, NumberedNoteNamesSayTheRegisterThenTheDigit) {
+  const ScopedLanguage chinese(Language::Chinese);
+  const struct {
+    int note;
+    const char* name;
+  } cases[] = {
+      {0, "五倍低音1"},   {23, "四倍低音7"},  {35, "三倍低音7"},  {36, "倍低音1"}, {37, "倍低音升1"},
+      {47, "倍低音7"},    {48, "低音1"},      {59, "低音7"},      {60, "中音1"},   {61, "中音升1"},
+      {63, "中音升2"},    {64, "中音3"},      {65, "中音4"},      {66, "中音升4"}, {68, "中音升5"},
+      {70, "中音升6"},    {71, "中音7"},      {72, "高音1"},      {84, "倍高音1"}, {96, "三倍高音1"},
+      {100, "三倍高音3"}, {108, "四倍高音1"}, {120, "五倍高音1"}, {127, "五倍高音5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(window::numberedNoteName(c.note), QString::fromUtf8(c.name)) << c.note;
+    EXPECT_EQ(window::noteName(c.note, window::KeyNotation::Numbered), QString::fromUtf8(c.name)) << c.note;
+  }
+  EXPECT_EQ(window::noteName(60, window::KeyNotation::LetterNames), "C4");
+}
+
+// Every key of both keyboards is spoken as the strip writes it: the register
+// of its dots (a black key's those of the white key below it) and its digit.
+TEST(WindowAccessibility, NumberedNoteNamesMatchTheStripOnEveryKey) {
+  const ScopedLanguage chinese(Language::Chinese);
+  WindowRig rig;
+  const auto registerOf = [](window::OctaveDots dots) -> QString {
+    if (dots.below == 2) return QStringLiteral("倍低音");
+    if (dots.below == 1) return QStringLiteral("低音");
+    if (dots.above == 1) return QStringLiteral("高音");
+    if (dots.above == 2) return QStringLiteral("倍高音");
+    if (dots.above == 3) return QStringLiteral("三倍高音");
+    return dots.below == 0 && dots.above == 0 ? QStringLiteral("中音") : QStringLiteral("?");
+  };
+  for (keyboard::PianoKeyboard* keyboard : {&rig.instrument().lowerKeyboard(), &rig.instrument().upperKeyboard()})
+    for (int key = 0; key < keyboard::kKeyCount; ++key) {
+      const bool black = keyboard::isBlackKey(key);
+      const int white = black ? key - 1 : key;
+      const QString expected = registerOf(window::octaveDots(white)) + (black ? QStringLiteral("升") : QString()) +
+                               QString::number(window::numberedNotationDigit(white));
+      EXPECT_EQ(window::numberedNoteName(keyboard->noteNumber(key)), expected) << "key " << key;
+    }
 }
 
 TEST(WindowAccessibility, TheDisplayAndTheLinkReadAsTheyShow) {

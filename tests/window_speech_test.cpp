@@ -128,6 +128,33 @@ TEST(WindowSpeech, TheWindowSaysTheNotesPlayedAndWhatStartsAndEnds) {
   EXPECT_EQ(announcer.lastSaid(), "Key: D");
 }
 
+// The Chinese window speaks its notes in numbered notation, and follows a
+// switch of language at run time.
+TEST(WindowSpeech, TheNotesAreSpokenInTheWindowsNotation) {
+  const ScopedLanguage chinese(platform::Language::Chinese);
+  WindowRig rig;
+  rig.show();
+  window::Announcer& announcer = rig.window().announcer();
+  keyboard::PianoKeyboard& lower = rig.instrument().lowerKeyboard();
+  const auto strike = [&](std::initializer_list<int> keys) {
+    for (int key : keys) lower.playKey(key, 1);
+    rig.advance(NoteSpeech::kGapMs);
+  };
+  strike({24, 25, 28});  // base note 36: middle C, C sharp, E
+  EXPECT_EQ(announcer.lastSaid(), QStringLiteral("中音1 中音升1 中音3"));
+  strike({0, 64});  // the lowest key and the highest
+  EXPECT_EQ(announcer.lastSaid(), QStringLiteral("倍低音1 三倍高音3"));
+
+  platform::installLanguage(platform::Language::English);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  strike({24, 28});
+  EXPECT_EQ(announcer.lastSaid(), "C4 E4");
+  platform::installLanguage(platform::Language::Chinese);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+  strike({12});
+  EXPECT_EQ(announcer.lastSaid(), QStringLiteral("低音1"));
+}
+
 // The lists tell Orca their chosen entry, in full, as their text.
 TEST(WindowSpeech, AListsTextIsItsChosenEntryInFull) {
   const ScopedLanguage english(platform::Language::English);

@@ -1485,6 +1485,66 @@
         <comment>a sharp note: its letter, then its octave</comment>
         <translation>升%1%2</translation>
     </message>
+    <message>
+        <source>five octaves low %1</source>
+        <comment>numbered notation: a register</comment>
+        <translation>五倍低音%1</translation>
+    </message>
+    <message>
+        <source>four octaves low %1</source>
+        <comment>numbered notation: a register</comment>
+        <translation>四倍低音%1</translation>
+    </message>
+    <message>
+        <source>three octaves low %1</source>
+        <comment>numbered notation: a register</comment>
+        <translation>三倍低音%1</translation>
+    </message>
+    <message>
+        <source>two octaves low %1</source>
+        <comment>numbered notation: a register</comment>
+        <translation>倍低音%1</translation>
+    </message>
+    <message>
+        <source>low %1</source>
+        <comment>numbered notation: a register</comment>
+        <translation>低音%1</translation>
+    </message>
+    <message>
+        <source>middle %1</source>
+        <comment>numbered notation: a register</comment>
+        <translation>中音%1</translation>
+    </message>
+    <message>
+        <source>high %1</source>
+        <comment>numbered notation: a register</comment>
+        <translation>高音%1</translation>
+    </message>
+    <message>
+        <source>two octaves high %1</source>
+        <comment>numbered notation: a register</comment>
+        <translation>倍高音%1</translation>
+    </message>
+    <message>
+        <source>three octaves high %1</source>
+        <comment>numbered notation: a register</comment>
+        <translation>三倍高音%1</translation>
+    </message>
+    <message>
+        <source>four octaves high %1</source>
+        <comment>numbered notation: a register</comment>
+        <translation>四倍高音%1</translation>
+    </message>
+    <message>
+        <source>five octaves high %1</source>
+        <comment>numbered notation: a register</comment>
+        <translation>五倍高音%1</translation>
+    </message>
+    <message>
+        <source>sharp %1</source>
+        <comment>numbered notation: a raised digit</comment>
+        <translation>升%1</translation>
+    </message>
 </context>
 <context>
     <name>ProgramEnding</name>

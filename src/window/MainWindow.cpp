@@ -222,13 +222,14 @@ void MainWindow::addMuteZones() {
   connect(lowerMuteZone_, &MuteZone::hovered, this, [this] { instrument_.lowerKeyboard().allNotesOff(); });
 }
 
-// Notes struck (keys, mouse, MIDI input) are spoken as chords, a few a second at most;
+// Notes struck (keys, mouse, MIDI input) are spoken as chords, a few a second at most,
+// in the keyboards' notation;
 // a choice in a list is spoken with the list's name, since the focus leaves it.
 void MainWindow::addSpeech() {
   announcer_ = new Announcer(this);
   platform::TimerFactory& timers = services_.timers ? *services_.timers : platform::programTimers();
   noteSpeech_ = std::make_unique<NoteSpeech>(
-      timers, [](int note) { return noteName(note); }, [this](const QString& notes) { announcer_->say(notes); });
+      timers, [this](int note) { return noteName(note, lowerView_->keyNotation()); }, [this](const QString& notes) { announcer_->say(notes); });
   noteSpeech_->setEnabled(platform::Settings().speakNotes());
   for (KeyboardWidget* view : {lowerView_, upperView_})
     connect(view, &KeyboardWidget::noteStruck, this, [this](int note) {

@@ -6,8 +6,9 @@
 # line of its debug file, and the program is driven with keys and the mouse.
 # It holds: the lists speak their chosen entry on focus and the new one when
 # chosen; Record, Auto-mute and Lock speak their state on focus and on each
-# change; a struck note is spoken by name, a chord as one utterance, a fast
-# run as a few; the menu turns that off; a recording, its playback and the
+# change; a struck note is spoken by its name in the window's notation
+# (letter names; numbered notation in Chinese), a chord as one utterance, a
+# fast run as a few; the menu turns that off; a recording, its playback and the
 # random player are spoken as they start and end. Orca, the buses and the
 # program end with the run.
 # Run under an X server, e.g. `xvfb-run -a $0 build/tastiva en`.
@@ -96,12 +97,15 @@ if [ "$language" = zh ]; then
   recording=正在录制 playing=正在播放 playback_ended=播放结束 random_on=随机弹奏开始 random_off=随机弹奏停止
   recorded="录制结束：3 个音" piano=平台钢琴 bright=亮音钢琴
   key_c="C     调" key_d="D     调" chosen_key="音调：D     调" chosen_instrument="乐器：亮音钢琴" speak_notes=朗读弹奏的音
+  # The notes in numbered notation: a register, then the digit (低音1 is C3).
+  c2=倍低音1 c3=低音1 chord="低音1 低音2 低音3" one_of_run="低音[1-7]" b3=低音7 note="(倍|三倍|四倍|五倍)?[低中高]音(升)?[1-7]"
 else
   record=Record automute=Auto-mute lock=Lock random="Random player" key=Key instrument=Instrument
   recording=Recording playing=Playing playback_ended="Playback ended" random_on="Random player on"
   random_off="Random player off" recorded="Recording ended: 3 notes" piano="Acoustic Grand Piano"
   bright="Bright Acoustic Piano" key_c=C key_d=D chosen_key="Key: D"
   chosen_instrument="Instrument: Bright Acoustic Piano" speak_notes="Speak the notes played"
+  c2=C2 c3=C3 chord="C3 D3 E3" one_of_run="[A-G]3" b3=B3 note="[A-G](♯)?[0-9]"
 fi
 # Tab and Shift+Tab, $1 times, each once Orca has heard the one before: a
 # burst of keys while Orca is busy can lose one on a loaded machine.
@@ -143,18 +147,18 @@ says "not checked"
 # is the run's last note.
 mark_now
 key 52
-says "C3."
+says "$c3."
 xdotool keydown 52 keydown 53 keydown 54; sleep 0.1; xdotool keyup 52 keyup 53 keyup 54
-said_until "C3 D3 E3"
-! grep -qxE "[CDE]3\." <<<"$heard" || fail "the chord was spoken note by note: $heard"
+said_until "$chord"
+! grep -qxE "$note\." <<<"$heard" || fail "the chord was spoken note by note: $heard"
 mark_now
 # A white key of the lower keyboard, under the mouse: its first key, C2.
 click lower-first-key
-says "C2."
+says "$c2."
 mark_now
 xdotool key --delay 40 z x c v b n m z x c v b n m
-said_until "([A-G]3 )*B3"
-notes=$(grep -cE "^[A-G]♯?[0-9]( [A-G]♯?[0-9])*\.?\$" <<<"$heard" || true)
+said_until "($one_of_run )*$b3"
+notes=$(grep -cE "^$note( $note)*\.?\$" <<<"$heard" || true)
 [ "$notes" -le 3 ] || fail "a run of 14 notes in about a second was spoken $notes times before its last: $heard"
 
 # The lists: the chosen entry on focus; F4 opens the list, Down goes to the
@@ -219,5 +223,5 @@ key 52
 tab 1
 read_said
 heard=$(tail -n +"$((mark + 1))" "$work/said")
-! grep -qE "^[A-G]♯?[0-9]" <<<"$heard" || fail "a note was spoken with the speech off: $heard"
+! grep -qE "^$note" <<<"$heard" || fail "a note was spoken with the speech off: $heard"
 echo "PASS ($language): Orca spoke the lists, the toggles, the notes, the recording, its playback and the random player"

@@ -2,6 +2,8 @@
 #include "window/keyboard/KeyboardAccessibility.h"
 
 #include <QAccessibleWidget>
+#include <algorithm>
+#include <iterator>
 
 #include "window/keyboard/KeyboardWidget.h"
 
@@ -25,7 +27,7 @@ class StruckKeyAccessible : public QAccessibleInterface {
   QString text(QAccessible::Text which) const override {
     const int note = widget_->struckNote();
     switch (which) {
-      case QAccessible::Name: return note < 0 ? NoteNames::tr("No key struck yet") : noteName(note);
+      case QAccessible::Name: return note < 0 ? NoteNames::tr("No key struck yet") : noteName(note, widget_->keyNotation());
       case QAccessible::Description: return NoteNames::tr("The key struck last");
       default: return {};
     }
@@ -62,6 +64,9 @@ class KeyboardAccessible : public QAccessibleWidget {
   QAccessible::Id struckKeyId_ = 0;
 };
 
+// The black keys' places in an octave from C.
+constexpr bool kSharp[] = {false, true, false, true, false, false, true, false, true, false, true, false};
+
 QAccessibleInterface* keyboardInterface(const QString& className, QObject* object) {
   if (className == QLatin1String("window::KeyboardWidget"))
     return new KeyboardAccessible(static_cast<KeyboardWidget*>(object));
@@ -72,12 +77,43 @@ QAccessibleInterface* keyboardInterface(const QString& className, QObject* objec
 
 QString noteName(int note) {
   static constexpr const char* kLetters[] = {"C", "C", "D", "D", "E", "F", "F", "G", "G", "A", "A", "B"};
-  static constexpr bool kSharp[] = {false, true, false, true, false, false, true, false, true, false, true, false};
   const int inOctave = ((note % 12) + 12) % 12;
   const int octave = (note - inOctave) / 12 - 1;
   const QString letter = QString::fromLatin1(kLetters[inOctave]);
   return kSharp[inOctave] ? NoteNames::tr("%1♯%2", "a sharp note: its letter, then its octave").arg(letter).arg(octave)
                           : letter + QString::number(octave);
+}
+
+QString numberedNoteName(int note) {
+  // The registers by their octave dots, five below middle C's octave to five
+  // above: MIDI notes 0 to 127.
+  static constexpr struct {
+    const char* source;
+    const char* comment;
+  } kRegisters[] = {
+      QT_TRANSLATE_NOOP3("NoteNames", "five octaves low %1", "numbered notation: a register"),
+      QT_TRANSLATE_NOOP3("NoteNames", "four octaves low %1", "numbered notation: a register"),
+      QT_TRANSLATE_NOOP3("NoteNames", "three octaves low %1", "numbered notation: a register"),
+      QT_TRANSLATE_NOOP3("NoteNames", "two octaves low %1", "numbered notation: a register"),
+      QT_TRANSLATE_NOOP3("NoteNames", "low %1", "numbered notation: a register"),
+      QT_TRANSLATE_NOOP3("NoteNames", "middle %1", "numbered notation: a register"),
+      QT_TRANSLATE_NOOP3("NoteNames", "high %1", "numbered notation: a register"),
+      QT_TRANSLATE_NOOP3("NoteNames", "two octaves high %1", "numbered notation: a register"),
+      QT_TRANSLATE_NOOP3("NoteNames", "three octaves high %1", "numbered notation: a register"),
+      QT_TRANSLATE_NOOP3("NoteNames", "four octaves high %1", "numbered notation: a register"),
+      QT_TRANSLATE_NOOP3("NoteNames", "five octaves high %1", "numbered notation: a register")};
+  static constexpr int kDigits[] = {1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6, 7};
+  const int inOctave = ((note % 12) + 12) % 12;
+  const int octaveFromMidiZero = (note - inOctave) / 12;  // 5 for MIDI 60 to 71: no dots
+  const QString digit = QString::number(kDigits[inOctave]);
+  const QString degree =
+      kSharp[inOctave] ? NoteNames::tr("sharp %1", "numbered notation: a raised digit").arg(digit) : digit;
+  const int index = std::clamp(octaveFromMidiZero, 0, static_cast<int>(std::size(kRegisters)) - 1);
+  return NoteNames::tr(kRegisters[index].source, kRegisters[index].comment).arg(degree);
+}
+
+QString noteName(int note, KeyNotation notation) {
+  return notation == KeyNotation::Numbered ? numberedNoteName(note) : noteName(note);
 }
 
 void installKeyboardAccessibility() { QAccessible::installFactory(keyboardInterface); }
