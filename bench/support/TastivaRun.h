@@ -41,6 +41,8 @@ class TastivaRun {
   // Starts the program and waits for its window and for start-up's MIDI
   // messages; throws std::runtime_error when it does not come up.
   void start(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Before start(): one more variable of the program's environment (nullopt removes it).
+  void setVariable(const std::string& name, std::optional<std::string> value) { extraVariables_[name] = std::move(value); }
   // Spawn to the window being mapped.
   double startupMilliseconds() const { return startupMs_; }
   // Capture lines written by the time start-up was over.
@@ -58,6 +60,7 @@ class TastivaRun {
  private:
   XSession& x_;
   std::string program_;
+  ChildProgram::Environment extraVariables_;
   bool capture_;
   TemporaryFolder home_;
   std::string dataFolder_;
