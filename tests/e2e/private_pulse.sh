@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A private PulseAudio server with a null sink, for the scripts that hear the
 # program: sourced after lib.sh. start_server starts it (again) and waits
-# until it answers; loudness strikes middle C in $window and gives the RMS
-# heard on the sink's monitor. Both end with the script (pulse_cleanup).
+# until it answers (loudness: hear_the_sink.sh). It ends with the script
+# (pulse_cleanup).
 if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
   echo "skipped: pulseaudio and parec are not installed (scripts/install-deps --tests)"
   exit 0
@@ -32,24 +32,4 @@ trap pulse_cleanup EXIT
 export PULSE_SERVER=unix:$socket
 export JACK_DEFAULT_SERVER=tastiva-absent-$$  # the synthesizer must take PulseAudio here
 
-# RMS of what the sink's monitor records while middle C is struck, $1 s
-# (default 0.8) after the recording starts.
-loudness() {
-  parec --latency-msec=10 -d nullsink.monitor --format=s16le --channels=2 --rate=48000 --raw \
-    >"$work/heard.raw" 2>/dev/null &
-  recorder=$!
-  sleep "${1:-0.8}"
-  xdotool windowfocus --sync "$window"
-  xdotool keydown 38; sleep 0.2; xdotool keyup 38
-  sleep 1.5
-  kill -INT "$recorder" 2>/dev/null || true; wait "$recorder" 2>/dev/null || true
-  recorder=""
-  python3 - "$work/heard.raw" <<'PY'
-import math, struct, sys
-data = open(sys.argv[1], "rb").read()
-n = len(data) // 2
-samples = struct.unpack("<%dh" % n, data[: n * 2]) if n else ()
-print("%.5f" % (math.sqrt(sum(s * s for s in samples) / n) / 32768 if n else 0.0))
-PY
-}
-loud_enough() { python3 -c "import sys; sys.exit(0 if float('$1') > 0.005 else 1)"; }
+. "$(dirname "${BASH_SOURCE[0]}")/hear_the_sink.sh"

@@ -31,13 +31,7 @@ echo "the stream in the mixers: Tastiva, its icon, music"
 kill -9 "$server"; wait "$server" 2>/dev/null || true
 sleep 1
 start_server
-back=""
-for i in $(seq 60); do  # 3 s in steps of 50 ms
-  if pactl list short sink-inputs 2>/dev/null | grep -q .; then back=$((i * 50)); break; fi
-  sleep 0.05
-done
-[ -n "$back" ] || { echo "FAIL: the synthesizer did not reach the server again within 3 s"; exit 1; }
-echo "the synthesizer played into the server again $back ms after it came back (within 3 s)"
+stream_back_within_3_s
 sleep 1
 again=$(loudness)
 echo "struck key once it was back: RMS $again"
