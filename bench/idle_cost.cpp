@@ -156,6 +156,21 @@ IdleFigures tastiva(XSession& x, const Options& o, bool capture, double seconds,
   return f;
 }
 
+// No sound server at all (none for PulseAudio, JACK or ALSA): the program
+// stays silent, watches the servers' sockets and tries them seldom.
+IdleFigures tastivaWithoutServer(XSession& x, const Options& o, double seconds) {
+  TastivaRun run(x, o.program, false);
+  run.setVariable("PULSE_SERVER", "unix:" + run.configFolder() + "/no-pulse-server");
+  run.setVariable("JACK_DEFAULT_SERVER", std::string("tastiva-bench-absent"));
+  run.start();
+  IdleFigures f = measureIdle(run.process(), seconds);
+  f.name = "Tastiva, no server";
+  f.startupMs = run.startupMilliseconds();
+  f.note = "silent: no sound server";
+  if (!run.process().running()) throw std::runtime_error(f.name + " ended during the benchmark");
+  return f;
+}
+
 IdleFigures vmpk(XSession& x, const Options& o, double seconds, JackTestServer* server) {
   IdleFigures f;
   f.name = "vmpk";
@@ -294,7 +309,8 @@ int main(int argc, char** argv) {
     std::vector<IdleFigures> runs{tastiva(x, options, false, seconds, server.get()),
                                   emptyJackClient(seconds, server.get()),
                                   tastiva(x, options, true, seconds, server.get()),
-                                  vmpk(x, options, seconds, server.get())};
+                                  vmpk(x, options, seconds, server.get()),
+                                  tastivaWithoutServer(x, options, options.quick ? seconds : 60)};
     std::printf("%-18s %12s %12s %10s %12s %10s %10s %14s\n", "", "window ms", "1st note ms", "CPU %",
                 "wake-ups/s", "RSS MiB", "peak MiB", "RSS w/o JACK");
     for (const IdleFigures& f : runs) {
@@ -329,6 +345,9 @@ int main(int argc, char** argv) {
                 floor.cpuPercent > 0 ? verdict(synth.cpuPercent - floor.cpuPercent <= 0.5) : "not measured",
                 verdict(synth.residentMiB <= kEightyMegabytesInMiB), verdict(ownMiB <= kEightyMegabytesInMiB),
                 verdict(synth.startupMs <= 300));
+    const IdleFigures& silent = runs.back();
+    std::printf("target for Tastiva with no sound server: CPU <= 0.1 %% over 60 s (%s)\n",
+                verdict(silent.cpuPercent <= 0.1));
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_idle_cost: %s\n", e.what());

@@ -158,6 +158,39 @@ TEST_F(SupervisorTest, ASoundServerThatGoesAwayIsRetriedEveryTwoSecondsUntilItIs
   ASSERT_FALSE(told.empty());
 }
 
+// With nothing to sound, the tries thin out to one in 30 s, and a sound
+// server's socket that comes (or comes anew) is tried on the next look.
+TEST_F(SupervisorTest, SilenceIsTriedLessAndLessOftenButAtOnceWhenAServerSocketComes) {
+  supervisor->chooseBuiltInSynth();
+  outputs.synthAnswering = false;
+  outputs.synthCanStart = false;
+  std::vector<int> triedAt;  // seconds
+  for (int second = 1; second <= 95; ++second) {
+    const int stops = outputs.synthStops;
+    clock.advance(1000);
+    if (outputs.synthStops != stops) triedAt.push_back(second);
+  }
+  EXPECT_EQ(triedAt, (std::vector<int>{1, 3, 7, 15, 31, 61, 91}));
+  EXPECT_EQ(playing(), Kind::None);
+
+  outputs.synthCanStart = true;
+  clock.advance(1000);
+  EXPECT_EQ(playing(), Kind::None) << "tried before its time with nothing changed";
+  outputs.soundServerSockets = "pulse/native";  // a server started
+  clock.advance(1000);
+  EXPECT_EQ(playing(), Kind::BuiltInSynth);
+
+  outputs.synthAnswering = false;  // gone again: the tries start again at 2 s
+  outputs.synthCanStart = false;
+  triedAt.clear();
+  for (int second = 1; second <= 7; ++second) {
+    const int stops = outputs.synthStops;
+    clock.advance(1000);
+    if (outputs.synthStops != stops) triedAt.push_back(second);
+  }
+  EXPECT_EQ(triedAt, (std::vector<int>{1, 3, 7}));
+}
+
 TEST_F(SupervisorTest, AChoiceSwitchesAtOnceAndEndsWhatSoundsOnTheOldOutput) {
   output.noteOn(0, 60, 127);
   takeSent();

@@ -5,6 +5,7 @@
 // output does not wait for the load, and a soundfont that does not load
 // falls back through the output supervisor, which says so.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -200,6 +201,48 @@ TEST_F(SynthLoadingTest, ASoundfontThatDoesNotLoadFallsBackThroughTheSupervisorW
   EXPECT_EQ(told[0], "The soundfont did not load; Tastiva now plays through: Silent: no output answers (retrying).");
   clock.advance(2000);  // and retried, as a silent output always is
   EXPECT_EQ(told.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A silent program tries its sound server again and again: each try opens
+// only the audio; the soundfont is read once, and again only when another
+// one is asked for or the last read failed.
+TEST(SynthEngine, TryingASoundServerAgainReadsNoSoundfontAgain) {
+  const QByteArray noServer = "tastiva-test-no-server-" + QByteArray::number(::getpid());
+  ScopedVariable jack{"JACK_DEFAULT_SERVER", noServer};
+  std::vector<std::string> read;
+  bool loads = true;
+  midi::BuiltInSynth synth;
+  synth.setSoundfontLoader([&](fluid_synth_t*, const std::vector<std::string>& soundfonts) {
+    read.push_back(soundfonts.front());
+    return loads ? soundfonts.front() : std::string();
+  });
+  struct Try {
+    std::string soundfont;
+    bool loads;
+    std::vector<std::string> readSoFar;
+  };
+  const Try tries[] = {
+      {"a.sf2", true, {"a.sf2"}},
+      {"a.sf2", true, {"a.sf2"}},  // kept
+      {"b.sf2", true, {"a.sf2", "b.sf2"}},  // another one asked for
+      {"b.sf2", true, {"a.sf2", "b.sf2"}},
+      {"c.sf2", false, {"a.sf2", "b.sf2", "c.sf2"}},
+      {"c.sf2", false, {"a.sf2", "b.sf2", "c.sf2", "c.sf2"}},  // a failed read is tried again
+  };
+  for (const Try& t : tries) {
+    midi::SynthOptions options;
+    options.soundfonts = {t.soundfont};
+    options.audioDriver = "jack";  // with no server to answer
+    loads = t.loads;
+    EXPECT_FALSE(synth.start(options));
+    EXPECT_EQ(synth.soundfontFailed(), !t.loads) << t.soundfont;
+    synth.stop();
+    EXPECT_EQ(read, t.readSoFar) << t.soundfont;
+  }
 }
 
 }  // namespace

@@ -273,6 +273,7 @@ TEST(SoundLine, TheDisplaySaysWhyNothingSoundsUntilItSoundsAgain) {
       {"the server came",
        [&] {
          outputs.synthCanStart = true;
+         outputs.soundServerSockets = "pulse/native";  // the server's socket, seen by the next look
          outputs.refusedSoundfont = "/home/x.sf2";
        },
        "/home/x.sf2 is not a soundfont that loads; the one in use stays.",
@@ -282,7 +283,7 @@ TEST(SoundLine, TheDisplaySaysWhyNothingSoundsUntilItSoundsAgain) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     c.change();
-    rig.advance(3000);  // a retry is due every 2 s
+    rig.advance(3000);
     supervisor.lookNow();
     window.showSoundLine();  // as the clock's next second does
     EXPECT_EQ(shown(), c.english);

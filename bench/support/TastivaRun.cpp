@@ -58,6 +58,7 @@ void TastivaRun::start(std::chrono::milliseconds timeout) {
       {"QT_QPA_PLATFORM", std::string("xcb")},
       {"TASTIVA_MIDI_CAPTURE", capture_ ? std::optional<std::string>(capturePath_) : std::nullopt},
   };
+  for (const auto& [name, value] : extraVariables_) env[name] = value;
   x_.watchMaps();
   process_ = std::make_unique<ChildProgram>(program_, arguments_, env, outputPath());
   std::int64_t mappedAt = 0;

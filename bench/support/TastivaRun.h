@@ -44,6 +44,8 @@ class TastivaRun {
   void start(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // What the program's command line holds after its name (a file to open), for start().
   void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
+  // Before start(): one more variable of the program's environment (nullopt removes it).
+  void setVariable(const std::string& name, std::optional<std::string> value) { extraVariables_[name] = std::move(value); }
   // Spawn to the window being mapped.
   double startupMilliseconds() const { return startupMs_; }
   // Capture lines written by the time start-up was over.
@@ -62,6 +64,7 @@ class TastivaRun {
   XSession& x_;
   std::string program_;
   std::vector<std::string> arguments_;
+  ChildProgram::Environment extraVariables_;
   bool capture_;
   TemporaryFolder home_;
   std::string dataFolder_;

@@ -14,6 +14,7 @@
 
 #include "midi/FluidSynthGlue.h"
 #include "midi/QuietAudioLibraries.h"
+#include "midi/SoundServerSockets.h"
 #include "platform/MonotonicClock.h"
 
 namespace midi {
@@ -47,22 +48,11 @@ class SynthConnection : public MidiConnection {
   MessagesWhileLoading& whileLoading_;
 };
 
-// The local server's socket: PULSE_SERVER's "unix:PATH", else the user's
-// runtime folder's. A server elsewhere (tcp:) is taken as there.
+// The local server takes connections; one elsewhere (tcp:) is taken as there.
 bool pulseServerTakesConnections() {
-  const char* server = std::getenv("PULSE_SERVER");
-  std::string path;
-  if (server && std::strncmp(server, "unix:", 5) == 0) {
-    path = server + 5;
-  } else if (server && *server) {
-    return true;
-  } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
-    path = std::string(runtime) + "/pulse/native";
-  } else {
-    return true;
-  }
+  const std::string path = pulseSocketPath();
   sockaddr_un address{};
-  if (path.size() >= sizeof address.sun_path) return true;
+  if (path.empty() || path.size() >= sizeof address.sun_path) return true;
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -88,7 +78,10 @@ const std::vector<std::string>& BuiltInSynth::audioDrivers() {
 
 BuiltInSynth::BuiltInSynth() = default;
 
-BuiltInSynth::~BuiltInSynth() { stop(); }
+BuiltInSynth::~BuiltInSynth() {
+  stop();
+  freeEngine();
+}
 
 const std::string& BuiltInSynth::nothing() {
   static const std::string empty;
@@ -98,7 +91,6 @@ const std::string& BuiltInSynth::nothing() {
 bool BuiltInSynth::start(const SynthOptions& options) {
   joinLoader();
   if (running()) return true;
-  if (loadFailed()) tearDown();
   whileLoading_.restart();
   phase_.store(Phase::Loading, std::memory_order_release);
   return bringUp(options);
@@ -108,7 +100,6 @@ void BuiltInSynth::startLoading(const SynthOptions& options) {
   const std::lock_guard lock(loaderMutex_);
   if (running() || loading()) return;
   if (loaderThread_.joinable()) loaderThread_.join();
-  if (loadFailed()) tearDown();
   whileLoading_.restart();
   phase_.store(Phase::Loading, std::memory_order_release);
   loaderThread_ = std::thread([this, options] { bringUp(options); });
@@ -119,18 +110,9 @@ void BuiltInSynth::joinLoader() {
   if (loaderThread_.joinable()) loaderThread_.join();
 }
 
-bool BuiltInSynth::bringUp(const SynthOptions& options) {
-  quietAudioLibraries();
-  nameTheSoundStream();
-  const auto fail = [this] {
-    tearDown();
-    whileLoading_.close();
-    phase_.store(Phase::Failed, std::memory_order_release);
-    return false;
-  };
-
+bool BuiltInSynth::loadEngine(const std::vector<std::string>& soundfonts) {
   settings_ = new_fluid_settings();
-  if (!settings_) return fail();
+  if (!settings_) return false;
   fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
   fluid_settings_setint(settings_, "audio.period-size", kPeriodSize);
   fluid_settings_setint(settings_, "audio.periods", kPeriods);
@@ -138,18 +120,34 @@ bool BuiltInSynth::bringUp(const SynthOptions& options) {
   // with the presets of a reset synth).
   fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
   synth_ = new_fluid_synth(settings_);
-  if (!synth_) return fail();
+  if (!synth_) return freeEngine(), false;
 
   // The soundfont goes in before an audio driver renders from the engine:
   // FluidSynth does not promise that loading and rendering may overlap.
   // No preset is given to the channels yet: the drum kit a reset puts on
   // the tenth channel is 11 MB of FluidR3's samples, and no keyboard plays it.
   const auto begin = std::chrono::steady_clock::now();
-  soundfont_ = loader_ ? loader_(synth_, options.soundfonts)
-                       : loadFirstSoundfont(synth_, options.soundfonts, /*givePresets=*/false);
+  soundfont_ = loader_ ? loader_(synth_, soundfonts) : loadFirstSoundfont(synth_, soundfonts, /*givePresets=*/false);
   soundfontLoadMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   soundfontFailed_.store(soundfont_.empty(), std::memory_order_release);
-  if (soundfont_.empty()) return fail();
+  if (soundfont_.empty()) return freeEngine(), false;
+  loadedFrom_ = soundfonts;
+  return true;
+}
+
+bool BuiltInSynth::bringUp(const SynthOptions& options) {
+  quietAudioLibraries();
+  nameTheSoundStream();
+  const auto fail = [this] {
+    closeAudio();
+    whileLoading_.close();
+    phase_.store(Phase::Failed, std::memory_order_release);
+    return false;
+  };
+  // An engine that has these soundfonts loaded already is used again: a
+  // sound server tried every few seconds costs no reading of the soundfont.
+  if (synth_ && loadedFrom_ != options.soundfonts) freeEngine();
+  if (!synth_ && !loadEngine(options.soundfonts)) return fail();
 
   const std::vector<std::string> drivers =
       options.audioDriver.empty() ? audioDrivers() : std::vector<std::string>{options.audioDriver};
@@ -266,24 +264,32 @@ double BuiltInSynth::bufferMilliseconds() const {
 
 void BuiltInSynth::stop() {
   joinLoader();
-  tearDown();
+  closeAudio();
   phase_.store(Phase::Stopped, std::memory_order_release);
 }
 
-void BuiltInSynth::tearDown() {
+void BuiltInSynth::closeAudio() {
   // What renders from the engine goes first: FluidSynth's driver joins its
   // thread; the own JACK client's cycle is waited out. A cycle stuck in the
   // engine (never seen: the render waits for nothing) keeps it for ever
-  // rather than have it freed under the cycle.
-  bool engineFree = true;
-  if (audioDriver_ == "jack") engineFree = jackOwnPorts().detachAudio(this);
+  // rather than have it freed or used again under the cycle.
+  const bool engineFree = audioDriver_ != "jack" || jackOwnPorts().detachAudio(this);
   if (driver_) delete_fluid_audio_driver(driver_);
-  if (engineFree && synth_) delete_fluid_synth(synth_);
-  if (engineFree && settings_) delete_fluid_settings(settings_);
   driver_ = nullptr;
+  audioDriver_.clear();
+  if (!engineFree) {
+    synth_ = nullptr;
+    settings_ = nullptr;
+    freeEngine();
+  }
+}
+
+void BuiltInSynth::freeEngine() {
+  if (synth_) delete_fluid_synth(synth_);
+  if (settings_) delete_fluid_settings(settings_);
   synth_ = nullptr;
   settings_ = nullptr;
-  audioDriver_.clear();
+  loadedFrom_.clear();
   soundfont_.clear();
   soundfontLoadMs_ = 0;
 }

@@ -95,7 +95,9 @@ class BuiltInSynth : private JackOwnPorts::AudioSource {
   // Loading, or running and (with JACK) its audio driver asked for sound
   // within the last second: a JACK server that went away stops asking.
   bool answering() const;
-  // Takes the engine down (a load under way is waited for); no connection to it may be left.
+  // Takes the sound down (a load under way is waited for); no connection to
+  // it may be left. The engine with its soundfont is kept for the next
+  // start with the same soundfonts, and freed with this object.
   void stop();
 
   // A connection to the engine, running or loading (nullptr otherwise).
@@ -136,7 +138,11 @@ class BuiltInSynth : private JackOwnPorts::AudioSource {
   enum class Phase { Stopped, Loading, Running, Failed };
   // Brings the engine up on the calling thread; false leaves nothing up.
   bool bringUp(const SynthOptions& options);
-  void tearDown();
+  // Loads the first of `soundfonts` that loads into a new engine; false leaves none.
+  bool loadEngine(const std::vector<std::string>& soundfonts);
+  // Ends the audio driver; the engine is kept unless a cycle may still be in it.
+  void closeAudio();
+  void freeEngine();
   // Waits for a start on its own thread to end.
   void joinLoader();
 
@@ -151,6 +157,7 @@ class BuiltInSynth : private JackOwnPorts::AudioSource {
   fluid_audio_driver_t* driver_ = nullptr;
   std::string audioDriver_;
   std::string soundfont_;
+  std::vector<std::string> loadedFrom_;  // the soundfonts the engine was loaded from
   double soundfontLoadMs_ = 0;
   int starts_ = 0;
   std::atomic<std::int64_t> lastRenderUs_{0};  // written by the audio thread

@@ -78,8 +78,9 @@ void OutputSupervisor::survey() {
   // A chosen port is looked for every second, whether it plays (it may go)
   // or not (it may come back). Own ports that their JACK server took down
   // are opened again by a look that lists.
-  const bool listPorts = lookingClosely_ || playing == OutputState::Kind::Port ||
-                         playing == OutputState::Kind::None || !survey_.chosenPort.empty() ||
+  // Silence with nothing chosen needs no list: what comes back is the
+  // synthesizer, tried when a sound server's socket comes.
+  const bool listPorts = lookingClosely_ || playing == OutputState::Kind::Port || !survey_.chosenPort.empty() ||
                          !survey_.chosenSource.empty() || survey_.ownPortsLost;
   RecoverableOutputs* system = services_.system;
   if (!listPorts) {
@@ -100,9 +101,6 @@ void OutputSupervisor::surveyed(OutputSurvey survey, bool portsListed) {
   survey_ = std::move(survey);
   const bool newListener = std::exchange(ownPortListenersHeard_, survey_.ownPortListeners) != survey_.ownPortListeners;
   const OutputState state = services_.system->stateOf(services_.output->handle());
-  // Due on every second look: the looks' own jitter must not make it the third.
-  const bool retryDue =
-      services_.timers->nowMicroseconds() - lastAttemptUs_ >= (kRetryIntervalMs - kSurveyIntervalMs / 2) * 1000;
   switch (state.kind) {
     case OutputState::Kind::Capture: break;
     case OutputState::Kind::Port:
@@ -133,7 +131,7 @@ void OutputSupervisor::surveyed(OutputSurvey survey, bool portsListed) {
       break;
     case OutputState::Kind::None:
       // A synthesizer left running without its sound server is brought up anew.
-      if (retryDue) reopen(!survey_.synthAnswering);
+      if (retryDue()) reopen(!survey_.synthAnswering);
       break;
   }
   if (portsListed) reconnectSourceIfBack();
@@ -154,8 +152,17 @@ void OutputSupervisor::reconnectSourceIfBack() {
   if (inputConnectedTo_ != chosen && !busy_) connectInput(chosen);
 }
 
+bool OutputSupervisor::retryDue() const {
+  if (survey_.soundServerSockets != socketsAtAttempt_) return true;
+  const int doublings = std::clamp(failedAttempts_ - 1, 0, 4);
+  const std::int64_t intervalMs = std::min(kRetryIntervalMs << doublings, kLongestRetryIntervalMs);
+  // Due on the look nearest the interval: the looks' own jitter must not make it one more.
+  return services_.timers->nowMicroseconds() - lastAttemptUs_ >= (intervalMs - kSurveyIntervalMs / 2) * 1000;
+}
+
 void OutputSupervisor::reopen(bool restartSynth) {
   lastAttemptUs_ = services_.timers->nowMicroseconds();
+  socketsAtAttempt_ = survey_.soundServerSockets;
   auto answered = std::make_shared<bool>(false);
   RecoverableOutputs* system = services_.system;
   runJob(
@@ -168,6 +175,7 @@ void OutputSupervisor::reopen(bool restartSynth) {
 
 void OutputSupervisor::opened(bool answered) {
   if (answered && services_.output->switchTo(-1) && services_.reopened) services_.reopened();
+  failedAttempts_ = services_.output->handle() == 0 ? failedAttempts_ + 1 : 0;
   if (lost_ && (services_.output->handle() != 0 || soundfontFailed_)) {
     lost_ = false;
     const FallBack why = std::exchange(soundfontFailed_, false) ? FallBack::SoundfontDidNotLoad : FallBack::SoundWentAway;

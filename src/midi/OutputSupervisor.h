@@ -9,8 +9,11 @@
 //   - the chosen port back again: the output returns to it (Tastiva's own
 //     port is "there" while an ALSA sequencer or a JACK server takes it);
 //   - a synthesizer whose sound server went away: it is taken down and
-//     brought up again, every 2 s until it answers;
-//   - silence: the default output is tried again every 2 s;
+//     brought up again until it answers;
+//   - silence: the default output is tried again at once when a sound
+//     server's socket comes (or comes anew), else 2 s after the first
+//     failed try, then 4, 8, 16 and at most 30 s after the last: a silent
+//     program costs next to nothing, and sounds as soon as a server starts;
 //   - a synthesizer whose soundfont fails to load on its own thread (at
 //     start-up): it is taken down and the default output tried again, as
 //     for one lost, and the player is told.
@@ -44,7 +47,8 @@ class MidiOutput;
 class OutputSupervisor {
  public:
   static constexpr int kSurveyIntervalMs = 1000;
-  static constexpr int kRetryIntervalMs = 2000;
+  static constexpr int kRetryIntervalMs = 2000;  // after the first failed try
+  static constexpr int kLongestRetryIntervalMs = 30000;
   // A job that takes longer is reported as a sound server that does not answer.
   static constexpr int kJobLimitMs = 3000;
 
@@ -131,6 +135,7 @@ class OutputSupervisor {
   void survey();
   void surveyed(OutputSurvey survey, bool portsListed);
   void reopen(bool restartSynth);
+  bool retryDue() const;
   void opened(bool answered);
   void runJob(std::function<void()> job, std::function<void()> done);
   // Runs `action` now, or once the job that runs has ended; a later action
@@ -150,6 +155,8 @@ class OutputSupervisor {
   bool lookingClosely_ = false;
   std::int64_t jobStartedUs_ = 0;
   std::int64_t lastAttemptUs_ = -1'000'000'000;
+  int failedAttempts_ = 0;  // tries in a row that found nothing to sound
+  std::string socketsAtAttempt_;  // the sound servers' sockets when the last try was made
   bool lost_ = false;  // the last output went away: the next one is told
   unsigned ownPortListenersHeard_ = 0;
   bool soundfontFailed_ = false;  // it was the synthesizer, whose soundfont did not load

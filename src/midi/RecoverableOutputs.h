@@ -61,6 +61,8 @@ struct OutputSurvey {
   // The own JACK ports were open and their server went away (a cheap look sees it too).
   bool ownPortsLost = false;
   unsigned ownPortListeners = 0;  // connections made to the own output port so far
+  // The sound servers' sockets (soundServerSockets()): a change is a server that came or went.
+  std::string soundServerSockets;
 };
 
 class RecoverableOutputs {

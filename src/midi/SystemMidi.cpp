@@ -8,6 +8,7 @@
 #include "midi/JackOwnPorts.h"
 #include "midi/MidiInput.h"
 #include "midi/OwnPortOutput.h"
+#include "midi/SoundServerSockets.h"
 #include "platform/Settings.h"
 
 namespace midi {
@@ -141,6 +142,7 @@ OutputSurvey SystemMidi::survey(bool listPorts) {
   }
   survey.ownPortsLost = jackOwnPorts().lost();
   survey.ownPortListeners = jackOwnPorts().listenersConnected();
+  survey.soundServerSockets = soundServerSockets();
   return survey;
 }
 

@@ -35,6 +35,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   bool synthRunning = false;
   bool synthAnswering = true;  // its sound server asks for sound
   bool synthCanStart = true;   // a sound server is there to start it on
+  std::string soundServerSockets;  // what the look finds of the servers' sockets
   std::string refusedSoundfont;  // the chosen soundfont the synthesizer did not load
   int synthStops = 0;
   bool ownPortThere = true;         // an ALSA sequencer or a JACK server takes the own port
@@ -80,6 +81,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     s.capturePath = capturePath;
     if (listPorts) s.ownPortThere = ownPortThere;
     s.ownPortListeners = ownPortListeners;
+    s.soundServerSockets = soundServerSockets;
     if (listPorts)
       for (const std::string& name : sources) s.sources.push_back({midi::MidiPortSystem::Alsa, name});
     return s;
