@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -180,6 +181,17 @@ class Instrument : public song::PlaybackTarget {
   void setSplitNote(std::optional<int> note) { splitNote_ = note; }
   std::optional<int> splitNote() const { return splitNote_; }
 
+  // ---- The other machine's playing, while playing together ----
+  // As a MIDI keyboard's, but each message plays the keyboard whose channel
+  // it comes on (the other machine's lower keyboard plays the lower one, its
+  // upper the upper), whichever is active or split; a program change chooses
+  // that keyboard's instrument, All Notes Off ends the peer's notes.
+  // Messages on no keyboard's channel are dropped.
+  void playFromPeer(const std::vector<midi::ShortMessage>& messages);
+  // The link to the peer ended (its ports left, or another choice): every
+  // note it started ends at once, its keys go dark and its pedal goes up.
+  void endPeerNotes();
+
   // ---- What the player does to the instrument ----
   void switchKeyboard(std::int16_t keyboard) override;
   bool applySetting(const song::SongRecord& record) override;
@@ -206,6 +218,8 @@ class Instrument : public song::PlaybackTarget {
   // song: only while recording.
   void appendRecord(const song::RecordBytes& record);
   void setKeyboardsEnabled(bool enabled);
+  // The keyboard sending on `channel`, lower first; nullptr when neither does.
+  PianoKeyboard* keyboardOnChannel(int channel);
   void setSongNames(const SongNames& names);
 
   InstrumentServices services_;
@@ -235,6 +249,12 @@ class Instrument : public song::PlaybackTarget {
   std::unique_ptr<RandomPlayer> randomPlayer_;
   int clockSecond_ = -1;  // the second of the day the clock shows
   std::optional<int> splitNote_;
+  // What the peer holds down and sounds, to end when it goes.
+  struct PeerNotes {
+    std::bitset<keyboard::kKeyCount> lowerKeys, upperKeys;
+    std::bitset<16 * 128> sounding;  // by channel and note number
+    std::bitset<16> sustained;
+  } peerNotes_;
 };
 
 }  // namespace instrument

@@ -45,7 +45,8 @@ bool JackOwnPorts::open() {
   out_ = jack_port_register(client, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
   client_ = client;
   // No process callback yet: see carryIfConnected().
-  if (!in_ || !out_ || jack_set_port_connect_callback(client, portConnected, this) != 0) {
+  if (!in_ || !out_ || jack_set_port_connect_callback(client, portConnected, this) != 0 ||
+      jack_set_port_registration_callback(client, portRegistered, this) != 0) {
     jack_client_close(client);
     client_ = nullptr;
     return false;
@@ -99,6 +100,33 @@ void JackOwnPorts::waitForQueuedToLeave() {
   // cover both.
   const std::uint64_t emptiedBy = cyclesRun_.load() + 2;
   waitUntil([&] { return cyclesRun_.load() >= emptiedBy; });
+}
+
+std::string JackOwnPorts::clientName() const {
+  jack_client_t* client = client_.load();
+  return client && active_ ? std::string(jack_get_client_name(client)) : std::string();
+}
+
+bool JackOwnPorts::withClient(const std::function<void(jack_client_t*)>& run) {
+  const std::lock_guard lock(openMutex_);
+  jack_client_t* client = client_.load();
+  if (!active_ || !client) return false;
+  run(client);
+  return true;
+}
+
+void JackOwnPorts::setGraphChanged(std::function<void()> changed) {
+  const std::lock_guard lock(graphChangedMutex_);
+  graphChanged_ = std::move(changed);
+}
+
+void JackOwnPorts::tellGraphChanged() {
+  const std::lock_guard lock(graphChangedMutex_);
+  if (graphChanged_) graphChanged_();
+}
+
+void JackOwnPorts::portRegistered(jack_port_id_t, int, void* self) {
+  static_cast<JackOwnPorts*>(self)->tellGraphChanged();
 }
 
 bool JackOwnPorts::send(const unsigned char* bytes, std::size_t size) {
@@ -157,6 +185,7 @@ void JackOwnPorts::shutDown(void* self) {
   auto& ports = *static_cast<JackOwnPorts*>(self);
   ports.active_ = false;
   ports.shutDown_ = true;
+  ports.tellGraphChanged();
 }
 
 void JackOwnPorts::portConnected(jack_port_id_t a, jack_port_id_t b, int connected, void* self) {

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 
 namespace midi {
 
@@ -56,6 +57,15 @@ class JackOwnPorts {
   bool running() const { return active_.load(); }
   // In JACK's cycles: something connected to a port since they were opened.
   bool carrying() const { return carrying_.load(); }
+  // The client's name on its server ("Tastiva", unless that was taken); empty while not running.
+  std::string clientName() const;
+  // Playing together looks at the graph and connects through this client
+  // (libjack comes back after a server's restart only with one client lost
+  // in a process): `run` gets it, while it runs, one opening at a time.
+  // False when it does not run. Any thread but the GUI's.
+  bool withClient(const std::function<void(jack_client_t*)>& run);
+  // `changed` runs on JACK's thread when a port comes or goes or the server shuts down.
+  void setGraphChanged(std::function<void()> changed);
 
   // One thread: one short message out of midi_out at the next cycle (while
   // nothing ever connected to it, at once to no one). False when no server
@@ -80,6 +90,8 @@ class JackOwnPorts {
   static int process(jack_nframes_t frames, void* self);
   static void shutDown(void* self);
   static void portConnected(jack_port_id_t a, jack_port_id_t b, int connected, void* self);
+  static void portRegistered(jack_port_id_t, int, void* self);
+  void tellGraphChanged();
   void relayIncoming();
   // Until the ring is empty and the listeners had the cycle that emptied it.
   void waitForQueuedToLeave();
@@ -103,6 +115,8 @@ class JackOwnPorts {
   std::mutex receiverMutex_;  // the relay thread and the receiver's owner
   const void* receiverOwner_ = nullptr;
   Receiver receiver_;
+  std::mutex graphChangedMutex_;
+  std::function<void()> graphChanged_;
 };
 
 // The program's own ports, made on first use and kept for the run (the

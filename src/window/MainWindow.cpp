@@ -19,6 +19,7 @@
 #include "instrument/Instrument.h"
 #include "window/keyboard/KeyboardWidget.h"
 #include "midi/OutputSupervisor.h"
+#include "midi/TogetherPeers.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "song/SongHeader.h"
@@ -111,6 +112,19 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   menuActions.showAbout = [this] { showAbout(); };
   menuActions.chooseLanguage = [](platform::LanguageChoice choice) { platform::chooseLanguage(choice); };
   menuActions.quit = [this] { close(); };
+  if (midi::TogetherPeers* together = services_.together) {
+    menuActions.peers = [together] {
+      std::vector<WindowMenu::Peer> peers;
+      for (const midi::TogetherPeer& peer : together->peers())
+        peers.push_back({QString::fromStdString(peer.name), peer.hosting});
+      return peers;
+    };
+    menuActions.chosenPeer = [together] { return QString::fromStdString(together->chosen()); };
+    menuActions.choosePeer = [together](const QString& name) {
+      platform::Settings().setTogetherPeer(name.toStdString());
+      together->choose(name.toStdString());
+    };
+  }
   menu_ = new WindowMenu(*this, std::move(menuActions));
   setFocusOrder();
   retranslate();

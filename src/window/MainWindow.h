@@ -25,7 +25,8 @@ class Instrument;
 }
 namespace midi {
 class OutputSupervisor;
-}
+class TogetherPeers;
+}  // namespace midi
 namespace platform {
 class FileDialogs;
 }
@@ -56,6 +57,8 @@ struct MainWindowServices {
   platform::FileDialogs* dialogs = nullptr;
   // The MIDI input's part of them: whether it is there (none: no such part).
   std::function<bool()> midiInputAvailable;
+  // The other machines to play together with, for the menu (none: no such entry).
+  midi::TogetherPeers* together = nullptr;
   // The window begins to close, and the program to end, by whichever way.
   std::function<void()> closing;
 };

@@ -8,7 +8,9 @@
 // entries are made and again whenever the language changes.
 #include <QObject>
 #include <QPoint>
+#include <QString>
 #include <functional>
+#include <vector>
 
 #include "platform/Language.h"
 
@@ -22,18 +24,30 @@ namespace window {
 class WindowMenu : public QObject {
   Q_OBJECT
  public:
+  // Another machine to play together with, as the menu lists it.
+  struct Peer {
+    QString name;          // its name on the JACK server; what choosePeer is handed
+    bool hosting = false;  // the machine this one joined (its ports are the server's own)
+  };
+
   // What the entries need from outside.
   struct Actions {
     std::function<void()> showSoundSettings;  // no entry without it
     std::function<void()> showAbout;
     std::function<void(platform::LanguageChoice)> chooseLanguage;
     std::function<void()> quit;  // no entry without it
+    // Play together ▸ the machines found, and playing alone; no entry without `peers`.
+    std::function<std::vector<Peer>()> peers;
+    std::function<QString()> chosenPeer;                  // "" while playing alone
+    std::function<void(const QString& name)> choosePeer;  // "": play alone
   };
 
   WindowMenu(QWidget& window, Actions actions);
 
   QMenu& menu() { return *menu_; }
   QMenu& languageMenu() { return *languageMenu_; }
+  // nullptr without Actions::peers.
+  QMenu* togetherMenu() { return togetherMenu_; }
   // Opens at `globalPosition`, without waiting for a choice.
   void popUp(QPoint globalPosition);
 
@@ -43,6 +57,9 @@ class WindowMenu : public QObject {
  private:
   void addSoundSettingsEntry();
   void addLanguageEntry();
+  void addTogetherEntry();
+  // Its entries anew, as the menu opens: the machines there are now.
+  void fillTogetherMenu();
   void addAboutEntry();
   void addQuitEntry();
   void addKeys();
@@ -53,6 +70,7 @@ class WindowMenu : public QObject {
   Actions actions_;
   QMenu* menu_;
   QMenu* languageMenu_ = nullptr;
+  QMenu* togetherMenu_ = nullptr;
   QAction* automaticLanguage_ = nullptr;
   QActionGroup* languages_ = nullptr;
   QAction* soundSettings_ = nullptr;

@@ -14,6 +14,7 @@
 #   on_a CMD... / on_b CMD...   runs CMD on that machine (its network, its /dev/shm,
 #                               its server as JACK's default: $JACK_DEFAULT_SERVER)
 #   start_on_a VAR CMD...       the same in the background; its pid into VAR, ended at exit
+#   join_b                      B's server joins A again (after the test killed $jackd_b)
 #   slave_name                  the name machine B has on A's server
 #   link_a / link_b             the veth's name on each side (for nft or tc)
 #   two_machines_cleanup        what the EXIT trap runs (a script's own trap calls it)
@@ -67,7 +68,7 @@ tm_wait() {
 }
 
 tm_log=$(mktemp -d)
-tm_logs() { for f in "$tm_log"/*; do echo "--- $f"; tail -15 "$f"; done; }
+tm_logs() { for f in "$tm_log"/*; do [ -f "$f" ] || continue; echo "--- $f"; tail -15 "$f"; done; }
 
 # A machine's holder: a process in that network namespace, in a mount
 # namespace of its own whose /dev/shm is an empty tmpfs. Everything run "on"
@@ -121,8 +122,14 @@ two_machines_up() {
   tm_wait 20 on_a jack_lsp || { tm_logs; echo "FAIL: machine A's server did not start"; return 1; }
   on_a jack_load -s "$server_a" netmanager -i "-a $addr_a -p $netjack_port" >"$tm_log/netmanager" 2>&1 ||
     { tm_logs; echo "FAIL: no netmanager on machine A"; return 1; }
-  start_on_b pid jackd --no-realtime -n "$server_b" -d net -a "$addr_a" -p "$netjack_port" -n "$slave_name" \
-    -i 1 -o 1 -C 0 -P 0 >"$tm_log/jackd-b" 2>&1
+  join_b || return 1
+}
+
+# Machine B's server joins A (again, after it was killed): its pid in $jackd_b.
+jackd_b=""
+join_b() {
+  start_on_b jackd_b jackd --no-realtime -n "$server_b" -d net -a "$addr_a" -p "$netjack_port" -n "$slave_name" \
+    -i 1 -o 1 -C 0 -P 0 >>"$tm_log/jackd-b" 2>&1
   tm_wait 30 sh -c "nsenter -t $holder_a -n -m env JACK_DEFAULT_SERVER=$server_a jack_lsp | grep -q '^$slave_name:midi_to_slave_1'" ||
     { tm_logs; echo "FAIL: machine B did not join machine A"; return 1; }
   tm_wait 10 sh -c "nsenter -t $holder_b -n -m env JACK_DEFAULT_SERVER=$server_b jack_lsp | grep -q '^system:midi_capture_1'" ||
