@@ -14,6 +14,7 @@ program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../lib/two_machines.sh"
 . "$here/../lib/checks.sh"
+. "$here/../lib/two_tastivas.sh"
 [ -n "${DISPLAY:-}" ] || two_machines_skip "no X display (run it under xvfb-run)"
 command -v nft >/dev/null || two_machines_skip "nft (nftables) is not installed"
 export LC_ALL=C.UTF-8 LANGUAGE= QT_QPA_PLATFORM=xcb PULSE_SERVER=unix:/nonexistent/pulse
@@ -28,25 +29,6 @@ give_up() { echo "FAIL: $*"; check_failed_detail; exit 1; }
 
 two_machines_up || exit 1
 
-# One Tastiva on each machine, with folders of its own and its MIDI to a capture file.
-tastiva_on() {  # a|b VAR [together/peer]
-  local side=$1 var=$2 peer=${3:-} home=$work/$1
-  mkdir -p "$home/config/Tastiva" "$home/data" "$home/run"
-  chmod 700 "$home/run"
-  [ -z "$peer" ] || printf '[together]\npeer=%s\n' "$peer" >"$home/config/Tastiva/Tastiva.conf"
-  "start_on_$side" "$var" env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-    XDG_RUNTIME_DIR="$home/run" TASTIVA_MIDI_CAPTURE="$home/capture.txt" "$program" >"$work/tastiva-$side" 2>&1
-}
-count() { grep -c " $2\$" "$work/$1/capture.txt" 2>/dev/null || true; }
-wait_count() {  # a|b message n [seconds]
-  for _ in $(seq $((${4:-10} * 20))); do [ "$(count "$1" "$2")" -ge "$3" ] && return 0; sleep 0.05; done
-  return 1
-}
-window_of() { timeout 60 xdotool search --all --sync --onlyvisible --pid "$1" --name '^Tastiva$' | head -n 1 || true; }
-strike() {  # window keycode [held seconds]
-  xdotool windowfocus --sync "$1"
-  xdotool keydown "$2"; sleep "${3:-0.08}"; xdotool keyup "$2"
-}
 # Whether every note that a capture file shows starting has ended.
 nothing_sounding() {
   local sounding=() line status note velocity kind
@@ -58,9 +40,6 @@ nothing_sounding() {
     [ "$kind" -eq $((0x90)) ] && [ "$velocity" != 00 ] && sounding+=("$slot")
   done <"$work/$1/capture.txt"
   for line in "${sounding[@]}"; do [ -z "$line" ] || { echo "still sounding on $1: $line"; return 1; }; done
-}
-connected() {  # a|b from to: a connection on that machine's server
-  "on_$1" jack_lsp -c | awk -v from="$2" -v to="$3" '/^[^ \t]/ { port = $0 } /^[ \t]/ { sub(/^[ \t]+/, ""); if (port == from && $0 == to) found = 1 } END { exit !found }'
 }
 b_dropped() { ! on_a jack_lsp | grep -Eq "^$slave_name(-[0-9]+)?:"; }
 a_dark() { ! differs_from "$work/dark.png"; }
@@ -82,10 +61,6 @@ xdotool windowfocus --sync "$win_b"
 xdotool key F10; sleep 0.3; xdotool key Down; xdotool key Down; xdotool key Right; sleep 0.3; xdotool key Return
 check "B's choice is kept as together/peer" \
   tm_wait 10 grep -qx 'peer=system' "$work/b/config/Tastiva/Tastiva.conf"
-b_linked() { connected b Tastiva:midi_out system:midi_playback_1 && connected b system:midi_capture_1 Tastiva:midi_in; }
-a_linked() {
-  connected a Tastiva:midi_out "$slave_name:midi_to_slave_1" && connected a "$slave_name:midi_from_slave_1" Tastiva:midi_in
-}
 check "B's own ports are connected to the hosting machine both ways" tm_wait 10 b_linked
 check "A's own ports are connected to B both ways, from A's setting" tm_wait 10 a_linked
 
