@@ -7,8 +7,12 @@
 
 namespace midi {
 
-// The own ports come back with their server (the output's supervisor sees to it too).
-bool JackPeerGraph::open() { return jackOwnPorts().recover(); }
+// The own ports are opened, and opened again after their server's restart, by the
+// MIDI input and the output's supervisor alone: an opening of ours at once after
+// a shutdown would meet the server as it goes, and a second opener makes the
+// own ports' return after a restart unreliable. Until they are back, the peers'
+// thread asks again each second.
+bool JackPeerGraph::open() { return jackOwnPorts().running(); }
 
 std::vector<std::string> JackPeerGraph::midiPorts() {
   std::vector<std::string> names;

@@ -4,8 +4,8 @@
 // ports (JackOwnPorts): it lists the MIDI ports, connects the own ports to a
 // peer's and hears ports come and go. A client of its own would be a second
 // one that its server's death leaves behind, and libjack then fails to open
-// the own ports again once the server is back. open() may wait on a wedged
-// server: never on the GUI thread.
+// the own ports again once the server is back. Its calls may wait on a
+// wedged server: never on the GUI thread.
 #include <functional>
 #include <string>
 #include <vector>

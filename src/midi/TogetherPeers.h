@@ -15,7 +15,7 @@
 // it is the same machine, and the newest of its clients is the one that plays.
 //
 // The graph is looked at on a thread of this object's whenever a port comes
-// or goes (and once a second while no server takes it): the peers found are
+// or goes (and once a second while it cannot be opened): the peers found are
 // kept for the menu, the chosen peer is connected again when its ports come
 // back, and `joined` and `gone` tell when the link to it starts and ends.
 // Nothing here waits on the GUI thread.
@@ -47,8 +47,8 @@ std::vector<TogetherPeer> findTogetherPeers(const std::vector<std::string>& midi
 class PeerGraph {
  public:
   virtual ~PeerGraph() = default;
-  // Opens what it needs, unless it is open; may wait on a server. False
-  // when no server takes it.
+  // Whether it can be used now (libjack's: Tastiva's own ports run); may
+  // wait on a server.
   virtual bool open() = 0;
   // Every MIDI port there is now, by full name.
   virtual std::vector<std::string> midiPorts() = 0;
