@@ -259,7 +259,7 @@ void measure(const Options& options, int periodFrames, int strikes) {
   writeSynthSettings(run);
   run.start();
   waitFor("the synthesizer's JACK outputs", std::chrono::seconds(30),
-          [&] { return listener.connectOutputsOf("Tastiva synthesizer"); });
+          [&] { return listener.connectOutputsOf("Tastiva"); });
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
   std::mt19937 random{unsigned(periodFrames)};

@@ -108,7 +108,7 @@ class SynthReadyWatch {
           for (jack_port_id_t id : {a, b}) {
             const char* name = jack_port_name(jack_port_by_id(self->client_, id));
             std::int64_t none = 0;
-            if (name && std::string(name).rfind("Tastiva synthesizer:", 0) == 0)
+            if (name && std::string(name).rfind("Tastiva:out_", 0) == 0)
               self->connectedAt_.compare_exchange_strong(none, nowMicroseconds());
           }
         },
@@ -149,7 +149,7 @@ IdleFigures tastiva(XSession& x, const Options& o, bool capture, double seconds,
     f.note = "MIDI messages while idle: " + std::to_string(after) + " (start-up sent " +
              std::to_string(run.startupMessages()) + ")";
   } else if (server) {
-    f.note = hasJackPort(*server, "Tastiva synthesizer") ? "built-in synthesizer on JACK: yes"
+    f.note = hasJackPort(*server, "Tastiva") ? "built-in synthesizer on JACK: yes"
                                                           : "built-in synthesizer on JACK: NO";
   }
   if (!run.process().running()) throw std::runtime_error(f.name + " ended during the benchmark");

@@ -50,15 +50,15 @@ const Seed kSeeds[] = {
      [](InstrumentRig& rig) {
        Instrument& w = rig.instrument();
        strike(rig, w.lowerKeyboard(), 24, 100);
-       w.selectTranspose(5);
-       w.applyBaseNote(48);
+       w.panel().selectTranspose(5);
+       w.panel().applyBaseNote(48);
        strike(rig, w.lowerKeyboard(), 64, 100);
-       w.selectInstrument(40);
-       w.applyVelocity(60);
+       w.panel().selectInstrument(40);
+       w.panel().applyVelocity(60);
        w.clickButton(Button::AutoMute);  // auto-mute
        strike(rig, w.lowerKeyboard(), 30, 100);
        strike(rig, w.upperKeyboard(), 10, 3500);  // a pause longer than three seconds
-       w.applyBaseNote(0);
+       w.panel().applyBaseNote(0);
        strike(rig, w.upperKeyboard(), 0, 100);
      }},
     {"random-player",
@@ -103,11 +103,11 @@ int main(int argc, char** argv) {
       instrument::SongNames names;
       if (QByteArrayView(seed.file) == "chinese-names")
         names = {QStringLiteral("春江花月夜春江花月夜春江花月夜春江花月夜"), QStringLiteral("无名氏")};
-      w.confirmSongName(names);
+      w.recording().confirmSongName(names);
       rig.advance(30);
       seed.perform(rig);
       if (seed.stop) w.clickButton(Button::Record);
-      song = testsupport::fileContents(w.workingFile());
+      song = testsupport::fileContents(w.library().workingFile());
     }
     const QString path = folder + "/" + seed.file;
     if (!testsupport::writeFile(path, song)) return 1;

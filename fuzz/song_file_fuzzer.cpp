@@ -102,21 +102,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size % 2 == 1) w.clickButton(Button::Lock);
   rig.dialogs.answer = chosen;
   w.clickButton(Button::Open);
-  if (testsupport::fileContents(w.workingFile()) != bytes) finding("open did not copy the file whole");
-  if (!w.player().playing()) w.clickButton(Button::Play);
-  if (!w.player().playing()) finding("the play button did not start a playback");
+  if (testsupport::fileContents(w.library().workingFile()) != bytes) finding("open did not copy the file whole");
+  if (!w.playback().player().playing()) w.clickButton(Button::Play);
+  if (!w.playback().player().playing()) finding("the play button did not start a playback");
 
   const std::int64_t mayTake = ticksTheFileMayTake(bytes);
   std::int64_t ticks = 0;
-  while (w.player().playing() && ticks < std::min(mayTake, kMaxTicksPerInput)) {
+  while (w.playback().player().playing() && ticks < std::min(mayTake, kMaxTicksPerInput)) {
     rig.advance(10);
     ++ticks;
   }
-  if (w.player().playing()) {
+  if (w.playback().player().playing()) {
     if (ticks >= mayTake) finding("the playback runs on beyond what its records ask for");
     w.clickButton(Button::Stop);
   }
-  if (!w.lowerKeyboard().isEnabled() || !w.upperKeyboard().isEnabled() || !w.isButtonEnabled(Button::Record))
+  if (!w.lowerKeyboard().isEnabled() || !w.upperKeyboard().isEnabled() || !w.buttonState(Button::Record).enabled)
     finding("the keyboards or the record button stay disabled after the playback");
 
   rig.advance(kReleaseTimeMs);
@@ -134,6 +134,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (testsupport::fileContents(saved) != bytes) finding("save did not copy the opened song exactly");
   QFile::remove(saved);
   QFile::remove(chosen);
-  QFile::remove(w.workingFile());
+  QFile::remove(w.library().workingFile());
   return 0;
 }

@@ -74,7 +74,7 @@ class DiskFaults : public ::testing::Test {
  protected:
   static void recordOn(Instrument& w) {
     w.clickButton(Button::Record);
-    w.confirmSongName({});
+    w.recording().confirmSongName({});
   }
   // Strikes keys of the lower keyboard `gapMs` apart; the records they should give.
   static Records strike(InstrumentRig& rig, std::initializer_list<int> keys, int gapMs = 100) {
@@ -92,12 +92,12 @@ class DiskFaults : public ::testing::Test {
     rig.takeSent();
     rig.instrument().clickButton(Button::Play);
     std::vector<std::string> sent;
-    for (int tick = 0; tick < 100000 && rig.instrument().player().playing(); ++tick) {
+    for (int tick = 0; tick < 100000 && rig.instrument().playback().player().playing(); ++tick) {
       rig.advance(10);
       const auto messages = rig.takeSent();
       sent.insert(sent.end(), messages.begin(), messages.end());
     }
-    EXPECT_FALSE(rig.instrument().player().playing());
+    EXPECT_FALSE(rig.instrument().playback().player().playing());
     return noteOns(sent);
   }
   // The program goes on: a key sounds, and a new recording holds its notes and end.
@@ -113,8 +113,8 @@ class DiskFaults : public ::testing::Test {
     expected.insert(expected.end(), notes.begin(), notes.end());
     expected.push_back(kEnd);
     w.clickButton(Button::Record);
-    EXPECT_FALSE(w.isRecording());
-    EXPECT_EQ(recordsOf(fileContents(w.workingFile())), expected);
+    EXPECT_FALSE(w.recording().isOn());
+    EXPECT_EQ(recordsOf(fileContents(w.library().workingFile())), expected);
     EXPECT_EQ(rig.told.size(), told) << "nothing to tell";
   }
 };
@@ -132,9 +132,9 @@ TEST_F(DiskFaults, ADataFolderThatCannotBeWritten) {
       InstrumentRig rig(folder);
       rig.show();
       Instrument& w = rig.instrument();
-      EXPECT_FALSE(QFileInfo::exists(w.musicFolder()));
+      EXPECT_FALSE(QFileInfo::exists(w.library().musicFolder()));
       recordOn(w);
-      EXPECT_FALSE(w.isRecording());
+      EXPECT_FALSE(w.recording().isOn());
       EXPECT_TRUE(oneSentence(rig.told));
       EXPECT_TRUE(playBack(rig).empty());
       rig.takeSent();
@@ -164,7 +164,7 @@ TEST_F(DiskFaults, ADataFolderThatCannotBeWritten) {
     ::chmod(folder.constData(), 0755);
     expected.insert(expected.end(), notes.begin(), notes.end());
     expected.push_back(kEnd);
-    EXPECT_EQ(recordsOf(fileContents(w.workingFile())), expected);
+    EXPECT_EQ(recordsOf(fileContents(w.library().workingFile())), expected);
     EXPECT_TRUE(rig.told.empty());
     EXPECT_EQ(playBack(rig), (std::vector<std::string>{"90 3C 7F", "90 3E 7F", "90 40 7F", "90 41 7F"}));
   }
@@ -179,7 +179,7 @@ TEST_F(DiskFaults, ADiskThatFillsUpDuringARecording) {
   rig.show();
   Instrument& w = rig.instrument();
   recordOn(w);
-  ASSERT_TRUE(w.isRecording());
+  ASSERT_TRUE(w.recording().isOn());
   // The working file holds one page of 4096 bytes; the rest is taken.
   std::optional<FileSizeLimit> limit;
   if (disk.active()) {
@@ -191,17 +191,17 @@ TEST_F(DiskFaults, ADiskThatFillsUpDuringARecording) {
   }
   Records expected = startOfARecording();
   int strikes = 0;
-  while (w.isRecording() && strikes < 1000) {
+  while (w.recording().isOn() && strikes < 1000) {
     const int key = strikes % 65;
     w.lowerKeyboard().playKey(static_cast<std::int16_t>(key), 1);
-    if (w.isRecording()) expected.emplace_back(std::to_string(key), "2");
+    if (w.recording().isOn()) expected.emplace_back(std::to_string(key), "2");
     rig.advance(20);
     ++strikes;
   }
   limit.reset();
-  ASSERT_FALSE(w.isRecording()) << "the disk never filled up";
+  ASSERT_FALSE(w.recording().isOn()) << "the disk never filled up";
   // The strike that found no room still gave the previous note its duration.
-  const QByteArray song = fileContents(w.workingFile());
+  const QByteArray song = fileContents(w.library().workingFile());
   EXPECT_EQ((song.size() - 108) % 12, 0) << "whole records only: " << song.size();
   EXPECT_LE(song.size(), 4096);
   EXPECT_GT(song.size(), 4096 - 12);
@@ -228,20 +228,20 @@ TEST_F(DiskFaults, AHalfWrittenRecordThatCannotBeCutOff) {
     FileSizeLimit limit(4096);  // 4096 - 108 is no whole number of records
     ASSERT_TRUE(limit.active());
     truncateFails = true;
-    for (int strikes = 0; w.isRecording() && strikes < 1000; ++strikes) {
+    for (int strikes = 0; w.recording().isOn() && strikes < 1000; ++strikes) {
       const int key = strikes % 65;
       w.lowerKeyboard().playKey(static_cast<std::int16_t>(key), 1);
-      if (w.isRecording()) expected.emplace_back(std::to_string(key), "2");
+      if (w.recording().isOn()) expected.emplace_back(std::to_string(key), "2");
       rig.advance(20);
     }
     truncateFails = false;
   }
-  ASSERT_FALSE(w.isRecording()) << "the file never reached its limit";
+  ASSERT_FALSE(w.recording().isOn()) << "the file never reached its limit";
   ASSERT_TRUE(oneSentence(rig.told));
   const QString& told = rig.told.front();
   EXPECT_TRUE(told.contains(qt_error_string(EFBIG))) << told.toStdString();
   EXPECT_TRUE(told.contains(qt_error_string(EIO))) << "the failed cut is told: " << told.toStdString();
-  const QByteArray song = fileContents(w.workingFile());
+  const QByteArray song = fileContents(w.library().workingFile());
   EXPECT_EQ(song.size(), 4096) << "the piece stays";
   EXPECT_EQ(recordsOf(song), expected);
   EXPECT_EQ(playBack(rig).size(), expected.size() - startOfARecording().size());
@@ -268,9 +268,9 @@ TEST_F(DiskFaults, TheWorkingFileDeletedOrReplaced) {
     rig.show();
     Instrument& w = rig.instrument();
     auto deleteOrReplace = [&] {
-      ASSERT_TRUE(QFile::remove(w.workingFile()));
+      ASSERT_TRUE(QFile::remove(w.library().workingFile()));
       if (c.replaced) {
-        ASSERT_TRUE(writeFile(w.workingFile(), other));
+        ASSERT_TRUE(writeFile(w.library().workingFile(), other));
       }
     };
     recordOn(w);
@@ -292,16 +292,16 @@ TEST_F(DiskFaults, TheWorkingFileDeletedOrReplaced) {
       w.clickButton(Button::Record);
     }
     ::chmod(folder.constData(), 0755);
-    EXPECT_FALSE(w.isRecording());
+    EXPECT_FALSE(w.recording().isOn());
     if (!c.duringTheRecording) deleteOrReplace();
 
     if (c.duringTheRecording && !c.folderReadOnly) {
       // Put back where the user plays it next, with one sentence saying so.
-      EXPECT_EQ(recordsOf(fileContents(w.workingFile())), recording);
+      EXPECT_EQ(recordsOf(fileContents(w.library().workingFile())), recording);
       EXPECT_TRUE(oneSentence(rig.told));
       EXPECT_EQ(playBack(rig), (std::vector<std::string>{"90 3C 7F", "90 3E 7F", "90 40 7F"}));
     } else if (c.folderReadOnly) {
-      EXPECT_FALSE(QFileInfo::exists(w.workingFile()));
+      EXPECT_FALSE(QFileInfo::exists(w.library().workingFile()));
       EXPECT_TRUE(oneSentence(rig.told));
       EXPECT_TRUE(rig.told.front().contains("could not")) << rig.told.front().toStdString();
     } else {
@@ -323,17 +323,17 @@ TEST_F(DiskFaults, AMusicThatIsAFile) {
   InstrumentRig rig(folder);
   rig.show();
   Instrument& w = rig.instrument();
-  EXPECT_TRUE(QFileInfo(w.musicFolder()).isFile());
+  EXPECT_TRUE(QFileInfo(w.library().musicFolder()).isFile());
   expectARecordingWorks(rig);
   // Save and open still work with a name elsewhere; the dialogs are pointed
   // at the Music path as always.
   rig.dialogs.answer = folder + "song.kzl";
   w.clickButton(Button::Save);
-  EXPECT_EQ(rig.dialogs.folder, w.musicFolder());
-  EXPECT_EQ(fileContents(folder + "song.kzl"), fileContents(w.workingFile()));
+  EXPECT_EQ(rig.dialogs.folder, w.library().musicFolder());
+  EXPECT_EQ(fileContents(folder + "song.kzl"), fileContents(w.library().workingFile()));
   w.clickButton(Button::Open);
-  EXPECT_TRUE(w.player().playing());
-  EXPECT_EQ(fileContents(w.musicFolder()), notAFolder);
+  EXPECT_TRUE(w.playback().player().playing());
+  EXPECT_EQ(fileContents(w.library().musicFolder()), notAFolder);
   EXPECT_TRUE(rig.told.empty());
 }
 

@@ -49,14 +49,14 @@ class Sequence {
   void finish() {
     log("finish");
     if (w_.randomPlayer().isOn()) w_.clickButton(Button::Random);
-    if (w_.isRecording() && !w_.recorder().fileOpen()) w_.confirmSongName({});
-    if (w_.isRecording()) w_.clickButton(Button::Stop);
-    if (w_.player().playing()) w_.clickButton(Button::Stop);
+    if (w_.recording().isOn() && !w_.recording().recorder().fileOpen()) w_.recording().confirmSongName({});
+    if (w_.recording().isOn()) w_.clickButton(Button::Stop);
+    if (w_.playback().player().playing()) w_.clickButton(Button::Stop);
     rig_.keys.releaseAll();
     rig_.mouse.leftDown = false;
     w_.lowerKeyboard().setEnabled(true);
     w_.upperKeyboard().setEnabled(true);
-    w_.noteLengthEdited("100");
+    w_.panel().noteLengthEdited("100");
     // Ten ticks of the countdown and the note-off on the eleventh, with room.
     rig_.advance(1500);
   }
@@ -73,7 +73,7 @@ class Sequence {
   bool chance(int percent) { return pick(1, 100) <= percent; }
   PianoKeyboard& someKeyboard() { return chance(50) ? w_.lowerKeyboard() : w_.upperKeyboard(); }
   void log(std::string what) { log_.push_back(std::to_string(rig_.clock.nowMilliseconds()) + " ms: " + what); }
-  bool enabled(int button) { return w_.isButtonEnabled(Button(button)); }
+  bool enabled(int button) { return w_.buttonState(Button(button)).enabled; }
   void wait(int ms) { rig_.advance(ms); }
 
   void step() {
@@ -135,9 +135,9 @@ class Sequence {
         break;
       }
       case 8:  // record, OK, record again
-        if (w_.isRecording() && !w_.recorder().fileOpen()) {
+        if (w_.recording().isOn() && !w_.recording().recorder().fileOpen()) {
           log("OK");
-          w_.confirmSongName({});
+          w_.recording().confirmSongName({});
         } else if (enabled(1)) {
           log("record button");
           w_.clickButton(Button::Record);
@@ -156,23 +156,23 @@ class Sequence {
       case 11: {
         const int tone = pick(0, 11);
         log("key list " + std::to_string(tone));
-        w_.selectTranspose(tone);
+        w_.panel().selectTranspose(tone);
         break;
       }
       case 12: {
         const int baseNote = chance(50) ? 12 * pick(0, 4) : pick(0, 63);
         log("base note " + std::to_string(baseNote));
-        w_.applyBaseNote(static_cast<std::int16_t>(baseNote));
+        w_.panel().applyBaseNote(static_cast<std::int16_t>(baseNote));
         break;
       }
       case 13: {
         const int value = pick(0, 127);
         if (chance(50)) {
           log("volume " + std::to_string(value));
-          w_.applyVelocity(static_cast<std::int16_t>(value));
+          w_.panel().applyVelocity(static_cast<std::int16_t>(value));
         } else {
           log("instrument " + std::to_string(value));
-          w_.selectInstrument(value);
+          w_.panel().selectInstrument(value);
         }
         break;
       }
@@ -184,7 +184,7 @@ class Sequence {
       case 15: {
         const char* length = kNoteLengths[pick(0, std::size(kNoteLengths) - 1)];
         log(std::string("note length ") + length);
-        w_.noteLengthEdited(length);
+        w_.panel().noteLengthEdited(length);
         break;
       }
       case 16: {

@@ -38,16 +38,16 @@ TEST_F(OpenFileTest, CopiesTheSongOverTheWorkingFileShowsItsNamesAndPlaysIt) {
 
   rig.songFiles().open(path);
 
-  EXPECT_EQ(fileBytes(rig.instrument().workingFile()), song);
-  EXPECT_EQ(rig.instrument().songNames().songName, QStringLiteral("小星星"));
-  EXPECT_EQ(rig.instrument().songNames().performer, QStringLiteral("张三"));
-  EXPECT_TRUE(rig.instrument().player().playing());
+  EXPECT_EQ(fileBytes(rig.instrument().library().workingFile()), song);
+  EXPECT_EQ(rig.instrument().recording().songNames().songName, QStringLiteral("小星星"));
+  EXPECT_EQ(rig.instrument().recording().songNames().performer, QStringLiteral("张三"));
+  EXPECT_TRUE(rig.instrument().playback().player().playing());
   EXPECT_EQ(rig.dialogs.opens, 0);
   rig.advance(10);
   EXPECT_TRUE(contains(rig.takeSent(), "90 3C 7F"));
 
   // The open button asks its own dialog again, proposing the song opened last.
-  rig.instrument().stop();
+  rig.instrument().playback().stop();
   rig.dialogs.answer.reset();
   rig.instrument().clickButton(instrument::Button::Open);
   EXPECT_EQ(rig.dialogs.opens, 1);
@@ -56,13 +56,13 @@ TEST_F(OpenFileTest, CopiesTheSongOverTheWorkingFileShowsItsNamesAndPlaysIt) {
 
 TEST_F(OpenFileTest, AFileThatCannotBeCopiedChangesNothing) {
   const QByteArray working = songBytes("old", "one", {});
-  ASSERT_TRUE(writeFileBytes(rig.instrument().workingFile(), working));
+  ASSERT_TRUE(writeFileBytes(rig.instrument().library().workingFile(), working));
 
   EXPECT_EQ(rig.instrument().openSong(folder.path() + "/missing.kzl"), instrument::SongFileError::CannotRead);
 
-  EXPECT_EQ(fileBytes(rig.instrument().workingFile()), working);
-  EXPECT_EQ(rig.instrument().songNames().songName, QStringLiteral("自由弹奏"));
-  EXPECT_FALSE(rig.instrument().player().playing());
+  EXPECT_EQ(fileBytes(rig.instrument().library().workingFile()), working);
+  EXPECT_EQ(rig.instrument().recording().songNames().songName, QStringLiteral("自由弹奏"));
+  EXPECT_FALSE(rig.instrument().playback().player().playing());
 }
 
 }  // namespace

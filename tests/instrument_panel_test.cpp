@@ -63,14 +63,14 @@ TEST_F(PanelTest, VolumeKnobFollowsInStepsAndClampsAtItsEnds) {
 }
 
 TEST_F(PanelTest, ApplyBaseNoteAndApplyVelocityPlaceTheKnobsFromTheirValues) {
-  w.applyBaseNote(30);
+  w.panel().applyBaseNote(30);
   EXPECT_DOUBLE_EQ(knobs.top(Knob::Octave), 720);
-  w.applyBaseNote(63);
+  w.panel().applyBaseNote(63);
   EXPECT_DOUBLE_EQ(knobs.top(Knob::Octave), 60);  // above the travel
-  w.applyVelocity(128);
+  w.panel().applyVelocity(128);
   EXPECT_EQ(w.lowerKeyboard().velocity(), 127);
   EXPECT_DOUBLE_EQ(knobs.top(Knob::Volume), 360);
-  w.applyVelocity(100);
+  w.panel().applyVelocity(100);
   EXPECT_DOUBLE_EQ(knobs.top(Knob::Volume), 570);
 }
 
@@ -94,7 +94,7 @@ TEST_F(PanelTest, OnlyEveryFifthMoveActsAndOffsetZeroDoesNotGrab) {
   for (int i = 0; i < 5; ++i) knobs.moved(Knob::Volume, 40);
   EXPECT_EQ(w.lowerKeyboard().velocity(), 63);
   // applyBaseNote(63) puts the knob above its travel; a later move applies 60.
-  w.applyBaseNote(63);
+  w.panel().applyBaseNote(63);
   for (int i = 0; i < 5; ++i) knobs.moved(Knob::Octave, 40);
   EXPECT_EQ(w.lowerKeyboard().baseNote(), 60);
 }
@@ -106,7 +106,7 @@ TEST_F(PanelTest, NoteLengthBoxReadsTheLeadingNumberForBothKeyboards) {
   } cases[] = {{"12.5", 12}, {"13.5", 14}, {"80 ms", 80}, {"1 2", 12},       {"", 0},
                {"&H10", 16}, {"99999", 32767}, {"-40", 0}, {"1e300", 32767}, {"abc", 0}};
   for (const auto& c : cases) {
-    w.noteLengthEdited(QString::fromUtf8(c.text));
+    w.panel().noteLengthEdited(QString::fromUtf8(c.text));
     EXPECT_EQ(w.lowerKeyboard().releaseStepMs(), c.length) << c.text;
     EXPECT_EQ(w.upperKeyboard().releaseStepMs(), c.length) << c.text;
   }
@@ -120,10 +120,10 @@ TEST_F(PanelTest, AutoMuteSilencesFirstThenSwitchesAndShowsTheLitFace) {
   EXPECT_EQ(sent.front(), "80 24 00");  // key 0: note 36
   EXPECT_EQ(sent.back(), "80 64 00");   // key 64: note 100
   EXPECT_TRUE(w.lowerKeyboard().autoMute());
-  EXPECT_TRUE(w.isButtonLit(Button::AutoMute));
+  EXPECT_TRUE(w.buttonState(Button::AutoMute).lit);
   w.clickButton(Button::AutoMute);
   EXPECT_FALSE(w.lowerKeyboard().autoMute());
-  EXPECT_FALSE(w.isButtonLit(Button::AutoMute));
+  EXPECT_FALSE(w.buttonState(Button::AutoMute).lit);
 }
 
 TEST_F(PanelTest, KeyNamesButtonActsOnTheActiveKeyboardOnly) {
@@ -137,14 +137,14 @@ TEST_F(PanelTest, KeyNamesButtonActsOnTheActiveKeyboardOnly) {
 }
 
 TEST_F(PanelTest, ListsGiveTheActiveKeyboardTheirEntry) {
-  w.selectTranspose(5);  // as a choice by the user
+  w.panel().selectTranspose(5);  // as a choice by the user
   EXPECT_EQ(w.lowerKeyboard().transpose(), 5);
   rig.takeSent();
-  EXPECT_TRUE(w.selectInstrument(40));
+  EXPECT_TRUE(w.panel().selectInstrument(40));
   EXPECT_EQ(w.lowerKeyboard().instrument(), 40);
   EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"B0 00 00", "C0 28 00"}));
-  EXPECT_FALSE(w.selectInstrument(128));
-  EXPECT_FALSE(w.selectTranspose(12));
+  EXPECT_FALSE(w.panel().selectInstrument(128));
+  EXPECT_FALSE(w.panel().selectTranspose(12));
   EXPECT_EQ(w.lowerKeyboard().instrument(), 40);
 }
 
@@ -160,18 +160,20 @@ TEST_F(PanelTest, SwitchingKeyboardsUpdatesOnlyWhatDiffers) {
   } cases[] = {
       {"nothing differs", [](PianoKeyboard&) {},
        [](Instrument& f) {
-         EXPECT_EQ(f.instrumentChoice(), 0);
-         EXPECT_EQ(f.panel().baseNote, 36);
-         EXPECT_EQ(f.panel().velocity, 128);  // the volume knob still at its top
+         EXPECT_EQ(f.panel().state().instrumentChoice, 0);
+         EXPECT_EQ(f.panel().state().baseNote, 36);
+         EXPECT_EQ(f.panel().state().velocity, 128);  // the volume knob still at its top
        }},
       {"instrument", [](PianoKeyboard& k) { k.setInstrument(7); },
-       [](Instrument& f) { EXPECT_EQ(f.instrumentChoice(), 7); }},
+       [](Instrument& f) { EXPECT_EQ(f.panel().state().instrumentChoice, 7); }},
       {"intensity", [](PianoKeyboard& k) { k.setVelocity(100); },
-       [](Instrument& f) { EXPECT_EQ(f.panel().velocity, 100); }},
-      {"pitch", [](PianoKeyboard& k) { k.setBaseNote(24); }, [](Instrument& f) { EXPECT_EQ(f.panel().baseNote, 24); }},
+       [](Instrument& f) { EXPECT_EQ(f.panel().state().velocity, 100); }},
+      {"pitch", [](PianoKeyboard& k) { k.setBaseNote(24); },
+       [](Instrument& f) { EXPECT_EQ(f.panel().state().baseNote, 24); }},
       {"silencer", [](PianoKeyboard& k) { k.setAutoMute(true); },
-       [](Instrument& f) { EXPECT_TRUE(f.isButtonLit(Button::AutoMute)); }},
-      {"tone", [](PianoKeyboard& k) { k.setTranspose(3); }, [](Instrument& f) { EXPECT_EQ(f.transposeChoice(), 3); }},
+       [](Instrument& f) { EXPECT_TRUE(f.buttonState(Button::AutoMute).lit); }},
+      {"tone", [](PianoKeyboard& k) { k.setTranspose(3); },
+       [](Instrument& f) { EXPECT_EQ(f.panel().state().transposeChoice, 3); }},
   };
   for (const auto& c : cases) {
     InstrumentRig fresh;

@@ -53,10 +53,10 @@ TEST_F(PlayTogetherTest, ThePeersInstrumentPlaysOnTheKeyboardItChoseItFor) {
   rig.takeSent();
   w.playFromPeer({{0xC1, 40, 0}});  // the peer's upper keyboard took the violin
   EXPECT_EQ(w.upperKeyboard().instrument(), 40);
-  EXPECT_EQ(w.instrumentChoice(), 0) << "the panel still shows the lower keyboard";
+  EXPECT_EQ(w.panel().state().instrumentChoice, 0) << "the panel still shows the lower keyboard";
   w.playFromPeer({{0xC0, 19, 0}});
   EXPECT_EQ(w.lowerKeyboard().instrument(), 19);
-  EXPECT_EQ(w.instrumentChoice(), 19) << "and shows it on the active one";
+  EXPECT_EQ(w.panel().state().instrumentChoice, 19) << "and shows it on the active one";
   EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"B1 00 00", "C1 28 00", "B0 00 00", "C0 13 00"}));
 }
 
@@ -90,7 +90,7 @@ TEST_F(PlayTogetherTest, WhenThePeerGoesEveryNoteItStartedEndsAtOnceAndOursPlayO
 
 TEST_F(PlayTogetherTest, ARecordingHasBothPlayersNotes) {
   w.clickButton(Button::Record);
-  w.confirmSongName({});
+  w.recording().confirmSongName({});
   rig.advance(5);
   w.lowerKeyboard().playKey(24, 1);       // ours: C
   rig.advance(500);
@@ -102,7 +102,7 @@ TEST_F(PlayTogetherTest, ARecordingHasBothPlayersNotes) {
   rig.advance(2000);
   rig.takeSent();
 
-  w.playSong();
+  w.playback().playSong();
   std::vector<std::string> onsets;
   for (int ms = 0; ms < 3000; ++ms) {
     rig.advance(1);

@@ -34,7 +34,7 @@ class PlayerTest : public ::testing::Test {
 
   void play(const std::vector<RecordText>& records) { play(songFile(freePlayHeader(), records)); }
   void play(const QByteArray& file) {
-    ASSERT_TRUE(writeFile(w.workingFile(), file));
+    ASSERT_TRUE(writeFile(w.library().workingFile(), file));
     rig.takeSent();
     w.clickButton(Button::Play);
   }
@@ -50,16 +50,16 @@ class PlayerTest : public ::testing::Test {
     for (int t = 1; t <= limit; ++t) {
       auto on = tick();
       if (!on.empty()) played[t] = on;
-      if (!w.player().playing()) return t;
+      if (!w.playback().player().playing()) return t;
     }
     return 0;
   }
   void expectStopped() {
-    EXPECT_FALSE(w.player().playing());
+    EXPECT_FALSE(w.playback().player().playing());
     EXPECT_TRUE(w.lowerKeyboard().isEnabled());
     EXPECT_TRUE(w.upperKeyboard().isEnabled());
-    EXPECT_TRUE(w.isButtonEnabled(Button::Record));
-    EXPECT_EQ(openHandlesOn(w.workingFile()), 0);
+    EXPECT_TRUE(w.buttonState(Button::Record).enabled);
+    EXPECT_EQ(openHandlesOn(w.library().workingFile()), 0);
   }
 
   InstrumentRig rig;
@@ -78,13 +78,13 @@ std::vector<RecordText> withKeyboard1(std::vector<RecordText> records) {
 TEST_F(PlayerTest, TheExampleSongPlaysOnItsTicks) {
   // Settings the block must put right.
   w.upperKeyboard().setVelocity(50);
-  w.selectTranspose(3);
+  w.panel().selectTranspose(3);
   play(exampleSong());
-  EXPECT_TRUE(w.player().playing());
+  EXPECT_TRUE(w.playback().player().playing());
   EXPECT_FALSE(w.lowerKeyboard().isEnabled());
   EXPECT_FALSE(w.upperKeyboard().isEnabled());
-  EXPECT_FALSE(w.isButtonEnabled(Button::Record));
-  for (int i : {0, 2, 3, 4, 5, 6, 7, 8, 9}) EXPECT_TRUE(w.isButtonEnabled(Button(i))) << i;
+  EXPECT_FALSE(w.buttonState(Button::Record).enabled);
+  for (int i : {0, 2, 3, 4, 5, 6, 7, 8, 9}) EXPECT_TRUE(w.buttonState(Button(i)).enabled) << i;
 
   Played played;
   int ended = 0;
@@ -96,8 +96,8 @@ TEST_F(PlayerTest, TheExampleSongPlaysOnItsTicks) {
       EXPECT_EQ(w.upperKeyboard().instrument(), 12);
       EXPECT_EQ(w.upperKeyboard().velocity(), 127);
       EXPECT_EQ(w.lowerKeyboard().transpose(), 0);
-      EXPECT_EQ(w.transposeChoice(), 0);
-      EXPECT_EQ(w.instrumentChoice(), 0);
+      EXPECT_EQ(w.panel().state().transposeChoice, 0);
+      EXPECT_EQ(w.panel().state().instrumentChoice, 0);
       EXPECT_TRUE(w.lowerKeyboard().isKeyDown(24));
       EXPECT_EQ(w.lowerKeyboard().keyReleaseCountdown(24), 35);
     }
@@ -106,15 +106,15 @@ TEST_F(PlayerTest, TheExampleSongPlaysOnItsTicks) {
     }
     if (t == 78) {
       EXPECT_EQ(w.lowerKeyboard().velocity(), 100);
-      EXPECT_EQ(w.panel().velocity, 100);
+      EXPECT_EQ(w.panel().state().velocity, 100);
       EXPECT_EQ(w.lowerKeyboard().keyReleaseCountdown(36), 10);
     }
-    if (!w.player().playing()) ended = t;
+    if (!w.playback().player().playing()) ended = t;
   }
   EXPECT_EQ(played, (Played{{1, {"90 3C 7F"}}, {36, {"90 40 7F", "90 43 7F"}}, {78, {"90 48 64"}}}));
   EXPECT_EQ(ended, 88);
   expectStopped();
-  EXPECT_EQ(w.player().batchTicks(), 10);
+  EXPECT_EQ(w.playback().player().batchTicks(), 10);
 }
 
 TEST_F(PlayerTest, SixtySixChordNotesGoSixtyFiveToATick) {
@@ -140,8 +140,9 @@ TEST_F(PlayerTest, AKeyboardSwitchToAnythingButOneOrTwoChangesNothing) {
     InstrumentRig fresh;
     fresh.show();
     Instrument& f = fresh.instrument();
-    ASSERT_TRUE(writeFile(f.workingFile(), songFile(freePlayHeader(), {{"@TonD", "2"}, {"30", "5"}, {"@TonD", value},
-                                                                        {"31", "5"}, {"@END", "0"}})));
+    ASSERT_TRUE(writeFile(
+        f.library().workingFile(),
+        songFile(freePlayHeader(), {{"@TonD", "2"}, {"30", "5"}, {"@TonD", value}, {"31", "5"}, {"@END", "0"}})));
     fresh.takeSent();
     f.clickButton(Button::Play);
     fresh.advance(60);
@@ -151,9 +152,9 @@ TEST_F(PlayerTest, AKeyboardSwitchToAnythingButOneOrTwoChangesNothing) {
 }
 
 TEST_F(PlayerTest, TheLockKeepsEachKeyboardsSettingsButNotItsSwitches) {
-  w.applyVelocity(80);  // the lower keyboard, knob at 720
+  w.panel().applyVelocity(80);  // the lower keyboard, knob at 720
   w.clickButton(Button::Lock);
-  EXPECT_TRUE(w.isButtonLit(Button::Lock));
+  EXPECT_TRUE(w.buttonState(Button::Lock).lit);
   auto records = startUpSettingsBlock();
   records.insert(records.end(), {{"@TonD", "2"}, {"@YinL", "60"}, {"@DiaZ", "12"}, {"30", "5"}, {"@TonD", "1"},
                                  {"@YueQ", "40"}, {"@DiaZ", "2"}, {"@XiaY", "True"}, {"24", "5"}, {"@END", "0"}});
@@ -169,33 +170,33 @@ TEST_F(PlayerTest, TheLockKeepsEachKeyboardsSettingsButNotItsSwitches) {
   }
   EXPECT_EQ(played, (Played{{1, {"91 42 7F"}}, {6, {"90 3C 50"}}}));
   EXPECT_EQ(active, (std::vector<PianoKeyboard*>{&w.upperKeyboard(), &w.lowerKeyboard()}));
-  EXPECT_FALSE(w.player().playing());
+  EXPECT_FALSE(w.playback().player().playing());
   EXPECT_EQ(w.lowerKeyboard().velocity(), 80);
   EXPECT_EQ(w.lowerKeyboard().instrument(), 0);
   EXPECT_EQ(w.lowerKeyboard().transpose(), 0);
   EXPECT_FALSE(w.lowerKeyboard().autoMute());
   EXPECT_EQ(w.upperKeyboard().velocity(), 127);
   EXPECT_EQ(w.upperKeyboard().instrument(), 12);
-  EXPECT_EQ(w.panel().velocity, 80);
-  EXPECT_EQ(w.instrumentChoice(), 0);
-  EXPECT_FALSE(w.isButtonLit(Button::AutoMute));
+  EXPECT_EQ(w.panel().state().velocity, 80);
+  EXPECT_EQ(w.panel().state().instrumentChoice, 0);
+  EXPECT_FALSE(w.buttonState(Button::AutoMute).lit);
 
   w.clickButton(Button::Lock);
-  EXPECT_FALSE(w.isButtonLit(Button::Lock));
-  EXPECT_FALSE(w.player().locked());
+  EXPECT_FALSE(w.buttonState(Button::Lock).lit);
+  EXPECT_FALSE(w.playback().player().locked());
 }
 
 TEST_F(PlayerTest, UnlockedSettingRecordsMoveThePanel) {
   play(withKeyboard1({{"@YinG", "30"}, {"@XiaY", "True"}, {"@YueQ", "40"}, {"@DiaZ", "5"}, {"24", "5"}}));
   const auto on = tick();
   EXPECT_EQ(w.lowerKeyboard().baseNote(), 30);
-  EXPECT_EQ(w.panel().baseNote, 30);
+  EXPECT_EQ(w.panel().state().baseNote, 30);
   EXPECT_TRUE(w.lowerKeyboard().autoMute());
-  EXPECT_TRUE(w.isButtonLit(Button::AutoMute));
+  EXPECT_TRUE(w.buttonState(Button::AutoMute).lit);
   EXPECT_EQ(w.lowerKeyboard().instrument(), 40);
-  EXPECT_EQ(w.instrumentChoice(), 40);
+  EXPECT_EQ(w.panel().state().instrumentChoice, 40);
   EXPECT_EQ(w.lowerKeyboard().transpose(), 5);
-  EXPECT_EQ(w.transposeChoice(), 5);
+  EXPECT_EQ(w.panel().state().transposeChoice, 5);
   EXPECT_EQ(on, (std::vector<std::string>{"90 3B 7F"}));  // 5 + 30 + 24
 }
 
@@ -204,8 +205,8 @@ TEST_F(PlayerTest, AStoppedWaitRunsOutInTheNextPlayback) {
   play(song);
   EXPECT_EQ(tick(), (std::vector<std::string>{"90 3C 7F"}));
   for (int t = 2; t <= 5; ++t) EXPECT_TRUE(tick().empty());
-  EXPECT_EQ(w.player().ticksWaited(), 5);
-  EXPECT_EQ(w.player().batchTicks(), 150);
+  EXPECT_EQ(w.playback().player().ticksWaited(), 5);
+  EXPECT_EQ(w.playback().player().batchTicks(), 150);
   w.clickButton(Button::Stop);
   expectStopped();
   EXPECT_TRUE(tick().empty());
@@ -221,19 +222,19 @@ TEST_F(PlayerTest, PlayPressedAgainStartsOverWithOneHandle) {
   tick();
   tick();
   w.clickButton(Button::Play);  // wait counter 3 of 35
-  EXPECT_EQ(openHandlesOn(w.workingFile()), 1);
-  EXPECT_EQ(w.player().nextRecordNumber(), 10);
+  EXPECT_EQ(openHandlesOn(w.library().workingFile()), 1);
+  EXPECT_EQ(w.playback().player().nextRecordNumber(), 10);
   for (int t = 1; t < 33; ++t) ASSERT_TRUE(tick().empty()) << t;
   EXPECT_EQ(tick(), (std::vector<std::string>{"90 3C 7F"}));  // record 10 on, not the chord
-  EXPECT_EQ(openHandlesOn(w.workingFile()), 1);
+  EXPECT_EQ(openHandlesOn(w.library().workingFile()), 1);
 
   // After stop the other commands work again.
   w.clickButton(Button::Stop);
   expectStopped();
   w.clickButton(Button::Record);
-  w.confirmSongName({});
+  w.recording().confirmSongName({});
   w.clickButton(Button::Record);
-  EXPECT_EQ(fileContents(w.workingFile()).size(), 264);
+  EXPECT_EQ(fileContents(w.library().workingFile()).size(), 264);
   rig.dialogs.answer = rig.dataFolder() + "Music/saved";
   w.clickButton(Button::Save);
   EXPECT_EQ(fileContents(rig.dataFolder() + "Music/saved").size(), 264);
@@ -296,21 +297,22 @@ TEST_F(PlayerTest, ASettingOutOfItsListEndsThePlayback) {
     fresh.show();
     Instrument& f = fresh.instrument();
     if (c.locked) f.clickButton(Button::Lock);
-    ASSERT_TRUE(writeFile(f.workingFile(), songFile(freePlayHeader(), {{"@TonD", "1"}, {"24", "0"}, {c.head, c.value},
-                                                                        {"28", "10"}, {"@END", "0"}})));
+    ASSERT_TRUE(writeFile(
+        f.library().workingFile(),
+        songFile(freePlayHeader(), {{"@TonD", "1"}, {"24", "0"}, {c.head, c.value}, {"28", "10"}, {"@END", "0"}})));
     fresh.takeSent();
     f.clickButton(Button::Play);
     fresh.advance(10);
     EXPECT_EQ(noteOns(fresh.takeSent()), c.expected) << c.head << c.value << c.locked;
-    EXPECT_EQ(f.player().playing(), !c.expected.empty()) << c.head << c.value << c.locked;
+    EXPECT_EQ(f.playback().player().playing(), !c.expected.empty()) << c.head << c.value << c.locked;
   }
 }
 
 TEST_F(PlayerTest, AMissingWorkingFileIsCreatedEmptyAndEndsAtOnce) {
-  ASSERT_FALSE(QFileInfo::exists(w.workingFile()));
+  ASSERT_FALSE(QFileInfo::exists(w.library().workingFile()));
   w.clickButton(Button::Play);
-  EXPECT_TRUE(QFileInfo(w.workingFile()).isFile());
-  EXPECT_EQ(QFileInfo(w.workingFile()).size(), 0);
+  EXPECT_TRUE(QFileInfo(w.library().workingFile()).isFile());
+  EXPECT_EQ(QFileInfo(w.library().workingFile()).size(), 0);
   EXPECT_TRUE(tick().empty());
   expectStopped();
 }
@@ -324,7 +326,7 @@ TEST_F(PlayerTest, APlayThatCannotOpenTheWorkingFileLeavesAllAsItWas) {
     w.clickButton(Button::Play);
   }
   ::chmod(folder.constData(), 0755);
-  EXPECT_FALSE(QFileInfo::exists(w.workingFile()));
+  EXPECT_FALSE(QFileInfo::exists(w.library().workingFile()));
   expectStopped();
   EXPECT_TRUE(rig.told.empty());
   EXPECT_TRUE(tick().empty());
@@ -338,11 +340,11 @@ TEST_F(PlayerTest, AWallOfCommandRecordsIsReadInSlicesOfATick) {
   records.push_back({"24", "5"});
   play(withKeyboard1(records));  // 2 * limit + 101 commands, then the note
   EXPECT_TRUE(tick().empty());
-  EXPECT_EQ(w.player().nextRecordNumber(), 10 + limit);
+  EXPECT_EQ(w.playback().player().nextRecordNumber(), 10 + limit);
   EXPECT_TRUE(tick().empty());
-  EXPECT_EQ(w.player().nextRecordNumber(), 10 + 2 * limit);
+  EXPECT_EQ(w.playback().player().nextRecordNumber(), 10 + 2 * limit);
   EXPECT_EQ(tick(), (std::vector<std::string>{"90 3C 7F"}));
-  EXPECT_TRUE(w.player().playing());
+  EXPECT_TRUE(w.playback().player().playing());
   w.clickButton(Button::Stop);
   expectStopped();
 }
@@ -374,7 +376,7 @@ TEST_F(PlayerTest, AnyBytesPlayOrEndAndNeverHang) {
       {"a header with quotes", songFile("\"a\"b\",\"c\"\"\r\n", {{"@TonD", "1"}, {"24", "3"}, {"@END", "0"}})},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(writeFile(w.workingFile(), c.file));
+    ASSERT_TRUE(writeFile(w.library().workingFile(), c.file));
     rig.takeSent();
     sent.clear();
     w.clickButton(Button::Play);

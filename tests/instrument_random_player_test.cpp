@@ -109,7 +109,8 @@ TEST_F(RandomPlayerTest, SwitchingOffSilencesNothingAndOnWaitsTheLastInterval) {
 }
 
 TEST_F(RandomPlayerTest, FollowsTheKeyboardASongMakesActive) {
-  ASSERT_TRUE(writeFile(w.workingFile(), songFile(freePlayHeader(), {{"@TonD", "2"}, {"30", "300"}, {"@END", "0"}})));
+  ASSERT_TRUE(
+      writeFile(w.library().workingFile(), songFile(freePlayHeader(), {{"@TonD", "2"}, {"30", "300"}, {"@END", "0"}})));
   w.clickButton(Button::Play);
   EXPECT_EQ(advance(10), Sent{"91 42 7F"});
   rig.random.draws = {0.1f, 0.0f, 0.5f, 0.5f};  // 1 ms, key 36

@@ -41,7 +41,7 @@ void dragVolumeKnobTo(window::KnobDrags& knobs, double top) {
 
 std::vector<bool> enabledButtons(Instrument& w) {
   std::vector<bool> enabled;
-  for (std::size_t i = 0; i < instrument::kButtonCount; ++i) enabled.push_back(w.isButtonEnabled(Button(i)));
+  for (std::size_t i = 0; i < instrument::kButtonCount; ++i) enabled.push_back(w.buttonState(Button(i)).enabled);
   return enabled;
 }
 
@@ -64,9 +64,9 @@ class RecorderTest : public ::testing::Test {
   void recordOn() {
     w.clickButton(Button::Record);
     const ScopedLanguage chinese(platform::Language::Chinese);
-    w.confirmSongName({});
+    w.recording().confirmSongName({});
   }
-  QByteArray song() const { return fileContents(w.workingFile()); }
+  QByteArray song() const { return fileContents(w.library().workingFile()); }
 
   InstrumentRig rig;
   Instrument& w = rig.instrument();
@@ -105,34 +105,34 @@ TEST_F(RecorderTest, TheExampleSongComesOutByteForByte) {
 TEST_F(RecorderTest, NamingDisablesAllButLockAndRandomAndWritesNothing) {
   const QByteArray before = song();  // no working file yet
   w.clickButton(Button::Record);
-  EXPECT_TRUE(w.isRecording());
-  EXPECT_TRUE(w.isAskingSongName());
+  EXPECT_TRUE(w.recording().isOn());
+  EXPECT_TRUE(w.recording().isAskingSongName());
   EXPECT_FALSE(w.lowerKeyboard().isEnabled());
   EXPECT_FALSE(w.upperKeyboard().isEnabled());
   EXPECT_EQ(enabledButtons(w), (std::vector<bool>{false, false, false, false, false, false, false, false, true, true}));
-  EXPECT_FALSE(w.isButtonLit(Button::Record));
+  EXPECT_FALSE(w.buttonState(Button::Record).lit);
 
   // The panel and the random player still work while the names are typed;
   // what they would record goes nowhere.
   dragVolumeKnobTo(rig.knobs(), 570);
-  w.selectInstrument(40);
+  w.panel().selectInstrument(40);
   rig.random.draws = {0.0f, 0.0f, 0.5f, 0.5f};  // interval 1, key 36
   w.clickButton(Button::Random);
   rig.advance(500);
   w.clickButton(Button::Random);
   EXPECT_EQ(song(), before);
 
-  w.confirmSongName({QStringLiteral("月光"), QStringLiteral("我")});
-  EXPECT_FALSE(w.isAskingSongName());
-  EXPECT_EQ(w.songNames().songName, QStringLiteral("月光"));
-  EXPECT_EQ(w.songNames().performer, QStringLiteral("我"));
+  w.recording().confirmSongName({QStringLiteral("月光"), QStringLiteral("我")});
+  EXPECT_FALSE(w.recording().isAskingSongName());
+  EXPECT_EQ(w.recording().songNames().songName, QStringLiteral("月光"));
+  EXPECT_EQ(w.recording().songNames().performer, QStringLiteral("我"));
   EXPECT_TRUE(w.lowerKeyboard().isEnabled());
   EXPECT_TRUE(w.upperKeyboard().isEnabled());
   EXPECT_EQ(enabledButtons(w), (std::vector<bool>{true, true, false, false, false, true, true, true, true, true}));
-  EXPECT_TRUE(w.isButtonLit(Button::Record));
-  EXPECT_EQ(w.songNames().songName, QStringLiteral("月光"));
-  EXPECT_EQ(w.songNames().performer, QStringLiteral("我"));
-  EXPECT_EQ(w.recorder().lastRecordNumber(), 21);
+  EXPECT_TRUE(w.buttonState(Button::Record).lit);
+  EXPECT_EQ(w.recording().songNames().songName, QStringLiteral("月光"));
+  EXPECT_EQ(w.recording().songNames().performer, QStringLiteral("我"));
+  EXPECT_EQ(w.recording().recorder().lastRecordNumber(), 21);
 
   // The settings block holds the settings as they stand at OK.
   auto block = startUpSettingsBlock();
@@ -142,9 +142,9 @@ TEST_F(RecorderTest, NamingDisablesAllButLockAndRandomAndWritesNothing) {
   EXPECT_EQ(hex(song()), hex(songFile(header, block)));
 
   w.clickButton(Button::Record);
-  EXPECT_FALSE(w.isRecording());
+  EXPECT_FALSE(w.recording().isOn());
   EXPECT_EQ(enabledButtons(w), std::vector<bool>(10, true));
-  EXPECT_FALSE(w.isButtonLit(Button::Record));
+  EXPECT_FALSE(w.buttonState(Button::Record).lit);
   EXPECT_EQ(rig.beeps, 1);
 }
 
@@ -158,40 +158,40 @@ TEST_F(RecorderTest, ACancelledPromptPutsBackWhatTheRecordClickChanged) {
   w.lowerKeyboard().playKey(28, 1);
   w.clickButton(Button::Record);
   const QByteArray kept = song();
-  const SongNames names = w.songNames();
-  w.toggleLock();  // a state that differs from the start-up's
+  const SongNames names = w.recording().songNames();
+  w.playback().toggleLock();  // a state that differs from the start-up's
   const std::vector<bool> enabled = enabledButtons(w);
 
   w.clickButton(Button::Record);
-  ASSERT_TRUE(w.isAskingSongName());
-  w.cancelSongName();
-  EXPECT_FALSE(w.isAskingSongName());
-  EXPECT_FALSE(w.isRecording());
-  EXPECT_FALSE(w.recorder().fileOpen());
+  ASSERT_TRUE(w.recording().isAskingSongName());
+  w.recording().cancelSongName();
+  EXPECT_FALSE(w.recording().isAskingSongName());
+  EXPECT_FALSE(w.recording().isOn());
+  EXPECT_FALSE(w.recording().recorder().fileOpen());
   EXPECT_EQ(enabledButtons(w), enabled);
   EXPECT_TRUE(w.lowerKeyboard().isEnabled());
   EXPECT_TRUE(w.upperKeyboard().isEnabled());
-  EXPECT_FALSE(w.isButtonLit(Button::Record));
-  EXPECT_TRUE(w.isButtonLit(Button::Lock));
-  EXPECT_EQ(w.songNames().songName, names.songName);
+  EXPECT_FALSE(w.buttonState(Button::Record).lit);
+  EXPECT_TRUE(w.buttonState(Button::Lock).lit);
+  EXPECT_EQ(w.recording().songNames().songName, names.songName);
   EXPECT_EQ(hex(song()), hex(kept));
   EXPECT_EQ(rig.beeps, 2);
   EXPECT_TRUE(rig.told.empty());
 
   // A cancel with no prompt up changes nothing.
-  w.cancelSongName();
+  w.recording().cancelSongName();
   EXPECT_EQ(enabledButtons(w), enabled);
 
   rig.takeSent();
   w.clickButton(Button::Play);
-  for (int tick = 0; tick < 100 && w.player().playing(); ++tick) rig.advance(10);
+  for (int tick = 0; tick < 100 && w.playback().player().playing(); ++tick) rig.advance(10);
   EXPECT_EQ(noteOns(rig.takeSent()), (std::vector<std::string>{"90 3C 7F", "90 40 7F"}));
 
   // The keys play again, and the next record click asks again.
   w.lowerKeyboard().playKey(31, 1);
   EXPECT_EQ(noteOns(rig.takeSent()), std::vector<std::string>{"90 43 7F"});
   w.clickButton(Button::Record);
-  EXPECT_TRUE(w.isAskingSongName());
+  EXPECT_TRUE(w.recording().isAskingSongName());
 }
 
 TEST_F(RecorderTest, StoppedRightAfterOkTheSongIsTheBlockAndTheEnd) {
@@ -202,7 +202,7 @@ TEST_F(RecorderTest, StoppedRightAfterOkTheSongIsTheBlockAndTheEnd) {
     records.push_back({"@END", "0"});
     EXPECT_EQ(song().size(), 264) << stopButton;
     EXPECT_EQ(hex(song()), hex(songFile(freePlayHeader(), records))) << stopButton;
-    EXPECT_FALSE(w.isRecording());
+    EXPECT_FALSE(w.recording().isOn());
     EXPECT_EQ(enabledButtons(w), std::vector<bool>(10, true));
   }
   EXPECT_EQ(rig.beeps, 2);
@@ -216,15 +216,15 @@ TEST_F(RecorderTest, TheStopButtonEndsARecordingAsTheRecordButtonDoes) {
     fresh.show();
     Instrument& f = fresh.instrument();
     f.clickButton(Button::Record);
-    f.confirmSongName({});
+    f.recording().confirmSongName({});
     fresh.advance(5);
     f.upperKeyboard().playKey(10, 1);
     fresh.advance(120);
     f.lowerKeyboard().playKey(20, 1);
     f.clickButton(Button(stopButton));
-    EXPECT_FALSE(f.isRecording());
-    EXPECT_FALSE(f.isButtonLit(Button::Record));
-    songs[n++] = fileContents(f.workingFile());
+    EXPECT_FALSE(f.recording().isOn());
+    EXPECT_FALSE(f.buttonState(Button::Record).lit);
+    songs[n++] = fileContents(f.library().workingFile());
   }
   EXPECT_EQ(hex(songs[0]), hex(songs[1]));
   EXPECT_EQ(recordAt(songs[0], 24), "10   |12   ");
@@ -279,7 +279,7 @@ TEST_F(RecorderTest, ASettingBeforeTheFirstNoteFollowsTheBlocksLastSwitch) {
   w.upperKeyboard().playKey(30, 1);
   ASSERT_EQ(&w.activeKeyboard(), &w.upperKeyboard());
   recordOn();
-  w.applyVelocity(90);
+  w.panel().applyVelocity(90);
   w.upperKeyboard().playKey(30, 1);
   w.clickButton(Button::Record);
 
@@ -292,7 +292,7 @@ TEST_F(RecorderTest, ASettingBeforeTheFirstNoteFollowsTheBlocksLastSwitch) {
   EXPECT_EQ(recordAt(file, 26), "30   |10   ");
   EXPECT_EQ(recordAt(file, 27), "@END |0    ");
 
-  w.applyVelocity(127);  // the upper keyboard back to full volume before the playback
+  w.panel().applyVelocity(127);  // the upper keyboard back to full volume before the playback
   rig.takeSent();
   w.clickButton(Button::Play);
   rig.advance(10);
@@ -303,7 +303,7 @@ TEST_F(RecorderTest, ASettingBeforeTheFirstNoteFollowsTheBlocksLastSwitch) {
 
 TEST_F(RecorderTest, OctaveMovesAndRandomNotesAreRecordedLikeTheUsers) {
   recordOn();
-  w.applyBaseNote(36);  // unchanged, recorded all the same
+  w.panel().applyBaseNote(36);  // unchanged, recorded all the same
   rig.random.draws = {0.5f, 0.0f, 0.5f, 0.5f};  // interval 1, key 36
   w.clickButton(Button::Random);
   rig.advance(500);
@@ -320,7 +320,7 @@ TEST_F(RecorderTest, OctaveMovesAndRandomNotesAreRecordedLikeTheUsers) {
 TEST_F(RecorderTest, TwentyChineseCharactersTakeFortyBytesOfTheHeader) {
   const ScopedLanguage chinese(platform::Language::Chinese);
   w.clickButton(Button::Record);
-  w.confirmSongName({QString(20, QChar(u'弹')), SongNames::defaultPerformer()});  // the box keeps 20
+  w.recording().confirmSongName({QString(20, QChar(u'弹')), SongNames::defaultPerformer()});  // the box keeps 20
   w.clickButton(Button::Record);
   const QByteArray file = song();
   const QByteArray expected = "\"" + QByteArray("\xB5\xAF").repeated(20) + "\",\"\xD8\xFD\xC3\xFB\"\r\n";
@@ -347,17 +347,17 @@ TEST_F(RecorderTest, ANameTheSongFileCannotHoldIsRefusedAndAskedForAgain) {
     SCOPED_TRACE(c.refused.toStdString());
     rig.told.clear();
     w.clickButton(Button::Record);
-    EXPECT_FALSE(w.confirmSongName(c.names));
-    EXPECT_TRUE(w.isAskingSongName());
-    EXPECT_FALSE(w.recorder().fileOpen());
-    EXPECT_FALSE(w.isButtonEnabled(Button::Close)) << "the buttons still wait for the answer";
+    EXPECT_FALSE(w.recording().confirmSongName(c.names));
+    EXPECT_TRUE(w.recording().isAskingSongName());
+    EXPECT_FALSE(w.recording().recorder().fileOpen());
+    EXPECT_FALSE(w.buttonState(Button::Close).enabled) << "the buttons still wait for the answer";
     ASSERT_EQ(rig.told.size(), 1u);
     EXPECT_TRUE(rig.told.front().contains(c.refused)) << rig.told.front().toStdString();
     EXPECT_TRUE(rig.told.front().contains("GBK"));
     EXPECT_TRUE(rig.told.front().endsWith('.'));
 
-    EXPECT_TRUE(w.confirmSongName({QStringLiteral("€é"), QStringLiteral("Ω")}));
-    EXPECT_TRUE(w.isRecording());
+    EXPECT_TRUE(w.recording().confirmSongName({QStringLiteral("€é"), QStringLiteral("Ω")}));
+    EXPECT_TRUE(w.recording().isOn());
     w.clickButton(Button::Record);
     EXPECT_EQ(hex(song().left(12)), hex(QByteArray("\"\x80\xA8\xA6\",\"\xA6\xB8\"\r\n")));
     EXPECT_EQ(rig.told.size(), 1u);
@@ -365,7 +365,7 @@ TEST_F(RecorderTest, ANameTheSongFileCannotHoldIsRefusedAndAskedForAgain) {
   const ScopedLanguage chinese(platform::Language::Chinese);
   rig.told.clear();
   w.clickButton(Button::Record);
-  EXPECT_FALSE(w.confirmSongName({QStringLiteral("月光"), QStringLiteral("我😀")}));
+  EXPECT_FALSE(w.recording().confirmSongName({QStringLiteral("月光"), QStringLiteral("我😀")}));
   ASSERT_EQ(rig.told.size(), 1u);
   EXPECT_TRUE(rig.told.front().startsWith(QStringLiteral("演奏者"))) << rig.told.front().toStdString();
 }
@@ -392,24 +392,24 @@ TEST_F(RecorderTest, AWorkingFileThatCannotBeReplacedEndsTheRecordingAndKeepsThe
     InstrumentRig fresh;
     fresh.show();
     Instrument& f = fresh.instrument();
-    c.setUp(fresh.dataFolder(), f.workingFile());
-    const QByteArray before = fileContents(f.workingFile());
+    c.setUp(fresh.dataFolder(), f.library().workingFile());
+    const QByteArray before = fileContents(f.library().workingFile());
     f.clickButton(Button::Record);
     {
       DroppedPermissionOverride enforced;
       ASSERT_TRUE(enforced.active());
-      f.confirmSongName({});
+      f.recording().confirmSongName({});
       f.lowerKeyboard().playKey(24, 1);
     }
     c.tearDown(fresh.dataFolder());
-    EXPECT_FALSE(f.isRecording()) << c.name;
-    EXPECT_FALSE(f.isButtonLit(Button::Record)) << c.name;
+    EXPECT_FALSE(f.recording().isOn()) << c.name;
+    EXPECT_FALSE(f.buttonState(Button::Record).lit) << c.name;
     EXPECT_EQ(enabledButtons(f), std::vector<bool>(10, true)) << c.name;
-    EXPECT_EQ(fileContents(f.workingFile()), before) << c.name;
+    EXPECT_EQ(fileContents(f.library().workingFile()), before) << c.name;
     expectOneSentence(fresh.told);
     // The next recording can try again.
     f.clickButton(Button::Record);
-    EXPECT_TRUE(f.isRecording()) << c.name;
+    EXPECT_TRUE(f.recording().isOn()) << c.name;
   }
 }
 
@@ -424,11 +424,11 @@ TEST_F(RecorderTest, AFullDiskEndsTheRecordingWithEveryRecordWrittenKept) {
     ASSERT_TRUE(full.active());
     w.lowerKeyboard().playKey(28, 1);  // 24's duration fits in place, 28 does not
     w.lowerKeyboard().playKey(31, 1);
-    w.applyVelocity(50);
+    w.panel().applyVelocity(50);
   }
-  EXPECT_FALSE(w.isRecording());
+  EXPECT_FALSE(w.recording().isOn());
   EXPECT_EQ(enabledButtons(w), std::vector<bool>(10, true));
-  EXPECT_FALSE(w.isButtonLit(Button::Record));
+  EXPECT_FALSE(w.buttonState(Button::Record).lit);
   auto records = startUpSettingsBlock();
   records.insert(records.end(), {{"@TonD", "1"}, {"@YueQ", "0"}, {"24", "12"}});
   EXPECT_EQ(hex(song()), hex(songFile(freePlayHeader(), records)));
@@ -444,7 +444,7 @@ TEST_F(RecorderTest, AFullDiskAtTheEndKeepsEveryNoteAndSaysSo) {
     ASSERT_TRUE(full.active());
     w.clickButton(Button::Record);
   }
-  EXPECT_FALSE(w.isRecording());
+  EXPECT_FALSE(w.recording().isOn());
   EXPECT_EQ(song(), before);
   expectOneSentence(rig.told);
 }

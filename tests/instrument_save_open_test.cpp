@@ -74,7 +74,7 @@ TEST_F(SaveOpenTest, SaveProposesTheSongNameWithoutBlanksAtItsEndsOrSeparators) 
       {QStringLiteral("   "), QString()},
   };
   for (const auto& c : cases) {
-    w.confirmSongName({c.label, SongNames::defaultPerformer()});
+    w.recording().confirmSongName({c.label, SongNames::defaultPerformer()});
     save(std::nullopt);
     EXPECT_EQ(rig.dialogs.proposedName, c.proposed) << c.label.toStdString();
     EXPECT_EQ(rig.dialogs.folder, rig.dataFolder() + "Music");
@@ -85,10 +85,10 @@ TEST_F(SaveOpenTest, SaveProposesTheSongNameWithoutBlanksAtItsEndsOrSeparators) 
 
 TEST_F(SaveOpenTest, SaveCopiesTheWorkingFileUnderTheChosenNameReplacingAnyFile) {
   w.clickButton(Button::Record);
-  w.confirmSongName({});
+  w.recording().confirmSongName({});
   w.lowerKeyboard().playKey(24, 1);
   w.clickButton(Button::Record);
-  const QByteArray recorded = fileContents(w.workingFile());
+  const QByteArray recorded = fileContents(w.library().workingFile());
 
   save(music + QStringLiteral("自由弹奏"));  // no extension is added
   EXPECT_EQ(fileContents(music + QStringLiteral("自由弹奏")), recorded);
@@ -97,7 +97,7 @@ TEST_F(SaveOpenTest, SaveCopiesTheWorkingFileUnderTheChosenNameReplacingAnyFile)
   ASSERT_TRUE(writeFile(music + "old.kzl", QByteArray(5000, 'x')));
   save(music + "old.kzl");
   EXPECT_EQ(fileContents(music + "old.kzl"), recorded);
-  EXPECT_EQ(fileContents(w.workingFile()), recorded);
+  EXPECT_EQ(fileContents(w.library().workingFile()), recorded);
   EXPECT_TRUE(rig.told.empty());
 }
 
@@ -105,20 +105,20 @@ TEST_F(SaveOpenTest, SaveDoesNothingWhenCancelledPlayingOrWithoutASong) {
   save(music + "nothing-yet");  // no working file
   EXPECT_FALSE(QFileInfo::exists(music + "nothing-yet"));
 
-  ASSERT_TRUE(writeFile(w.workingFile(), exampleSong()));
+  ASSERT_TRUE(writeFile(w.library().workingFile(), exampleSong()));
   save(std::nullopt);
   EXPECT_EQ(QDir(music).entryList(QDir::Files), QStringList());
 
   w.clickButton(Button::Play);
   save(music + "while-playing");
   EXPECT_FALSE(QFileInfo::exists(music + "while-playing"));
-  EXPECT_TRUE(w.player().playing());
+  EXPECT_TRUE(w.playback().player().playing());
 
   // Over the working file itself, into a folder, into a missing folder.
   w.clickButton(Button::Stop);
-  for (const QString& target : {w.workingFile(), music, music + "missing/song"}) {
+  for (const QString& target : {w.library().workingFile(), music, music + "missing/song"}) {
     save(target);
-    EXPECT_EQ(fileContents(w.workingFile()), exampleSong()) << target.toStdString();
+    EXPECT_EQ(fileContents(w.library().workingFile()), exampleSong()) << target.toStdString();
   }
   EXPECT_TRUE(QFileInfo(music).isDir());
   EXPECT_FALSE(QFileInfo::exists(music + "missing"));
@@ -128,18 +128,18 @@ TEST_F(SaveOpenTest, SaveDoesNothingWhenCancelledPlayingOrWithoutASong) {
 TEST_F(SaveOpenTest, OpenShowsTheSongsNamesAndPlaysItFromRecordTen) {
   const QString saved = music + "moon.kzl";
   ASSERT_TRUE(writeFile(saved, shortSong("\"\xD4\xC2\xB9\xE2\",\"\xCE\xD2\"\r\n")));  // "月光","我"
-  ASSERT_TRUE(writeFile(w.workingFile(), exampleSong()));
+  ASSERT_TRUE(writeFile(w.library().workingFile(), exampleSong()));
   open(saved);
-  EXPECT_EQ(fileContents(w.workingFile()), fileContents(saved));
-  EXPECT_EQ(w.songNames().songName, QStringLiteral("月光"));
-  EXPECT_EQ(w.songNames().performer, QStringLiteral("我"));
+  EXPECT_EQ(fileContents(w.library().workingFile()), fileContents(saved));
+  EXPECT_EQ(w.recording().songNames().songName, QStringLiteral("月光"));
+  EXPECT_EQ(w.recording().songNames().performer, QStringLiteral("我"));
   EXPECT_EQ(rig.dialogs.folder, rig.dataFolder() + "Music");
   EXPECT_EQ(rig.dialogs.filter, kFilter);
-  EXPECT_TRUE(w.player().playing());
-  EXPECT_FALSE(w.isButtonEnabled(Button::Record));
+  EXPECT_TRUE(w.playback().player().playing());
+  EXPECT_FALSE(w.buttonState(Button::Record).enabled);
   EXPECT_EQ(tick(), (std::vector<std::string>{"90 3C 7F"}));
   for (int t = 0; t < 5; ++t) tick();
-  EXPECT_FALSE(w.player().playing());
+  EXPECT_FALSE(w.playback().player().playing());
 
   // The open dialog proposes the file chosen last; a later save copies the
   // opened song.
@@ -151,14 +151,14 @@ TEST_F(SaveOpenTest, OpenShowsTheSongsNamesAndPlaysItFromRecordTen) {
 }
 
 TEST_F(SaveOpenTest, OpenThatCannotCopyChangesNothing) {
-  ASSERT_TRUE(writeFile(w.workingFile(), exampleSong()));
+  ASSERT_TRUE(writeFile(w.library().workingFile(), exampleSong()));
   const QString fifo = music + "pipe";
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
   const QString link = music + "link-to-working";
-  ASSERT_TRUE(QFile::link(w.workingFile(), link));
-  w.confirmSongName({QStringLiteral("before"), SongNames::defaultPerformer()});
+  ASSERT_TRUE(QFile::link(w.library().workingFile(), link));
+  w.recording().confirmSongName({QStringLiteral("before"), SongNames::defaultPerformer()});
   for (const QString& chosen : {QString(), QStringLiteral("/dev/zero"), fifo, music, music + "missing.kzl",
-                                w.workingFile(), link}) {
+                                w.library().workingFile(), link}) {
     QElapsedTimer took;
     took.start();
     if (chosen.isEmpty())
@@ -166,9 +166,9 @@ TEST_F(SaveOpenTest, OpenThatCannotCopyChangesNothing) {
     else
       open(chosen);
     EXPECT_LT(took.elapsed(), 2000) << chosen.toStdString();
-    EXPECT_EQ(fileContents(w.workingFile()), exampleSong()) << chosen.toStdString();
-    EXPECT_EQ(w.songNames().songName, "before") << chosen.toStdString();
-    EXPECT_FALSE(w.player().playing()) << chosen.toStdString();
+    EXPECT_EQ(fileContents(w.library().workingFile()), exampleSong()) << chosen.toStdString();
+    EXPECT_EQ(w.recording().songNames().songName, "before") << chosen.toStdString();
+    EXPECT_FALSE(w.playback().player().playing()) << chosen.toStdString();
   }
   EXPECT_EQ(rig.dialogs.opens, 7);
 }
@@ -179,47 +179,47 @@ TEST_F(SaveOpenTest, ACopyNotMadeSaysWhy) {
   EXPECT_EQ(w.saveSong(music + "nothing-yet"), SongFileError::NoWorkingFile);
   EXPECT_FALSE(QFileInfo::exists(music + "nothing-yet"));
 
-  ASSERT_TRUE(writeFile(w.workingFile(), exampleSong()));
+  ASSERT_TRUE(writeFile(w.library().workingFile(), exampleSong()));
   const QString fifo = music + "pipe";
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
   const QString link = music + "link-to-working";
-  ASSERT_TRUE(QFile::link(w.workingFile(), link));
+  ASSERT_TRUE(QFile::link(w.library().workingFile(), link));
   const struct {
     QString path;
     SongFileError error;
   } opens[] = {
       {QStringLiteral("/dev/zero"), SongFileError::NotARegularFile}, {fifo, SongFileError::NotARegularFile},
       {music, SongFileError::NotARegularFile},   {music + "missing.kzl", SongFileError::CannotRead},
-      {w.workingFile(), SongFileError::SameFile}, {link, SongFileError::SameFile},
+      {w.library().workingFile(), SongFileError::SameFile}, {link, SongFileError::SameFile},
   };
   for (const auto& c : opens) EXPECT_EQ(w.openSong(c.path), c.error) << c.path.toStdString();
-  EXPECT_EQ(w.saveSong(w.workingFile()), SongFileError::SameFile);
+  EXPECT_EQ(w.saveSong(w.library().workingFile()), SongFileError::SameFile);
   EXPECT_EQ(w.saveSong(music + "no-such-folder/song.kzl"), SongFileError::CannotWrite);
 
   ASSERT_TRUE(writeFile(music + "other", shortSong("\"x\",\"y\"\r\n")));
   w.clickButton(Button::Play);
-  ASSERT_TRUE(w.player().playing());
+  ASSERT_TRUE(w.playback().player().playing());
   EXPECT_EQ(w.saveSong(music + "during"), SongFileError::PlaybackRunning);
   EXPECT_EQ(w.openSong(music + "other"), SongFileError::PlaybackRunning);
   w.clickButton(Button::Stop);
   EXPECT_EQ(w.saveSong(music + "after"), SongFileError::None);
   EXPECT_EQ(fileContents(music + "after"), exampleSong());
-  EXPECT_EQ(fileContents(w.workingFile()), exampleSong());
+  EXPECT_EQ(fileContents(w.library().workingFile()), exampleSong());
 }
 
 TEST_F(SaveOpenTest, OpenDuringAPlaybackReplacesNothing) {
   ASSERT_TRUE(writeFile(music + "other", shortSong("\"x\",\"y\"\r\n")));
-  ASSERT_TRUE(writeFile(w.workingFile(), exampleSong()));
+  ASSERT_TRUE(writeFile(w.library().workingFile(), exampleSong()));
   w.clickButton(Button::Play);
   open(music + "other");
-  EXPECT_EQ(fileContents(w.workingFile()), exampleSong());
-  EXPECT_EQ(w.songNames().songName, QStringLiteral("自由弹奏"));
-  EXPECT_TRUE(w.player().playing());
+  EXPECT_EQ(fileContents(w.library().workingFile()), exampleSong());
+  EXPECT_EQ(w.recording().songNames().songName, QStringLiteral("自由弹奏"));
+  EXPECT_TRUE(w.playback().player().playing());
   EXPECT_EQ(tick(), (std::vector<std::string>{"90 3C 7F"}));  // the example goes on
 }
 
 TEST_F(SaveOpenTest, AFailedCopyLeavesTheWorkingFileAsItWas) {
-  ASSERT_TRUE(writeFile(w.workingFile(), exampleSong()));
+  ASSERT_TRUE(writeFile(w.library().workingFile(), exampleSong()));
   const QString unreadable = music + "unreadable";
   ASSERT_TRUE(writeFile(unreadable, shortSong("\"u\",\"v\"\r\n")));
   ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0), 0);
@@ -230,15 +230,15 @@ TEST_F(SaveOpenTest, AFailedCopyLeavesTheWorkingFileAsItWas) {
     DroppedPermissionOverride enforced;
     ASSERT_TRUE(enforced.active());
     open(unreadable);
-    EXPECT_EQ(fileContents(w.workingFile()), exampleSong());
+    EXPECT_EQ(fileContents(w.library().workingFile()), exampleSong());
     // A data folder that takes no new file: the working file cannot be replaced.
     ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
     open(other);
     ::chmod(folder.constData(), 0755);
   }
-  EXPECT_EQ(fileContents(w.workingFile()), exampleSong());
-  EXPECT_EQ(w.songNames().songName, QStringLiteral("自由弹奏"));
-  EXPECT_FALSE(w.player().playing());
+  EXPECT_EQ(fileContents(w.library().workingFile()), exampleSong());
+  EXPECT_EQ(w.recording().songNames().songName, QStringLiteral("自由弹奏"));
+  EXPECT_FALSE(w.playback().player().playing());
   EXPECT_EQ(QDir(rig.dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"~Mid.Dat"});
   EXPECT_TRUE(rig.told.empty());
 }
@@ -272,13 +272,13 @@ TEST_F(SaveOpenTest, AnyFileOpenedAsASongPlaysOrEnds) {
     ASSERT_TRUE(writeFile(chosen, c.file));
     fresh.dialogs.answer = chosen;
     f.clickButton(Button::Open);
-    EXPECT_EQ(fileContents(f.workingFile()), c.file) << c.name;
-    EXPECT_EQ(f.songNames().songName, c.songName.value_or(QStringLiteral("自由弹奏"))) << c.name;
-    EXPECT_EQ(f.songNames().performer, c.performer.value_or(QStringLiteral("佚名"))) << c.name;
-    EXPECT_EQ(f.player().playing(), c.songName && c.performer) << c.name;
-    for (int t = 0; t < 1000 && f.player().playing(); ++t) fresh.advance(10);
-    EXPECT_FALSE(f.player().playing()) << c.name;
-    EXPECT_TRUE(f.lowerKeyboard().isEnabled() && f.isButtonEnabled(Button::Record)) << c.name;
+    EXPECT_EQ(fileContents(f.library().workingFile()), c.file) << c.name;
+    EXPECT_EQ(f.recording().songNames().songName, c.songName.value_or(QStringLiteral("自由弹奏"))) << c.name;
+    EXPECT_EQ(f.recording().songNames().performer, c.performer.value_or(QStringLiteral("佚名"))) << c.name;
+    EXPECT_EQ(f.playback().player().playing(), c.songName && c.performer) << c.name;
+    for (int t = 0; t < 1000 && f.playback().player().playing(); ++t) fresh.advance(10);
+    EXPECT_FALSE(f.playback().player().playing()) << c.name;
+    EXPECT_TRUE(f.lowerKeyboard().isEnabled() && f.buttonState(Button::Record).enabled) << c.name;
   }
 }
 

@@ -100,7 +100,7 @@ class Soak {
   // Records a performance; returns the strikes heard while it ran.
   std::vector<Strike> record(int keys) {
     w_.clickButton(Button::Record);
-    w_.confirmSongName({});
+    w_.recording().confirmSongName({});
     heard_.clear();
     for (int i = 0; i < keys; ++i) playAKey();
     w_.clickButton(Button::Record);
@@ -114,7 +114,7 @@ class Soak {
     heard_.clear();
     w_.clickButton(Button::Play);
     const std::int64_t until = now() + limitMs;
-    while (w_.player().playing() && now() < until) pass(10);
+    while (w_.playback().player().playing() && now() < until) pass(10);
     w_.clickButton(Button::Random);
     return std::exchange(heard_, {});
   }
@@ -174,7 +174,7 @@ TEST(Soak, TwoHoursOfRecordingAndPlayingBackKeepEveryNoteAndNoMemory) {
                  std::to_string(seed));
     bool ended = false;
     const std::vector<NoteRecord> notes =
-        noteRecordsOf(testsupport::fileContents(soak.instrument().workingFile()), ended);
+        noteRecordsOf(testsupport::fileContents(soak.instrument().library().workingFile()), ended);
     ASSERT_TRUE(ended);
     ASSERT_EQ(notes.size(), struck.size());
     std::int64_t songMs = 0;
@@ -194,7 +194,7 @@ TEST(Soak, TwoHoursOfRecordingAndPlayingBackKeepEveryNoteAndNoMemory) {
     notesRecorded += notes.size();
 
     const std::vector<Strike> played = soak.playBack(songMs + 1000);
-    ASSERT_FALSE(soak.instrument().player().playing());
+    ASSERT_FALSE(soak.instrument().playback().player().playing());
     ASSERT_EQ(played.size(), notes.size());
     for (std::size_t i = 0; i < played.size(); ++i) {
       ASSERT_EQ(played[i].key, notes[i].key) << "played note " << i;

@@ -49,19 +49,42 @@ class OutputReader {
 
   bool connect(const char* synthClient) { return connectAudioOutputsOf(client_, synthClient, {ports_[0], ports_[1]}); }
 
-  // The first frame of the cycle now being processed (or last processed).
+  // The first frame of the cycle this reader processed last.
   jack_nframes_t cycle() const { return cycle_.load(std::memory_order_acquire); }
-  // Waits for the start of a new cycle, and returns its first frame.
+  // The first frame of the cycle under way, on the server's clock, which
+  // moves on when a cycle begins, before any client runs: the synthesizer
+  // may be rendering a cycle while cycle() still names the one before.
+  jack_nframes_t cycleUnderWay() const {
+    jack_nframes_t first = 0;
+    jack_time_t started = 0, next = 0;
+    float periodUsecs = 0;
+    if (jack_get_cycle_times(client_, &first, &started, &next, &periodUsecs) != 0) return cycle();
+    return first;
+  }
+  // Waits for the start of a new cycle, and returns its first frame; 0 when
+  // none came within 5 s (the server no longer runs this client).
   jack_nframes_t nextCycleStart() const {
     const jack_nframes_t now = cycle();
-    while (cycle() == now) std::this_thread::yield();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (cycle() == now) {
+      if (std::chrono::steady_clock::now() > limit) return 0;
+      // Not a spin: on a small machine that would take a core from the
+      // server and the synthesizer, whose cycles then never end in time.
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
     return cycle();
   }
   void arm() {
     quietPeak_ = 0;  // the audio thread writes it only while armed
     heard_.store(false);
+    irregular_.store(false);
     armed_.store(true);
   }
+  // Whether, since arm(), a cycle's first frame was not the one before plus
+  // a period: the server's clock names the cycle under way, and a graph
+  // that runs late (a loaded machine, a sanitized synthesizer) gets the name
+  // of the next one, so what was heard cannot be told to a cycle.
+  bool irregular() const { return irregular_.load(std::memory_order_acquire); }
   bool heard() const { return heard_.load(std::memory_order_acquire); }
   jack_nframes_t heardCycle() const { return heardCycle_; }
   int heardIndex() const { return heardIndex_; }
@@ -73,6 +96,8 @@ class OutputReader {
     auto* self = static_cast<OutputReader*>(data);
     const jack_nframes_t start = jack_last_frame_time(self->client_);
     if (self->armed_.load(std::memory_order_acquire) && !self->heard_.load(std::memory_order_relaxed)) {
+      if (start - self->cycle_.load(std::memory_order_relaxed) != frames)
+        self->irregular_.store(true, std::memory_order_release);
       const auto* left = static_cast<const float*>(jack_port_get_buffer(self->ports_[0], frames));
       const auto* right = static_cast<const float*>(jack_port_get_buffer(self->ports_[1], frames));
       float peak = 0;
@@ -98,7 +123,7 @@ class OutputReader {
   std::array<jack_port_t*, 2> ports_{};
   bool activated_ = false;
   std::atomic<jack_nframes_t> cycle_{0};
-  std::atomic<bool> armed_{false}, heard_{false};
+  std::atomic<bool> armed_{false}, heard_{false}, irregular_{false};
   jack_nframes_t heardCycle_ = 0;
   int heardIndex_ = 0;
   float quietPeak_ = 0;
@@ -119,7 +144,7 @@ TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
   ASSERT_TRUE(synth.start(options));
   OutputReader reader;
   ASSERT_TRUE(reader.ready());
-  ASSERT_TRUE(waitFor([&] { return reader.connect("Tastiva synthesizer"); }, 10s)) << "no synthesizer outputs";
+  ASSERT_TRUE(waitFor([&] { return reader.connect("Tastiva"); }, 10s)) << "no synthesizer outputs";
   const jack_nframes_t period = reader.period();
   ASSERT_EQ(period, jack_nframes_t(GetParam()));
   auto connection = synth.connect();
@@ -135,16 +160,19 @@ TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
                {"callback resting", 3500ms, true}, {"callback rendering", 1000ms, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // A machine under load may hold this thread past the cycle's end; that
-    // strike tells nothing and is made again.
+    // A machine under load may hold this thread past the cycle's end (the
+    // next cycle began before the note was sent), or the graph may run late
+    // of the clock; that strike tells nothing and is made again.
     bool measured = false;
     for (int attempt = 0; attempt < 5 && !measured; ++attempt) {
       std::this_thread::sleep_for(c.quiet);
       reader.arm();
       const jack_nframes_t during = reader.nextCycleStart();  // the synthesizer has rendered this cycle
+      ASSERT_NE(during, 0u) << "the reader was left out of the server's cycles:\n" << server.log().toStdString();
       ASSERT_TRUE(connection->send(0x7F'3C'90));
-      measured = reader.cycle() == during;
+      const bool sentInTime = reader.cycleUnderWay() == during;
       ASSERT_TRUE(waitFor([&] { return reader.heard(); }, 5s)) << "the note was never heard";
+      measured = sentInTime && !reader.irregular();
       if (measured) {
         EXPECT_EQ(reader.heardCycle() - during, period) << "heard " << (reader.heardCycle() - during) / period
                                                         << " periods after the cycle it was sent in";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include <QApplication>
 #include <QAction>
@@ -239,6 +240,117 @@ TEST_F(KeyEvents, KeysReadFromTheXServerAndQtsCopiesOfThemCountOnce) {
   rig.clock.advance(5);
   EXPECT_EQ(struck, (std::vector<int>{24, 24}));
   EXPECT_EQ(keys.state()[44], 0);
+}
+
+// Under load Qt's copy of a repeat pair's press can come later than a
+// release waits. The X server's own events hold the pair by then: whether
+// the program read them first or Qt's release makes it read them, the key
+// stays down however late Qt's press comes, and a real release still lets
+// it up after its wait.
+TEST_F(KeyEvents, RepeatPairsInTheXServersEventsOutlastTheReleaseWait) {
+  for (const bool qtFirst : {false, true}) {
+    SCOPED_TRACE(qtFirst ? "Qt's release comes first" : "the X server's pair is read first");
+    keyboards.clear();
+    struck.clear();
+    platform::ApplicationKeyState keys([this] { return rig.clock.nowMicroseconds(); });
+    std::vector<std::function<void()>> unread;  // what the X connection holds, not yet read
+    int reads = 0;
+    keys.setXEventReader([&] {
+      ++reads;
+      for (const auto& event : std::exchange(unread, {})) event();
+      return true;
+    });
+    PianoKeyboard& k = startedOn(keys);
+    keys.takeXKeyEvent(38, true, 1000);
+    key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 1000);
+    rig.clock.advance(5);
+    for (std::uint64_t t = 1500; t < 3000; t += 500) {
+      if (qtFirst) {
+        unread.push_back([&keys, t] { keys.takeXAutoRepeat(38, t); });
+      } else {
+        keys.takeXAutoRepeat(38, t);
+      }
+      key(QEvent::KeyRelease, Qt::Key_A, 38, false, {}, t);
+      rig.clock.advance(20);  // four waits long
+      key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, t);
+      rig.clock.advance(5);
+    }
+    EXPECT_EQ(struck, std::vector<int>{24});
+    EXPECT_TRUE(k.isKeyDown(24));
+    if (qtFirst) EXPECT_GE(reads, 3) << "each of Qt's releases had the X server's events read";
+    // The window's thread did not run for longer than the wait: the pair's
+    // press came meanwhile and is found before the key would be let up.
+    keys.takeXKeyEvent(38, false, 4000);
+    unread.push_back([&keys] { keys.takeXKeyEvent(38, true, 4000); });
+    rig.clock.advance(20);
+    EXPECT_EQ(struck, std::vector<int>{24});
+    EXPECT_TRUE(k.isKeyDown(24));
+    key(QEvent::KeyRelease, Qt::Key_A, 38, false, {}, 4000);
+    key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 4000);
+    // Qt's release comes before the server has sent its copy, and the
+    // pair's press later than a short wait: the release waits for the copy.
+    key(QEvent::KeyRelease, Qt::Key_A, 38, false, {}, 4500);
+    rig.clock.advance(20);
+    EXPECT_TRUE(k.isKeyDown(24));
+    keys.takeXAutoRepeat(38, 4500);
+    key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 4500);
+    rig.clock.advance(5);
+    EXPECT_EQ(struck, std::vector<int>{24});
+    EXPECT_TRUE(k.isKeyDown(24));
+    // A real release: the server's events show it alone.
+    if (qtFirst) unread.push_back([&keys] { keys.takeXKeyEvent(38, false, 5000); });
+    else keys.takeXKeyEvent(38, false, 5000);
+    key(QEvent::KeyRelease, Qt::Key_A, 38, false, {}, 5000);
+    rig.clock.advance(10);
+    EXPECT_FALSE(k.isKeyDown(24));
+    key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 6000);
+    rig.clock.advance(5);
+    EXPECT_EQ(struck, (std::vector<int>{24, 24}));
+    // A pair for a key that is up (the server repeats a key pressed before
+    // the window had the focus) leaves it down: one strike, Qt's copies add nothing.
+    keys.takeXAutoRepeat(39, 7000);  // S
+    key(QEvent::KeyRelease, Qt::Key_S, 39, false, {}, 7000);
+    rig.clock.advance(20);
+    key(QEvent::KeyPress, Qt::Key_S, 39, false, {}, 7000);
+    rig.clock.advance(5);
+    EXPECT_EQ(struck, (std::vector<int>{24, 24, 26}));
+    EXPECT_TRUE(k.isKeyDown(26));
+    // The X server's events run a whole burst ahead of Qt's: a press, two
+    // pairs and the real release are taken before Qt's copies of them come.
+    keys.takeXKeyEvent(40, true, 8000);  // D
+    keys.takeXAutoRepeat(40, 8500);
+    keys.takeXAutoRepeat(40, 9000);
+    keys.takeXKeyEvent(40, false, 9500);
+    rig.clock.advance(5);
+    key(QEvent::KeyPress, Qt::Key_D, 40, false, {}, 8000);
+    for (std::uint64_t t : {8500, 9000}) {
+      key(QEvent::KeyRelease, Qt::Key_D, 40, false, {}, t);
+      key(QEvent::KeyPress, Qt::Key_D, 40, false, {}, t);
+    }
+    key(QEvent::KeyRelease, Qt::Key_D, 40, false, {}, 9500);
+    rig.clock.advance(10);
+    EXPECT_EQ(struck, (std::vector<int>{24, 24, 26, 28}));
+    EXPECT_FALSE(k.isKeyDown(28)) << "Qt's late copies do not hold the key down";
+    // The server's copy of a release never comes: the key goes up all the same.
+    key(QEvent::KeyPress, Qt::Key_F, 41, false, {}, 10000);
+    rig.clock.advance(5);
+    key(QEvent::KeyRelease, Qt::Key_F, 41, false, {}, 10500);
+    rig.clock.advance(100);
+    EXPECT_TRUE(k.isKeyDown(29)) << "still waiting for the server's copy";
+    rig.clock.advance(200);
+    EXPECT_FALSE(k.isKeyDown(29));
+    // The X server's copy starts with a release of a key it never showed
+    // down (Qt's has none) and lags behind Qt's: the press still strikes
+    // once, and the release lets the key up after the short wait.
+    keys.takeXKeyEvent(42, false, 11000);  // G
+    key(QEvent::KeyPress, Qt::Key_G, 42, false, {}, 11000);
+    key(QEvent::KeyRelease, Qt::Key_G, 42, false, {}, 11003);
+    keys.takeXKeyEvent(42, true, 11000);
+    keys.takeXKeyEvent(42, false, 11003);
+    rig.clock.advance(10);
+    EXPECT_EQ(struck, (std::vector<int>{24, 24, 26, 28, 29, 31}));
+    EXPECT_FALSE(k.isKeyDown(31));
+  }
 }
 
 TEST_F(KeyEvents, FocusLossInAChordReleasesEveryLitKey) {

@@ -111,7 +111,8 @@ TEST_F(Poll, BothKeyboardsSeeEveryChangeAndTheBlockDecides) {
   rig.takeSent();
   rig.keys.press(57);
   tick();
-  EXPECT_EQ(rig.takeSent().size(), 130u) << "the space bar mutes both keyboards";
+  // On each keyboard's channel: 65 note-offs, the three pedals up, All Notes Off.
+  EXPECT_EQ(rig.takeSent().size(), 138u) << "the space bar mutes both keyboards";
 }
 
 TEST_F(Poll, AHandlerThatRunsPendingEventsDoesNotSeeTheSameChangeTwice) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Both keyboards in a real X window, played with real key and pointer events
-// from xdotool: the program's own timers, key table and button state.
-// Runs only on an X display (e.g. `xvfb-run -a env QT_QPA_PLATFORM=xcb
+// from xdotool: the program's own timers, key table (reading the X server's
+// key events as the program does) and button state.
+// Runs only on an X display (e.g. `tests/lib/with-x-server env QT_QPA_PLATFORM=xcb
 // build/tests/keyboard_real_window_test`); elsewhere it is skipped.
 // TASTIVA_SCREENSHOT=<file> also saves a picture of the screen mid-chord.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "platform/ApplicationKeyState.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
+#include "platform/XKeyEventTap.h"
 #include "support/FakeMidiSystem.h"
 
 using keyboard::PianoKeyboard;
@@ -51,6 +53,8 @@ class RealWindow : public ::testing::Test {
     window->move(0, 0);
     window->show();
     ASSERT_TRUE(runFor([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+    keyTap = platform::applicationKeyboard().readFromXServer(window->winId());
+    ASSERT_TRUE(keyTap) << "the program reads the window's keys from the X server";
     xdotool({"windowfocus", "--sync", QString::number(window->winId())});
     list->setFocus();
     ASSERT_TRUE(runFor([&] { return QApplication::focusWidget() == list; }));
@@ -59,7 +63,10 @@ class RealWindow : public ::testing::Test {
     window->upper().setKeyStruckHandler(
         [this](std::int16_t& note) { struck.push_back("upper:" + std::to_string(note)); });
   }
-  void TearDown() override { window.reset(); }
+  void TearDown() override {
+    keyTap.reset();
+    window.reset();
+  }
   QPoint onScreen(window::KeyboardWidget& widget, int key, qreal heightShare = 0.9) {
     const QRectF area = window::KeyboardWidget::keyArea(key);
     return widget.mapToGlobal(QPointF(area.center().x(), area.top() + area.height() * heightShare)).toPoint();
@@ -69,6 +76,7 @@ class RealWindow : public ::testing::Test {
   FakeMidiSystem midi;
   midi::MidiOutput output{midi};
   std::unique_ptr<keyboard::KeyboardTestWindow> window;
+  std::unique_ptr<platform::XKeyEventTap> keyTap;
   QListWidget* list = nullptr;
   std::vector<std::string> struck;
 };

@@ -121,7 +121,12 @@ TEST_F(ScanCodes, SpaceBarMutesOnPressAndReleaseWhateverTheBlock) {
     rig().keys.release(57);
     rig().clock.advance(5);
     const auto onRelease = rig().takeSent();
-    EXPECT_EQ(onPress.size(), 65u) << block;
+    // The press also lifts the pedals and sends All Notes Off: a pedal left
+    // down by a MIDI source that went holds nothing after it.
+    ASSERT_EQ(onPress.size(), 69u) << block;
+    EXPECT_EQ(std::vector<std::string>(onPress.end() - 4, onPress.end()),
+              (std::vector<std::string>{"B0 40 00", "B0 42 00", "B0 43 00", "B0 7B 00"}))
+        << block;
     EXPECT_EQ(onRelease.size(), 65u) << block;
     EXPECT_EQ(onPress.front(), noteOffBytes(0, 37));
     EXPECT_TRUE(struck.empty());

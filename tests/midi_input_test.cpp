@@ -2,7 +2,8 @@
 // What the MIDI input hands on from the bytes its sources send: channel
 // messages whole and in order, a batch for each wake-up of the GUI thread;
 // system exclusive of any length, truncated messages, clock and active
-// sensing never.
+// sensing never; each with the way it came in, and word of a source gone
+// in its place among them.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,24 +15,35 @@
 namespace {
 
 struct Received {
-  std::vector<std::vector<midi::ShortMessage>> batches;
-  std::vector<std::string> messages() const {
+  std::vector<std::vector<midi::InputEvent>> batches;
+  // "90 3C 64", or "gone" for a source gone; `withSource` puts its way first ("2: 90 3C 64").
+  std::vector<std::string> messages(bool withSource = false) const {
     std::vector<std::string> out;
-    char text[16];
+    char text[32];
     for (const auto& batch : batches)
-      for (const midi::ShortMessage& m : batch) {
-        std::snprintf(text, sizeof text, "%02X %02X %02X", m.status, m.data1, m.data2);
-        out.push_back(text);
+      for (const midi::InputEvent& e : batch) {
+        const midi::ShortMessage& m = e.message;
+        if (e.sourceGone)
+          std::snprintf(text, sizeof text, "gone");
+        else
+          std::snprintf(text, sizeof text, "%02X %02X %02X", m.status, m.data1, m.data2);
+        out.push_back(withSource ? std::to_string(int(e.source)) + ": " + text : text);
       }
     return out;
   }
+  midi::MidiInput::Receiver receiver() {
+    return [this](const std::vector<midi::InputEvent>& batch) { batches.push_back(batch); };
+  }
 };
 
-void give(midi::MidiInput& input, std::vector<unsigned char> bytes) { input.take(bytes.data(), bytes.size()); }
+void give(midi::MidiInput& input, std::vector<unsigned char> bytes,
+          midi::InputSource source = midi::InputSource::OwnJackPort) {
+  input.take(source, bytes.data(), bytes.size());
+}
 
 TEST(MidiInputBytes, ChannelMessagesArriveInOrderOneBatchAWakeUp) {
   Received received;
-  midi::MidiInput input([&](const std::vector<midi::ShortMessage>& batch) { received.batches.push_back(batch); });
+  midi::MidiInput input(received.receiver());
   give(input, {0x90, 60, 100});
   give(input, {0xC1, 40});
   give(input, {0xE0, 0x00, 0x40});
@@ -44,7 +56,7 @@ TEST(MidiInputBytes, ChannelMessagesArriveInOrderOneBatchAWakeUp) {
 
 TEST(MidiInputBytes, SystemMessagesAndBrokenOnesAreDropped) {
   Received received;
-  midi::MidiInput input([&](const std::vector<midi::ShortMessage>& batch) { received.batches.push_back(batch); });
+  midi::MidiInput input(received.receiver());
   std::vector<unsigned char> sysex(1 << 20, 0x11);  // 1 MB of system exclusive
   sysex.front() = 0xF0;
   sysex.back() = 0xF7;
@@ -60,7 +72,7 @@ TEST(MidiInputBytes, SystemMessagesAndBrokenOnesAreDropped) {
 
 TEST(MidiInputBytes, AFloodFromManyThreadsArrivesWhole) {
   Received received;
-  midi::MidiInput input([&](const std::vector<midi::ShortMessage>& batch) { received.batches.push_back(batch); });
+  midi::MidiInput input(received.receiver());
   std::vector<std::thread> senders;
   for (int t = 0; t < 4; ++t)
     senders.emplace_back([&input, t] {
@@ -71,6 +83,18 @@ TEST(MidiInputBytes, AFloodFromManyThreadsArrivesWhole) {
   QCoreApplication::processEvents();
   EXPECT_EQ(received.messages().size(), 40000u);
   EXPECT_LE(received.batches.size(), 4u) << "a batch for each wake-up, not a wake-up for each message";
+}
+
+TEST(MidiInputBytes, EachMessageKeepsItsWayAndASourceGoneComesInItsPlace) {
+  Received received;
+  midi::MidiInput input(received.receiver());
+  give(input, {0x90, 60, 100}, midi::InputSource::ChosenSource);
+  give(input, {0x90, 62, 100}, midi::InputSource::OwnJackPort);
+  input.sourceGone(midi::InputSource::ChosenSource);
+  give(input, {0x80, 62, 0}, midi::InputSource::OwnAlsaPort);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received.messages(/*withSource=*/true),
+            (std::vector<std::string>{"2: 90 3C 64", "0: 90 3E 64", "2: gone", "1: 80 3E 00"}));
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ class SupervisorTest : public ::testing::Test {
       connections.push_back(source);
       return source.empty() || std::find(outputs.sources.begin(), outputs.sources.end(), source) != outputs.sources.end();
     };
+    services.sourceGone = [this] { ++sourcesGone; };
     return std::make_unique<midi::OutputSupervisor>(std::move(services));
   }
   QString nowPlaying() const { return window::SoundWording::nowPlaying(supervisor->playing()); }
@@ -67,6 +68,7 @@ class SupervisorTest : public ::testing::Test {
   std::unique_ptr<midi::OutputSupervisor> supervisor;
   int reopenings = 0;
   std::vector<std::string> connections;  // what the input was told to connect to
+  int sourcesGone = 0;                     // how often it was told its source went
   std::vector<QString> told;
 };
 
@@ -100,7 +102,7 @@ TEST_F(SupervisorTest, AVanishedPortFallsBackToTheSynthWithinASecondAndComesBack
 
 // A MIDI keyboard chosen as the input but plugged in after start-up, or
 // unplugged and plugged in again, is connected by the first look that
-// finds it, once.
+// finds it, once; the first look that misses it lets go of what it held.
 TEST_F(SupervisorTest, AChosenSourceIsConnectedWhenItIsPluggedInAndAgainAfterItWasUnplugged) {
   outputs.settings.setMidiInput("Keystation 49");
   supervisor->connectInput("Keystation 49");  // start-up, before the keyboard is there
@@ -113,8 +115,10 @@ TEST_F(SupervisorTest, AChosenSourceIsConnectedWhenItIsPluggedInAndAgainAfterItW
   clock.advance(3000);
   EXPECT_EQ(connections.size(), 2u) << "a connected source is left as it is";
 
+  EXPECT_EQ(sourcesGone, 0);
   outputs.sources.clear();  // unplugged
   clock.advance(2000);
+  EXPECT_EQ(sourcesGone, 1) << "what the source held is let go once, by the first look that misses it";
   outputs.sources = {"Other:out", "Keystation 49"};  // and in again
   clock.advance(1000);
   EXPECT_EQ(connections.size(), 3u);

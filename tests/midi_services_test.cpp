@@ -182,35 +182,35 @@ TEST(ShortMessageTest, BytesOnTheWire) {
 
 }  // namespace
 
-// The synth computes audio while voices sound and while their effects ring
-// out after the last one; then it gives silence without computing it, and
-// without asking the engine for its voices, until a message wakes it.
-TEST(EffectTail, RendersWhileVoicesSoundAndUntilTheTailHasRungOut) {
+// The synth computes audio while what it computes sounds and while its
+// effects ring out after that; then it gives silence without computing it
+// until a message wakes it, and a message gives it the whole tail again.
+TEST(EffectTail, RendersWhileItSoundsAndUntilTheTailHasRungOut) {
   midi::EffectTail tail(1000);
   struct Step {
-    bool woken;  // a message reached the engine before this block
-    int voices;
-    bool render;
-    bool asked;  // the engine was asked for its voices
+    bool woken;    // a message reached the engine before this block
+    bool render;   // the block is computed
+    bool audible;  // what was computed sounds
   };
   const Step steps[] = {
-      {false, 0, true, true},  {false, 0, true, true},  {false, 0, true, true},  {false, 0, true, true},
-      {false, 0, false, true},  // the tail has rung out: rest
-      {false, 0, false, false}, {false, 2, false, false},  // resting: not even asked
-      {true, 2, true, true},    {false, 0, true, true},   {true, 1, true, true},   {false, 0, true, true},
-      {false, 0, true, true},   {false, 0, true, true},   {false, 0, true, true},  {false, 0, false, true},
-      {true, 0, false, true},  // a message that starts no voice: one look, then rest again
-      {false, 0, false, false},
+      {false, true, false}, {false, true, false}, {false, true, false}, {false, true, false},
+      {false, false, false},  // the tail has rung out: rest
+      {false, false, false},
+      {true, true, true},   {false, true, true},   // a struck key sounds
+      {false, true, false}, {false, true, false}, {false, true, false},
+      {true, true, false},  // a message during the tail: the whole tail again
+      {false, true, false}, {false, true, false}, {false, true, false}, {false, false, false},
+      {true, true, false},  // a message that starts no voice: one tail, then rest again
+      {false, true, false}, {false, true, false}, {false, true, false}, {false, false, false},
   };
   int block = 0;
   for (const Step& s : steps) {
     if (s.woken) tail.wake();
-    bool asked = false;
-    const bool render = tail.mustRender([&] { asked = true; return s.voices; }, 256);
+    const bool render = tail.mustRender();
     EXPECT_EQ(render, s.render) << "block " << block;
-    EXPECT_EQ(asked, s.asked) << "block " << block;
+    if (render) tail.rendered(s.audible, 256);
     ++block;
   }
   tail.restart();
-  EXPECT_TRUE(tail.mustRender([] { return 0; }, 256));
+  EXPECT_TRUE(tail.mustRender());
 }

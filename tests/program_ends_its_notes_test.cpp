@@ -7,7 +7,7 @@
 // the own port through JACK as jack_midi_dump hears it. Against a JACK
 // server that no longer answers it still ends within its limit, and a
 // second signal ends it at once.
-// Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
+// Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -101,7 +101,7 @@ QStringList asText(const std::vector<bench::CapturedMessage>& messages) {
 class ProgramEndsItsNotes : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
     x = std::make_unique<bench::XSession>();
   }
 

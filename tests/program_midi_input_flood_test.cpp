@@ -4,9 +4,10 @@
 // the velocities' limits, truncated messages and whole system exclusive
 // messages among them; a 1 MB system exclusive message after it. Meanwhile a
 // computer key struck once a second through the X server still sounds
-// within 10 ms, the peak memory stays where it was, and once the release
-// countdowns ran out nothing sounds.
-// Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
+// within 10 ms, the peak memory stays where it was, and once the source
+// goes (its notes held until their note-offs, which a flood on every
+// channel leaves many without) nothing sounds.
+// Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -74,7 +75,7 @@ std::vector<unsigned char> floodMessage(std::mt19937& random, std::size_t sysexS
 }
 
 TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
   if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   JackTestServer server;
   ASSERT_TRUE(server.running()) << server.log().toStdString();
@@ -141,8 +142,11 @@ TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter
   EXPECT_TRUE(waitFor([&] { return !bench::noteOns(bench::readCapture(run.capturePath()), beforeNote).empty(); }, 5s))
       << "a note after 1 MB of system exclusive did not strike";
 
-  // Every release countdown runs out about a second after its strike.
-  std::this_thread::sleep_for(2500ms);
+  // The source goes: every note it holds ends at once; a computer key's
+  // release countdown runs out about a second after its strike.
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(source.disconnectFrom("Tastiva:midi_in"));
+  std::this_thread::sleep_for(2000ms);
   ASSERT_TRUE(run.process().running()) << "the program ended under the flood";
   const double peakAfter = run.process().peakResidentMiB();
   const std::vector<bench::CapturedMessage> captured = bench::readCapture(run.capturePath());

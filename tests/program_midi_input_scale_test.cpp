@@ -3,7 +3,7 @@
 // eight note-ons leave in order on the keyboard's channel, and the key of
 // the note still held is drawn lit in the window (its pixels in a
 // screenshot taken with ImageMagick's import, against the same key before).
-// Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
+// Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 // TASTIVA_SCREENSHOT=PATH keeps the screenshot of the held note there.
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ QColor keyColour(const QImage& shot, int key) {
 }
 
 TEST(ProgramMidiInputScale, TheScaleLeavesInOrderAndTheHeldKeyIsLit) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
   if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   if (QStandardPaths::findExecutable("import").isEmpty()) GTEST_SKIP() << "ImageMagick's import is not installed";
   JackTestServer server;

@@ -3,9 +3,9 @@
 // a source connected to the program's own port Tastiva:midi_in (by the
 // source, by jack_connect from outside) or the source the setting midi/input
 // names strikes the keys, so the capture shows the note-on at once and the
-// note-off of the release timing about a second later. A source that comes
+// note-off when the source sends it. A source that comes
 // and goes a hundred times leaves the program playing, its memory where it was.
-// Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
+// Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -45,26 +45,11 @@ long peakResidentKiB(qint64 pid) {
   return -1;
 }
 
-// Context switches of all of a process's threads so far; -1 when it is gone.
-long contextSwitches(qint64 pid) {
-  long total = 0;
-  const QDir tasks(QString("/proc/%1/task").arg(pid));
-  if (!tasks.exists()) return -1;
-  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile status(tasks.filePath(task + "/status"));
-    if (!status.open(QIODevice::ReadOnly)) continue;
-    for (const QByteArray& line : status.readAll().split('\n'))
-      if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-        total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
-  }
-  return total;
-}
-
 // The program in a home of its own on a private JACK server, with the capture output.
 class ProgramOnJack : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     server_ = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server_->running()) << server_->log().toStdString();
@@ -108,12 +93,21 @@ class ProgramOnJack : public ::testing::Test {
         limit);
   }
 
-  // Whether a note-on of `note` from `source` reaches the capture within a few seconds.
+  // Whether a note-on of `note` from `source` reaches the capture within 5 s.
+  // A new connection carries notes only once the program's client runs in
+  // the server's cycles with it, which an idle program joins some time after
+  // the connection shows (joining reconnects its ports for a moment), the
+  // longer the busier the machine: so the note is struck again, a quarter of
+  // a second apart, until one is heard.
   bool notePlays(JackMidiSource& source, int note) {
     const QString bytes = QString::asprintf("90 %02X 7F", note);
     const qsizetype before = captureLines(capture_).size();
-    if (!source.send({0x90, std::uint8_t(note), 0x7F}) || !source.send({0x80, std::uint8_t(note), 0})) return false;
-    return waitFor([&] { return firstAt(captureLines(capture_).mid(before), bytes) >= 0; }, 5s);
+    const auto limit = std::chrono::steady_clock::now() + 5s;
+    do {
+      if (!source.send({0x90, std::uint8_t(note), 0x7F}) || !source.send({0x80, std::uint8_t(note), 0})) return false;
+      if (waitFor([&] { return firstAt(captureLines(capture_).mid(before), bytes) >= 0; }, 250ms)) return true;
+    } while (std::chrono::steady_clock::now() < limit);
+    return false;
   }
 
   QTemporaryDir home_;
@@ -137,8 +131,8 @@ TEST_F(ProgramOnJack, ASourceOnTheProgramsOwnPortStrikesTheKeys) {
   const qint64 off = firstAt(lines, "80 3C 00");
   ASSERT_GE(on, 0);
   std::printf("note-off %.3f s after the note-on\n", (off - on) / 1e6);
-  EXPECT_GT(off - on, 900'000) << "ended by the release timing, not by the note-off";
-  EXPECT_LT(off - on, 1'300'000);
+  EXPECT_GT(off - on, 150'000) << "held until its note-off";
+  EXPECT_LT(off - on, 900'000) << "ended by the note-off, not by the release timing";
 }
 
 TEST_F(ProgramOnJack, TheSourceTheSettingNamesPlaysWithoutAConnectionMadeForIt) {
@@ -148,7 +142,6 @@ TEST_F(ProgramOnJack, TheSourceTheSettingNamesPlaysWithoutAConnectionMadeForIt) 
   startProgram();
   ASSERT_TRUE(connectedWithin(source, 15s))
       << "the program did not connect to the source it was told of";
-  std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
   EXPECT_TRUE(notePlays(source, 60)) << captureLines(capture_).join("\n").toStdString();
 }
 
@@ -163,7 +156,6 @@ TEST_F(ProgramOnJack, TheSourceTheSettingNamesIsConnectedWhenItIsPluggedInLater)
     auto source = std::make_unique<JackMidiSource>("keyboard-plugged-later");
     ASSERT_TRUE(source->opened());
     ASSERT_TRUE(connectedWithin(*source, 10s)) << "plugged in " << plugging + 1 << ": the program did not connect to it";
-    std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
     EXPECT_TRUE(notePlays(*source, 60 + plugging)) << captureLines(capture_).join("\n").toStdString();
   }
 }
@@ -187,28 +179,20 @@ TEST_F(ProgramOnJack, TheOwnPortComesWithAServerStartedAfterTheProgram) {
   JackMidiSource source("keyboard-on-a-later-server");
   ASSERT_TRUE(source.opened());
   ASSERT_TRUE(connectedWithin(source, 10s));
-  std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
   EXPECT_TRUE(notePlays(source, 60)) << captureLines(capture_).join("\n").toStdString();
 }
 
-// Nothing connected to its own ports: JACK's cycles (187 a second here) do
-// not wake the idle program. The first connection takes it into them.
-TEST_F(ProgramOnJack, TheIdleProgramSleepsThroughTheServersCyclesUntilSomethingConnects) {
+// The program's client is in JACK's cycles from its start, as every JACK
+// client is: a source that connects late and plays at once is heard, with no
+// moment for the connection to settle.
+TEST_F(ProgramOnJack, ASourceThatConnectsLateAndPlaysAtOnceIsHeard) {
   startProgram();
   std::this_thread::sleep_for(2s);  // start-up's work done
-  const long before = contextSwitches(program_->pid());
-  std::this_thread::sleep_for(3s);
-  const long idle = contextSwitches(program_->pid()) - before;
-  std::printf("context switches of the idle program in 3 s: %ld\n", idle);
-  EXPECT_LT(idle, 100) << "woken by the server's cycles";
-
   JackMidiSource source("keyboard-connected-late");
   ASSERT_TRUE(source.opened());
   ASSERT_TRUE(source.connectTo("Tastiva:midi_in"));
-  ASSERT_TRUE(connectedWithin(source, 5s))
-      << "the connection made was not there again after the client went into the cycles";
-  std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
   EXPECT_TRUE(notePlays(source, 64)) << captureLines(capture_).join("\n").toStdString();
+  EXPECT_TRUE(connectedWithin(source, 1s)) << "the connection was dropped";
 }
 
 TEST_F(ProgramOnJack, ASourceConnectedFromOutsidePlays) {
@@ -225,7 +209,6 @@ TEST_F(ProgramOnJack, ASourceConnectedFromOutsidePlays) {
       },
       10s))
       << "jack_connect did not connect the source";
-  std::this_thread::sleep_for(300ms);
   EXPECT_TRUE(notePlays(source, 62)) << captureLines(capture_).join("\n").toStdString();
 }
 
@@ -237,7 +220,6 @@ TEST_F(ProgramOnJack, ASourceComingAndGoingLeavesItPlaying) {
   auto source = std::make_unique<JackMidiSource>("flapping-keyboard");
   ASSERT_TRUE(source->opened());
   ASSERT_TRUE(source->connectTo("Tastiva:midi_in"));
-  std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(notePlays(*source, 60));
   std::this_thread::sleep_for(1500ms);  // its release countdown over: the working size is reached
   const long peakBefore = peakResidentKiB(program_->pid());

@@ -5,7 +5,7 @@
 // through Tastiva:midi_in (its note-on, then the note-off of the release
 // timing); and after the server is killed and started again both ports come
 // back by themselves and carry the bytes again.
-// Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
+// Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <QSettings>
@@ -37,7 +37,7 @@ bool inOrder(const QStringList& messages, const QStringList& expected) {
 class OwnPortThroughJack : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     server = std::make_unique<JackTestServer>();
     ASSERT_TRUE(server->running()) << server->log().toStdString();
@@ -52,12 +52,6 @@ class OwnPortThroughJack : public ::testing::Test {
     ASSERT_TRUE(program->started());
     ASSERT_TRUE(waitFor([&] { return ownPortsThere(); }, 30s))
         << "the own ports did not appear\n" << program->errors().toStdString();
-    // When the keyboards open their output before the own ports are there,
-    // the built-in synthesizer stands in and comes up in the background: the
-    // program has settled once its client is registered too. (A server killed
-    // while FluidSynth is still making its JACK client takes the program down
-    // inside libjack.) When the own ports came first, it never comes.
-    waitFor([&] { return synthesizerThere(); }, 20s);
   }
   void TearDown() override {
     dump.reset();
@@ -80,10 +74,6 @@ class OwnPortThroughJack : public ::testing::Test {
     return std::count(ports.begin(), ports.end(), "Tastiva:midi_in") == 1 &&
            std::count(ports.begin(), ports.end(), "Tastiva:midi_out") == 1;
   }
-  bool synthesizerThere() {
-    const auto ports = server->ports();
-    return std::count(ports.begin(), ports.end(), "Tastiva synthesizer:left") == 1;
-  }
   // jack_midi_dump, connected to Tastiva:midi_out.
   void listen() {
     dump = std::make_unique<TestChildProcess>("jack_midi_dump", QStringList{"tastiva-dump"});
@@ -95,8 +85,6 @@ class OwnPortThroughJack : public ::testing::Test {
         },
         15s));
     runToEnd("jack_connect", {"-s", server->name(), "Tastiva:midi_out", kDumpPort});
-    // The first connection takes the program's client into JACK's cycles,
-    // which disconnects its ports for a moment and connects them again.
     ASSERT_TRUE(waitFor(
         [&] {
           const auto connections = server->connections();
@@ -107,12 +95,22 @@ class OwnPortThroughJack : public ::testing::Test {
   }
   QStringList heard() { return midiDumpMessages(dump->output()); }
   // Middle C into Tastiva:midi_in, as a MIDI keyboard plays it: it strikes key
-  // 24 of the active, lower keyboard.
+  // 24 of the active, lower keyboard. The new connection carries notes only
+  // once the program's client runs in the server's cycles with it, which it
+  // joins some time after the connection shows (reconnecting its ports for a
+  // moment), the longer the busier the machine: so the key is struck again,
+  // a quarter of a second apart, until Tastiva:midi_out carries the strike.
   void strikeThroughTheInput() {
     auto source = midi::openMidiPort({midi::MidiPortSystem::Jack, "Tastiva:midi_in"});
     ASSERT_NE(source, nullptr) << "a source could not connect to Tastiva:midi_in";
-    std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
-    ASSERT_TRUE(source->send(0x7F3C90));
+    const auto limit = std::chrono::steady_clock::now() + 10s;
+    while (true) {
+      ASSERT_TRUE(source->send(0x7F3C90));
+      if (waitFor([&] { return heard().contains("90 3C 7F"); }, 250ms)) break;
+      ASSERT_TRUE(source->send(0x003C80));
+      ASSERT_LT(std::chrono::steady_clock::now(), limit) << "no strike came through:\n"
+                                                          << heard().join('\n').toStdString();
+    }
     std::this_thread::sleep_for(200ms);
     ASSERT_TRUE(source->send(0x003C80));
   }

@@ -3,7 +3,7 @@
 // synthesizer into a private JACK server: a key pressed with xdotool is heard
 // in what jack_rec records, and falls silent after its release time; and
 // the sound comes back by itself after the server is killed and restarted.
-// Runs under an X server (ctest runs it under xvfb-run); skipped elsewhere.
+// Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -38,7 +38,7 @@ int xdotool(const QStringList& arguments, QString* output = nullptr) {
 class ProgramThroughJack : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (xvfb-run)";
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
     server = std::make_unique<JackTestServer>();

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The player on the program's own timers, in real time: a tick that takes
-// long (here a handler that works 6 ms inside every 10 ms tick) must not
+// long (here a handler that works 3 ms inside every 10 ms tick) must not
 // stretch the song, because the player switches its timer off and on in
-// each tick and the timer then restarts from that tick's deadline.
+// each tick and the timer then restarts from that tick's deadline. The work
+// is a third of a core, which a machine with every core busy still gives the
+// test (twice that, it does not: every tick then waits behind the busy
+// programs, and the song stretches on any timer).
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,8 +26,9 @@ using namespace testsupport;
 
 class SlowTarget : public song::PlaybackTarget {
  public:
-  explicit SlowTarget(QEventLoop& loop) : loop_(loop) {}
+  SlowTarget(QEventLoop& loop, const platform::Timer& timer) : loop_(loop), timer_(timer) {}
   std::vector<std::int64_t> noteTimes;  // microseconds
+  std::vector<std::int64_t> tickDueTimes;  // of each note's tick
   bool ended = false;
 
   void switchKeyboard(std::int16_t) override {}
@@ -32,8 +36,9 @@ class SlowTarget : public song::PlaybackTarget {
   void playNote(std::int16_t, std::int16_t) override {
     const std::int64_t now = platform::monotonicMicroseconds();
     noteTimes.push_back(now);
-    // Work that takes most of a tick, as a slow synthesiser call might.
-    while (platform::monotonicMicroseconds() - now < 6000) {
+    tickDueTimes.push_back(timer_.tickDueMicroseconds());
+    // Work that takes a good part of a tick, as a slow synthesiser call might.
+    while (platform::monotonicMicroseconds() - now < 3000) {
     }
   }
   void playbackEnded() override {
@@ -43,6 +48,7 @@ class SlowTarget : public song::PlaybackTarget {
 
  private:
   QEventLoop& loop_;
+  const platform::Timer& timer_;
 };
 
 TEST(PlayerRealTime, SlowTicksDoNotStretchTheSong) {
@@ -56,8 +62,8 @@ TEST(PlayerRealTime, SlowTicksDoNotStretchTheSong) {
   ASSERT_TRUE(writeFile(path, songFile(freePlayHeader(), records)));
 
   QEventLoop loop;
-  SlowTarget target(loop);
   auto timer = platform::programTimers().createTimer(10);
+  SlowTarget target(loop, *timer);
   song::Player player(*timer, target);
   timer->setTickHandler([&] { player.tick(); });
   QTimer guard;
@@ -71,12 +77,15 @@ TEST(PlayerRealTime, SlowTicksDoNotStretchTheSong) {
 
   ASSERT_TRUE(target.ended);
   ASSERT_EQ(target.noteTimes.size(), std::size_t(kNotes));
-  // Note k is due on tick k + 1. A timer that restarted after each slow
-  // tick would put every note at least 10 + 6 ms after the one before; on
+  // Note k is due on tick k + 1: the ticks stand for deadlines exactly 10 ms
+  // apart, however late each one came.
+  for (int k = 1; k < kNotes; ++k)
+    EXPECT_EQ(target.tickDueTimes[k] - target.tickDueTimes[0], k * 10'000) << k;
+  // And they come on time: a timer that restarted after each slow tick
+  // would put every note at least 10 + 3 ms after the one before; on
   // deadlines the gaps are 10 ms, and a tick that a busy machine wakes late
   // is followed by a shorter gap that catches up. So the median gap tells
-  // a stretched song from a late one, however loaded the machine is; the
-  // end of the song is printed.
+  // a stretched song from a late one; the end of the song is printed.
   const double lastMs = (target.noteTimes.back() - start) / 1000.0;
   EXPECT_GE(lastMs, kNotes * 10.0 - 0.5);
   std::vector<double> gapsMs;
@@ -84,7 +93,7 @@ TEST(PlayerRealTime, SlowTicksDoNotStretchTheSong) {
   std::nth_element(gapsMs.begin(), gapsMs.begin() + gapsMs.size() / 2, gapsMs.end());
   const double medianGapMs = gapsMs[gapsMs.size() / 2];
   std::printf("the last note came %.1f ms after the start; the median gap was %.2f ms\n", lastMs, medianGapMs);
-  EXPECT_LT(medianGapMs, 14.0);
+  EXPECT_LT(medianGapMs, 12.0);
   for (int k = 0; k < kNotes; ++k)
     EXPECT_GE((target.noteTimes[k] - start) / 1000.0, (k + 1) * 10.0 - 0.5) << k;
 }

@@ -51,15 +51,16 @@ std::vector<Control> controlsOf(WindowRig& rig) {
   window::SoundPanel& panel = w.soundPanel();
   window::SongNamePanel& names = w.songNamePanel();
   const auto push = QAccessible::Button;
+  const auto toggle = QAccessible::CheckBox;  // Orca says a check box's state, not a push button's
   return {
-      {&w.button(Button::Record), push, "Record", "录制"},
+      {&w.button(Button::Record), toggle, "Record", "录制"},
       {&w.button(Button::Play), push, "Play", "播放"},
       {&w.button(Button::Stop), push, "Stop", "停止"},
       {&w.button(Button::Save), push, "Save", "保存"},
       {&w.button(Button::Open), push, "Open", "打开"},
       {&w.button(Button::KeyNames), push, "Key names", "键名"},
-      {&w.button(Button::AutoMute), push, "Auto-mute", "自动消音"},
-      {&w.button(Button::Lock), push, "Lock", "锁定"},
+      {&w.button(Button::AutoMute), toggle, "Auto-mute", "自动消音"},
+      {&w.button(Button::Lock), toggle, "Lock", "锁定"},
       {&w.button(Button::Random), push, "Random player", "随机弹奏"},
       {&w.button(Button::Close), push, "Close", "关闭"},
       {&panel.knob(Knob::Octave), QAccessible::Slider, "Octave", "音高"},
@@ -146,7 +147,7 @@ TEST(WindowAccessibility, TheKnobsAreSlidersWithTheirValueAndRangeWhichAReaderCa
   instrument::Instrument& m = rig.instrument();
   octaveValue->setCurrentValue(3);
   EXPECT_EQ(m.activeKeyboard().baseNote(), 48);
-  EXPECT_EQ(m.panel().baseNote, 48);
+  EXPECT_EQ(m.panel().state().baseNote, 48);
   EXPECT_EQ(value(&octave), "C3");
   volumeValue->setCurrentValue(100);
   EXPECT_EQ(m.activeKeyboard().velocity(), 100);
@@ -155,7 +156,7 @@ TEST(WindowAccessibility, TheKnobsAreSlidersWithTheirValueAndRangeWhichAReaderCa
   EXPECT_EQ(m.activeKeyboard().velocity(), 127);
 
   // The knob moved with the mouse: the value follows.
-  m.applyBaseNote(0);
+  m.panel().applyBaseNote(0);
   EXPECT_EQ(octaveValue->currentValue().toInt(), -1);
   EXPECT_EQ(value(&octave), "C-1");
 
@@ -181,16 +182,16 @@ TEST(WindowAccessibility, ButtonsThatStandForAStateAreCheckedWhileItHolds) {
 
   accessible(&w.button(Button::Lock))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_TRUE(state(Button::Lock).checked);
-  EXPECT_TRUE(rig.instrument().player().locked());
+  EXPECT_TRUE(rig.instrument().playback().player().locked());
   accessible(&w.button(Button::Record))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   w.songNamePanel().okButton().click();
   EXPECT_TRUE(state(Button::Record).checked) << "recording";
   EXPECT_TRUE(state(Button::Play).disabled);
   accessible(&w.button(Button::Play))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  EXPECT_FALSE(rig.instrument().player().playing()) << "a disabled button does nothing";
+  EXPECT_FALSE(rig.instrument().playback().player().playing()) << "a disabled button does nothing";
   QTest::keyClick(&w.button(Button::Record), Qt::Key_Return);  // Return presses the focused button
   EXPECT_FALSE(state(Button::Record).checked);
-  EXPECT_FALSE(rig.instrument().isRecording());
+  EXPECT_FALSE(rig.instrument().recording().isOn());
 }
 
 // Each keyboard's struck key is named after the note that sounds.
@@ -212,7 +213,7 @@ TEST(WindowAccessibility, TheKeyboardsNameTheNoteStruckLast) {
     m.lowerKeyboard().playKey(24, 1);  // base note 36 + 24: middle C
     EXPECT_EQ(struck->text(QAccessible::Name), "C4");
     m.upperKeyboard().playKey(0, 1);
-    m.selectTranspose(1);  // the upper keyboard is active now
+    m.panel().selectTranspose(1);  // the upper keyboard is active now
     rig.advance(20);       // its key is up again
     m.upperKeyboard().playKey(0, 1);
     EXPECT_EQ(upper->child(0)->text(QAccessible::Name), language == Language::English ? "C♯2" : QStringLiteral("升C2"));
@@ -226,7 +227,7 @@ TEST(WindowAccessibility, TheDisplayAndTheLinkReadAsTheyShow) {
   rig.show();
   window::MainWindow& w = rig.window();
   rig.instrument().clickButton(Button::Record);
-  ASSERT_TRUE(rig.instrument().confirmSongName({QStringLiteral("月光"), QStringLiteral("我")}));
+  ASSERT_TRUE(rig.instrument().recording().confirmSongName({QStringLiteral("月光"), QStringLiteral("我")}));
   EXPECT_EQ(name(&w.songNameLabel()), QStringLiteral("Song name: 月光"));
   EXPECT_EQ(value(&w.songNameLabel()), QStringLiteral("月光"));
   EXPECT_EQ(name(&w.performerLabel()), QStringLiteral("Artist: 我"));

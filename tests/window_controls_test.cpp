@@ -171,7 +171,7 @@ TEST(Clock, TheIdleTimerWakesOnlyForTheClockAndItsTicksStillCount) {
   std::int16_t counted = 0;
   for (int ms = 1; ms <= 2500; ++ms) {
     rig.advance(1);
-    const std::int16_t now = rig.instrument().recorder().ticksSinceLastNote();
+    const std::int16_t now = rig.instrument().recording().recorder().ticksSinceLastNote();
     if (now == counted) continue;
     ++wakeUps;
     counted = now;
@@ -180,7 +180,7 @@ TEST(Clock, TheIdleTimerWakesOnlyForTheClockAndItsTicksStillCount) {
   // The rig's time of day stands on a whole second: at 10, then 1010 and 2010.
   EXPECT_EQ(wakeUps, 3) << "once a second, not 250 times";
   rig.advance(2000);  // a wake-up after 3 s
-  EXPECT_EQ(rig.instrument().recorder().ticksSinceLastNote(), 300) << "it stops at 300 as ever";
+  EXPECT_EQ(rig.instrument().recording().recorder().ticksSinceLastNote(), 300) << "it stops at 300 as ever";
 }
 
 TEST(Clock, ARecordingStartedWhileTheTimerRestsCountsOnItsRhythm) {
@@ -188,7 +188,7 @@ TEST(Clock, ARecordingStartedWhileTheTimerRestsCountsOnItsRhythm) {
   rig.show();
   rig.advance(1237);
   rig.instrument().clickButton(Button::Record);  // record: the song-name panel
-  rig.instrument().confirmSongName({});
+  rig.instrument().recording().confirmSongName({});
   rig.advance(1);
   rig.instrument().lowerKeyboard().playKey(24, 1);  // 1238
   rig.advance(345);
@@ -221,10 +221,10 @@ TEST(SongNamePanel, AsksWhenARecordingStartsAndHandsOnTheNamesTyped) {
   panel.performerBox().setText(QStringLiteral("我"));
   QTest::mouseClick(&panel.okButton(), Qt::LeftButton);
   EXPECT_FALSE(panel.isVisible());
-  EXPECT_EQ(rig.instrument().songNames().songName, QString(20, QChar(u'弹')));
+  EXPECT_EQ(rig.instrument().recording().songNames().songName, QString(20, QChar(u'弹')));
   EXPECT_EQ(w.songNameLabel().text(), QString(20, QChar(u'弹')));
   EXPECT_EQ(w.performerLabel().text(), QStringLiteral("我"));
-  EXPECT_TRUE(rig.instrument().isRecording());
+  EXPECT_TRUE(rig.instrument().recording().isOn());
   EXPECT_EQ(w.button(Button::Record).face(), ButtonFace::Lit);
   EXPECT_TRUE(w.button(Button::Close).isEnabled());
   EXPECT_FALSE(w.button(Button::Play).isEnabled());
@@ -274,12 +274,12 @@ TEST(SongNamePanel, CancelOrEscapePutsTheWindowBackAsBeforeTheRecordClick) {
     panel.songNameBox().setText(QStringLiteral("Typed by mistake"));
     way.dismiss(panel, w);
     EXPECT_FALSE(panel.isVisible());
-    EXPECT_FALSE(rig.instrument().isRecording());
+    EXPECT_FALSE(rig.instrument().recording().isOn());
     EXPECT_EQ(buttonsShown(), before);
     EXPECT_TRUE(rig.instrument().lowerKeyboard().isEnabled());
     EXPECT_EQ(panel.songNameBox().text(), typedBefore);
     EXPECT_NE(w.songNameLabel().text(), QStringLiteral("Typed by mistake"));
-    EXPECT_FALSE(QFile::exists(rig.instrument().workingFile()));
+    EXPECT_FALSE(QFile::exists(rig.instrument().library().workingFile()));
     EXPECT_EQ(QApplication::focusWidget(), &w.soundPanel().transposeList()) << "the focus goes back where it was";
   }
 }
@@ -296,7 +296,7 @@ TEST(SongNamePanel, ReturnInEitherBoxIsOk) {
     panel.performerBox().setText(QStringLiteral("Me"));
     QTest::keyClick(inPerformer ? &panel.performerBox() : &panel.songNameBox(), Qt::Key_Return);
     EXPECT_FALSE(panel.isVisible());
-    EXPECT_TRUE(rig.instrument().recorder().fileOpen());
+    EXPECT_TRUE(rig.instrument().recording().recorder().fileOpen());
     EXPECT_EQ(w.performerLabel().text(), QStringLiteral("Me"));
     EXPECT_EQ(w.button(Button::Record).face(), ButtonFace::Lit);
   }
@@ -314,7 +314,7 @@ TEST(SongNamePanel, KeepsANameTheSongFileCannotHoldForItToBeTypedAgain) {
   panel.performerBox().setText(QStringLiteral("José 😀"));
   QTest::mouseClick(&panel.okButton(), Qt::LeftButton);
   EXPECT_TRUE(panel.isVisible());
-  EXPECT_FALSE(rig.instrument().isRecording() && rig.instrument().recorder().fileOpen());
+  EXPECT_FALSE(rig.instrument().recording().isOn() && rig.instrument().recording().recorder().fileOpen());
   EXPECT_EQ(rig.told.size(), 1u);
   EXPECT_EQ(w.focusWidget(), &panel.performerBox());
   EXPECT_EQ(panel.performerBox().selectedText(), QStringLiteral("José 😀"));
@@ -322,7 +322,7 @@ TEST(SongNamePanel, KeepsANameTheSongFileCannotHoldForItToBeTypedAgain) {
   panel.performerBox().setText(QStringLiteral("José"));  // é is in the code page
   QTest::mouseClick(&panel.okButton(), Qt::LeftButton);
   EXPECT_FALSE(panel.isVisible());
-  EXPECT_TRUE(rig.instrument().recorder().fileOpen());
+  EXPECT_TRUE(rig.instrument().recording().recorder().fileOpen());
   EXPECT_EQ(w.performerLabel().text(), QStringLiteral("José"));
 }
 

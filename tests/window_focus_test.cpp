@@ -65,11 +65,11 @@ TEST(WindowFocus, WhereTheProgramMovesTheFocusReturnAndSpacePressNothing) {
       {"a song played from a Tab-focused Play",
        [](FocusRig& rig) {
          rig.instrument().clickButton(Button::Record);
-         ASSERT_TRUE(rig.instrument().confirmSongName({QStringLiteral("a"), QStringLiteral("b")}));
+         ASSERT_TRUE(rig.instrument().recording().confirmSongName({QStringLiteral("a"), QStringLiteral("b")}));
          rig.instrument().clickButton(Button::Record);
          rig.window().button(Button::Play).setFocus(Qt::TabFocusReason);
          rig.press(Qt::Key_Return);
-         ASSERT_TRUE(rig.instrument().player().playing());
+         ASSERT_TRUE(rig.instrument().playback().player().playing());
          rig.advance(100);
        }},
   };
@@ -79,7 +79,7 @@ TEST(WindowFocus, WhereTheProgramMovesTheFocusReturnAndSpacePressNothing) {
     EXPECT_EQ(rig.focus(), &rig.window()) << "after " << c.after;
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) rig.press(key);
     EXPECT_FALSE(rig.closed()) << "after " << c.after;
-    EXPECT_FALSE(rig.instrument().isAskingSongName()) << "after " << c.after;
+    EXPECT_FALSE(rig.instrument().recording().isAskingSongName()) << "after " << c.after;
     EXPECT_FALSE(rig.window().songNamePanel().isVisible()) << "after " << c.after;
   }
 }
@@ -107,7 +107,7 @@ TEST(WindowFocus, AFocusLeftByADisabledButtonOrTheSongNamePromptRestsOnTheWindow
   EXPECT_FALSE(rig.window().button(Button::Play).isEnabled());
   EXPECT_EQ(rig.focus(), &rig.window().songNamePanel().songNameBox());
   rig.window().songNamePanel().okButton().click();
-  ASSERT_TRUE(rig.instrument().isRecording());
+  ASSERT_TRUE(rig.instrument().recording().isOn());
   EXPECT_EQ(rig.focus(), &rig.window()) << "after the prompt";
 
   rig.instrument().clickButton(Button::Record);  // the recording ends

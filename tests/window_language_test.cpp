@@ -90,6 +90,10 @@ TEST_F(WindowLanguage, TheMenuSwitchesEveryTextAtOnceAndBack) {
     EXPECT_TRUE(englishTexts.contains(expected)) << expected;
   EXPECT_EQ(w.songNamePanel().songNameBox().text(), "Free play");
   EXPECT_EQ(platform::currentLanguageChoice(), LanguageChoice::English);
+  // The closed instrument field reads whole in the new language's type.
+  window::ListBox& instruments = w.soundPanel().instrumentList();
+  EXPECT_EQ(instruments.shownText(), "Piano");
+  EXPECT_EQ(instruments.toolTip(), "Acoustic Grand Piano");
 
   choose(w, LanguageChoice::Chinese);
   EXPECT_EQ(textsOf(w), chineseTexts);
@@ -99,8 +103,8 @@ TEST_F(WindowLanguage, TheListsKeepTheirChoiceAndTheMenuTicksTheChoiceInForce) {
   WindowRig rig;
   rig.show();
   window::MainWindow& w = rig.window();
-  rig.instrument().selectInstrument(52);
-  rig.instrument().selectTranspose(3);
+  rig.instrument().panel().selectInstrument(52);
+  rig.instrument().panel().selectTranspose(3);
   choose(w, LanguageChoice::English);
   EXPECT_EQ(w.soundPanel().instrumentList().currentText(), "Choir Aahs");
   EXPECT_EQ(w.soundPanel().transposeList().currentText(), "D#");
@@ -132,7 +136,7 @@ TEST_F(WindowLanguage, OnlyDefaultNamesFollowTheLanguage) {
   choose(w, LanguageChoice::Chinese);
   EXPECT_EQ(w.songNameLabel().text(), "Free play") << "the song was recorded under this name";
   EXPECT_EQ(w.performerLabel().text(), QStringLiteral("张三"));
-  EXPECT_EQ(rig.instrument().songNames().songName, "Free play");
+  EXPECT_EQ(rig.instrument().recording().songNames().songName, "Free play");
 }
 
 // A new song's default names go into the file as they are shown: in English
@@ -142,10 +146,10 @@ TEST_F(WindowLanguage, ASongRecordedInEnglishCarriesTheEnglishDefaultNames) {
   InstrumentRig rig;
   rig.show();
   rig.instrument().clickButton(Button::Record);
-  ASSERT_TRUE(rig.instrument().confirmSongName({}));
+  ASSERT_TRUE(rig.instrument().recording().confirmSongName({}));
   rig.instrument().lowerKeyboard().playKey(24, 1);
   rig.instrument().clickButton(Button::Record);
-  const QByteArray song = fileBytes(rig.instrument().workingFile());
+  const QByteArray song = fileBytes(rig.instrument().library().workingFile());
   EXPECT_TRUE(song.startsWith("\"Free play\",\"Anonymous\"\r\n")) << song.left(30).toStdString();
 }
 

@@ -157,6 +157,52 @@ TEST_F(SoundSettingsTest, TheMidiInputListsTheSourcesOrSaysThereIsNone) {
   EXPECT_FALSE(sources.isEnabled());
 }
 
+// Velocity, note length and the pedals' sides with a split: the lists show
+// the choices in force, and a choice applies all three at once.
+TEST_F(SoundSettingsTest, TheInputsVelocityNoteLengthAndPedalSidesAreChosenInLists) {
+  std::optional<int> split;
+  instrument::InputOptions options{platform::InputVelocity::Fixed, platform::InputNoteLength::Held,
+                                   platform::SplitControllers::Upper};
+  int applied = 0;
+  window::InputSettings input;
+  input.available = [] { return true; };
+  input.splitNote = [&] { return split; };
+  input.setSplitNote = [&](std::optional<int> note) { split = note; };
+  input.options = [&] { return options; };
+  input.setOptions = [&](const instrument::InputOptions& chosen) {
+    options = chosen;
+    ++applied;
+  };
+  window::SoundSettingsDialog dialog(*supervisor, dialogs, nullptr, input);
+  EXPECT_EQ(dialog.velocityList().currentText(), "The volume knob's");
+  EXPECT_EQ(dialog.noteLengthList().currentText(), "Until the key is let go");
+  EXPECT_EQ(dialog.splitControllersList().currentText(), "The upper side");
+  EXPECT_FALSE(dialog.splitControllersList().isEnabled()) << "no split: the sides mean nothing";
+  dialog.splitBox().setChecked(true);
+  EXPECT_TRUE(dialog.splitControllersList().isEnabled());
+
+  const struct {
+    QComboBox& list;
+    int index;
+    instrument::InputOptions after;
+  } choices[] = {
+      {dialog.velocityList(), 0,
+       {platform::InputVelocity::Played, platform::InputNoteLength::Held, platform::SplitControllers::Upper}},
+      {dialog.noteLengthList(), 1,
+       {platform::InputVelocity::Played, platform::InputNoteLength::Instrument, platform::SplitControllers::Upper}},
+      {dialog.splitControllersList(), 1,
+       {platform::InputVelocity::Played, platform::InputNoteLength::Instrument, platform::SplitControllers::Lower}},
+  };
+  for (const auto& c : choices) {
+    c.list.setCurrentIndex(c.index);
+    emit c.list.activated(c.index);
+    EXPECT_EQ(options.velocity, c.after.velocity) << c.list.objectName().toStdString();
+    EXPECT_EQ(options.noteLength, c.after.noteLength) << c.list.objectName().toStdString();
+    EXPECT_EQ(options.splitControllers, c.after.splitControllers) << c.list.objectName().toStdString();
+  }
+  EXPECT_EQ(applied, 3);
+}
+
 TEST(SoundSettingsEntry, TheWindowMenuOpensTheDialog) {
   FakeOutputs outputs;
   midi::MidiOutput output{outputs};
@@ -191,6 +237,68 @@ TEST(SoundSettingsEntry, TheWindowMenuOpensTheDialog) {
     EXPECT_EQ(window.soundSettings()->windowTitle(), QStringLiteral("声音设置"));
     EXPECT_EQ(entry->text(), QStringLiteral("声音设置…"));
   }
+}
+
+// The main window's display says what keeps the instrument from sounding
+// (no sound server, a soundfont refused) in the player's language, and the
+// line goes once all is well again.
+TEST(SoundLine, TheDisplaySaysWhyNothingSoundsUntilItSoundsAgain) {
+  FakeOutputs outputs;
+  outputs.synthCanStart = false;
+  midi::MidiOutput output{outputs};
+  HeldWork work;
+  InstrumentRig rig;
+  midi::OutputSupervisor::Services services;
+  services.output = &output;
+  services.system = &outputs;
+  services.timers = &rig.clock;
+  services.work = &work;
+  midi::OutputSupervisor supervisor(std::move(services));
+  window::MainWindowServices windowServices;
+  windowServices.sound = &supervisor;
+  window::MainWindow window(rig.instrument(), std::move(windowServices));
+  window.show();
+  rig.show();
+  supervisor.start(/*ownTimer=*/false);
+  QLabel& line = window.soundLine();
+  const auto shown = [&] { return line.isVisibleTo(&window) ? line.text() : QString(); };
+
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    QString english, chinese;
+  } cases[] = {
+      {"no sound server", [] {}, "No sound: no sound server answers — right-click for Sound settings",
+       QStringLiteral("无声：没有声音服务器应答——右键单击打开声音设置")},
+      {"the server came",
+       [&] {
+         outputs.synthCanStart = true;
+         outputs.refusedSoundfont = "/home/x.sf2";
+       },
+       "/home/x.sf2 is not a soundfont that loads; the one in use stays.",
+       QStringLiteral("/home/x.sf2 不是可以载入的音色库；继续使用当前的音色库。")},
+      {"a soundfont that loads chosen", [&] { outputs.refusedSoundfont.clear(); }, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    rig.advance(3000);  // a retry is due every 2 s
+    supervisor.lookNow();
+    window.showSoundLine();  // as the clock's next second does
+    EXPECT_EQ(shown(), c.english);
+    EXPECT_EQ(line.accessibleName(), c.english) << "what a screen reader reads";
+    {
+      ScopedLanguage chinese(platform::Language::Chinese);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(shown(), c.chinese);
+    }
+  }
+  // The sound settings show the soundfont that plays, not the one refused.
+  outputs.refusedSoundfont = "/home/x.sf2";
+  FakeFileDialogs dialogs;
+  window::SoundSettingsDialog settings(supervisor, dialogs, nullptr);
+  EXPECT_EQ(settings.soundfontLabel().text(), "/usr/share/sounds/sf2/default-GM.sf2");
+  EXPECT_EQ(settings.problemLabel().text(), "/home/x.sf2 is not a soundfont that loads; the one in use stays.");
 }
 
 }  // namespace

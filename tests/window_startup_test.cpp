@@ -37,8 +37,8 @@ TEST(WindowStartUp, PanelFollowsTheLowerKeyboardAfterFirstShow) {
   instrument::Instrument& m = rig.instrument();
   EXPECT_EQ(&m.activeKeyboard(), &m.lowerKeyboard());
   EXPECT_EQ(w.windowTitle(), "Tastiva");
-  EXPECT_EQ(m.transposeChoice(), 0);
-  EXPECT_EQ(m.instrumentChoice(), 0);
+  EXPECT_EQ(m.panel().state().transposeChoice, 0);
+  EXPECT_EQ(m.panel().state().instrumentChoice, 0);
   EXPECT_EQ(w.soundPanel().transposeList().currentIndex(), 0);
   EXPECT_EQ(w.soundPanel().instrumentList().currentIndex(), 0);
   EXPECT_EQ(m.lowerKeyboard().instrument(), 0);
@@ -48,14 +48,14 @@ TEST(WindowStartUp, PanelFollowsTheLowerKeyboardAfterFirstShow) {
   EXPECT_EQ(m.upperKeyboard().computerKeyBlock(), keyboard::ComputerKeyBlock::Keypad);
   EXPECT_FALSE(m.upperKeyboard().showKeyNames());
   EXPECT_TRUE(m.lowerKeyboard().showKeyNames());
-  EXPECT_EQ(m.panel().baseNote, 36);
-  EXPECT_EQ(m.panel().velocity, 128);  // the volume knob at its top
+  EXPECT_EQ(m.panel().state().baseNote, 36);
+  EXPECT_EQ(m.panel().state().velocity, 128);  // the volume knob at its top
   EXPECT_EQ(w.soundPanel().knob(Knob::Octave).y(), 40);  // 600 twips
   EXPECT_EQ(w.soundPanel().knob(Knob::Volume).y(), 24);  // 360 twips
   EXPECT_EQ(w.button(Button::AutoMute).face(), window::pictures::ButtonFace::Normal);
   EXPECT_EQ(w.focusWidget(), &w) << "the focus rests on the window, where Return presses nothing";
-  EXPECT_EQ(m.songNames().songName, QStringLiteral("自由弹奏"));
-  EXPECT_EQ(m.songNames().performer, QStringLiteral("佚名"));
+  EXPECT_EQ(m.recording().songNames().songName, QStringLiteral("自由弹奏"));
+  EXPECT_EQ(m.recording().songNames().performer, QStringLiteral("佚名"));
   EXPECT_EQ(w.songNameLabel().text(), QStringLiteral("自由弹奏"));
   EXPECT_EQ(w.performerLabel().text(), QStringLiteral("佚名"));
   EXPECT_EQ(w.soundPanel().noteLengthBox().text(), "100");

@@ -24,6 +24,7 @@
 #include "window/SongNamePanel.h"
 #include "window/SoundPanel.h"
 #include "window/WindowLabel.h"
+#include "window/pictures/BackgroundLayout.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ TEST_P(TextFit, TheWindowsLabelsFitTheirPlacesAndTouchNothing) {
   for (auto* z : w.findChildren<window::MuteZone*>()) controls.push_back(z);
   for (auto* l : w.findChildren<window::ListBox*>()) controls.push_back(l);
   controls.push_back(&w.soundPanel().noteLengthBox());
+  // The black bay behind the keyboards, with its frame, drawn on the background.
+  const QRect bay = window::pictures::layout::kKeyboardBay.toAlignedRect();
   for (const auto& [ink, text] : inks) {
+    EXPECT_FALSE(ink.intersects(bay)) << text.toStdString() << " runs into the keyboards' bay";
     for (QWidget* control : controls) {
       const QRect area(control->mapTo(&w, QPoint(0, 0)), control->size());
       EXPECT_FALSE(ink.intersects(area)) << text.toStdString() << " runs into " << control->metaObject()->className();
@@ -101,11 +105,12 @@ TEST_P(TextFit, EveryListEntryIsReadWhole) {
       EXPECT_LE(view->sizeHintForIndex(view->model()->index(i, 0)).width(), view->viewport()->width())
           << entry << ": cut off in the open list";
       list->setCurrentIndex(i);
-      // The closed box shows it whole, or shortened with an ellipsis: never cut.
+      // The closed box shows it whole, by its short name where it has one,
+      // and its tooltip the whole name.
       const QString shown = list->shownText();
       EXPECT_LE(metrics.horizontalAdvance(shown), list->fieldWidth()) << entry;
-      EXPECT_TRUE(shown == list->itemText(i) || shown.endsWith(QChar(0x2026)))
-          << entry << " shown as " << shown.toStdString();
+      EXPECT_FALSE(shown.endsWith(QChar(0x2026))) << entry << " shown as " << shown.toStdString();
+      EXPECT_TRUE(list->toolTip().isEmpty() || list->toolTip() == list->itemText(i)) << entry;
     }
     list->hidePopup();
   }
@@ -119,6 +124,13 @@ TEST_P(TextFit, TheSongNamePanelsTextsFit) {
   for (QLabel* label : panel.findChildren<QLabel*>())
     EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width())
         << label->text().toStdString();
+  // Each label's text stands level with its box's.
+  const std::pair<QLabel*, QLineEdit*> rows[] = {{&panel.songNameLabel(), &panel.songNameBox()},
+                                                 {&panel.performerLabel(), &panel.performerBox()}};
+  for (const auto& [label, box] : rows) {
+    const QRect ink = inkOf(*label, panel);
+    EXPECT_LE(std::abs(ink.center().y() - box->geometry().center().y()), 1) << label->text().toStdString();
+  }
   for (QLineEdit* box : {&panel.songNameBox(), &panel.performerBox()})
     EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->width() - 8) << box->text().toStdString();
   for (QPushButton* button : {&panel.okButton(), &panel.cancelButton()}) {

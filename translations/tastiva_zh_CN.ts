@@ -226,22 +226,6 @@
         <translation>显示版本并退出。</translation>
     </message>
     <message>
-        <source>Tastiva, an electronic instrument with two keyboards.
-
-  tastiva                              play the instrument
-  tastiva SONG                         start with SONG opened and playing
-  tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
-  tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
-  tastiva --render SONG OUT.flac       render SONG to WAV, FLAC or Ogg Vorbis (.wav, .flac, .ogg)</source>
-        <translation>Tastiva，一件有两个键盘的电子乐器。
-
-  tastiva                              弹奏乐器
-  tastiva SONG                         启动时打开并播放 SONG
-  tastiva --export-midi SONG OUT.mid   把 SONG 写成标准 MIDI 文件
-  tastiva --render-wav SONG OUT.wav    把 SONG 渲染成 WAV 声音文件
-  tastiva --render SONG OUT.flac       把 SONG 渲染成 WAV、FLAC 或 Ogg Vorbis（.wav、.flac、.ogg）</translation>
-    </message>
-    <message>
         <source>Render SONG like --render-wav, to the format OUT&apos;s extension names: .wav, .flac or .ogg (Ogg Vorbis).</source>
         <translation>像 --render-wav 一样渲染 SONG，格式由 OUT 的扩展名决定：.wav、.flac 或 .ogg（Ogg Vorbis）。</translation>
     </message>
@@ -276,6 +260,32 @@
     <message>
         <source>The MIDI capture file %1 (TASTIVA_MIDI_CAPTURE) cannot be written: %2.</source>
         <translation>无法写入 MIDI 记录文件 %1（TASTIVA_MIDI_CAPTURE）：%2。</translation>
+    </message>
+    <message>
+        <source>Tastiva, an electronic instrument with two keyboards.
+
+  tastiva                              play the instrument
+  tastiva SONG                         start with SONG opened and playing
+  tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
+  tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
+  tastiva --render SONG OUT.flac       render SONG to WAV, FLAC or Ogg Vorbis (.wav, .flac, .ogg)
+  tastiva --import-midi IN.mid OUT.kzl write a MIDI file&apos;s two hands as a song</source>
+        <translation>Tastiva，一件有两个键盘的电子乐器。
+
+  tastiva                              弹奏乐器
+  tastiva SONG                         启动时打开并播放 SONG
+  tastiva --export-midi SONG OUT.mid   把 SONG 写成标准 MIDI 文件
+  tastiva --render-wav SONG OUT.wav    把 SONG 渲染成 WAV 声音文件
+  tastiva --render SONG OUT.flac       把 SONG 渲染成 WAV、FLAC 或 Ogg Vorbis（.wav、.flac、.ogg）
+  tastiva --import-midi IN.mid OUT.kzl 把 MIDI 文件的两只手写成乐曲</translation>
+    </message>
+    <message>
+        <source>Write the two parts of the MIDI file IN that the keyboards show (the hands) as the song OUT, and say what was left out.</source>
+        <translation>把 MIDI 文件 IN 中键盘显示的两个声部（两只手）写成乐曲 OUT，并说明省去了什么。</translation>
+    </message>
+    <message>
+        <source>--import-midi needs two files, the MIDI file and the song to write: tastiva --import-midi IN.mid OUT.kzl.</source>
+        <translation>--import-midi 需要两个文件，即 MIDI 文件和要写入的乐曲：tastiva --import-midi IN.mid OUT.kzl。</translation>
     </message>
 </context>
 <context>
@@ -833,6 +843,521 @@
     </message>
 </context>
 <context>
+    <name>InstrumentShortNames</name>
+    <message>
+        <source>E. Grand</source>
+        <translation>平台电钢琴</translation>
+    </message>
+    <message>
+        <source>E. Piano 1</source>
+        <translation>电钢琴 1</translation>
+    </message>
+    <message>
+        <source>E. Piano 2</source>
+        <translation>电钢琴 2</translation>
+    </message>
+    <message>
+        <source>Clavi</source>
+        <translation>古钢琴</translation>
+    </message>
+    <message>
+        <source>Celesta</source>
+        <translation>钢片琴</translation>
+    </message>
+    <message>
+        <source>Music Box</source>
+        <translation>音乐盒</translation>
+    </message>
+    <message>
+        <source>Marimba</source>
+        <translation>立奏木琴</translation>
+    </message>
+    <message>
+        <source>Xylophone</source>
+        <translation>柔音木琴</translation>
+    </message>
+    <message>
+        <source>Dulcimer</source>
+        <translation>扬琴</translation>
+    </message>
+    <message>
+        <source>Accordion</source>
+        <translation>手风琴</translation>
+    </message>
+    <message>
+        <source>Harmonica</source>
+        <translation>口琴</translation>
+    </message>
+    <message>
+        <source>Jazz Guitar</source>
+        <translation>爵士电吉它</translation>
+    </message>
+    <message>
+        <source>Ac. Bass</source>
+        <translation>原音贝司</translation>
+    </message>
+    <message>
+        <source>Pick Bass</source>
+        <translation>匹克电贝司</translation>
+    </message>
+    <message>
+        <source>Violin</source>
+        <translation>小提琴</translation>
+    </message>
+    <message>
+        <source>Viola</source>
+        <translation>中提琴</translation>
+    </message>
+    <message>
+        <source>Cello</source>
+        <translation>大提琴</translation>
+    </message>
+    <message>
+        <source>Harp</source>
+        <translation>竖琴</translation>
+    </message>
+    <message>
+        <source>Timpani</source>
+        <translation>定音鼓</translation>
+    </message>
+    <message>
+        <source>Strings 1</source>
+        <translation>弦乐合奏1</translation>
+    </message>
+    <message>
+        <source>Strings 2</source>
+        <translation>弦乐合奏2</translation>
+    </message>
+    <message>
+        <source>Choir Aahs</source>
+        <translation>（啊）诗歌</translation>
+    </message>
+    <message>
+        <source>Voice Oohs</source>
+        <translation>（喔）语音</translation>
+    </message>
+    <message>
+        <source>Orch. Hit</source>
+        <translation>打击交响乐</translation>
+    </message>
+    <message>
+        <source>Trumpet</source>
+        <translation>小号</translation>
+    </message>
+    <message>
+        <source>Trombone</source>
+        <translation>伸缩号</translation>
+    </message>
+    <message>
+        <source>Tuba</source>
+        <translation>低音号</translation>
+    </message>
+    <message>
+        <source>Alto Sax</source>
+        <translation>中音萨克管</translation>
+    </message>
+    <message>
+        <source>Tenor Sax</source>
+        <translation>次中音萨克</translation>
+    </message>
+    <message>
+        <source>Oboe</source>
+        <translation>双簧管</translation>
+    </message>
+    <message>
+        <source>Bassoon</source>
+        <translation>低音管</translation>
+    </message>
+    <message>
+        <source>Clarinet</source>
+        <translation>单簧管</translation>
+    </message>
+    <message>
+        <source>Piccolo</source>
+        <translation>短笛</translation>
+    </message>
+    <message>
+        <source>Flute</source>
+        <translation>长笛</translation>
+    </message>
+    <message>
+        <source>Recorder</source>
+        <translation>直笛</translation>
+    </message>
+    <message>
+        <source>Pan Flute</source>
+        <translation>排笛</translation>
+    </message>
+    <message>
+        <source>Whistle</source>
+        <translation>笛哨声</translation>
+    </message>
+    <message>
+        <source>Ocarina</source>
+        <translation>陶笛</translation>
+    </message>
+    <message>
+        <source>Saw Lead</source>
+        <translation>锯齿波</translation>
+    </message>
+    <message>
+        <source>Chiff Lead</source>
+        <translation>合成吹管</translation>
+    </message>
+    <message>
+        <source>Voice Lead</source>
+        <translation>人声键盘</translation>
+    </message>
+    <message>
+        <source>Fifths Lead</source>
+        <translation>五度合音</translation>
+    </message>
+    <message>
+        <source>Warm Pad</source>
+        <translation>温暖音</translation>
+    </message>
+    <message>
+        <source>Choir Pad</source>
+        <translation>合唱</translation>
+    </message>
+    <message>
+        <source>Bowed Pad</source>
+        <translation>弹弓</translation>
+    </message>
+    <message>
+        <source>Halo Pad</source>
+        <translation>光耀</translation>
+    </message>
+    <message>
+        <source>Sweep Pad</source>
+        <translation>横扫</translation>
+    </message>
+    <message>
+        <source>Rain FX</source>
+        <translation>雨声</translation>
+    </message>
+    <message>
+        <source>Crystal FX</source>
+        <translation>水晶</translation>
+    </message>
+    <message>
+        <source>Goblins FX</source>
+        <translation>倩影</translation>
+    </message>
+    <message>
+        <source>Echoes FX</source>
+        <translation>回音</translation>
+    </message>
+    <message>
+        <source>Sci-fi FX</source>
+        <translation>太空</translation>
+    </message>
+    <message>
+        <source>Sitar</source>
+        <translation>西塔琴</translation>
+    </message>
+    <message>
+        <source>Banjo</source>
+        <translation>五弦琴</translation>
+    </message>
+    <message>
+        <source>Shamisen</source>
+        <translation>三味线</translation>
+    </message>
+    <message>
+        <source>Koto</source>
+        <translation>十三弦琴</translation>
+    </message>
+    <message>
+        <source>Kalimba</source>
+        <translation>卡利玛钟琴</translation>
+    </message>
+    <message>
+        <source>Bagpipe</source>
+        <translation>苏格兰风笛</translation>
+    </message>
+    <message>
+        <source>Fiddle</source>
+        <translation>古提琴</translation>
+    </message>
+    <message>
+        <source>Shanai</source>
+        <translation>唢呐</translation>
+    </message>
+    <message>
+        <source>Tinkle Bell</source>
+        <translation>叮当琴</translation>
+    </message>
+    <message>
+        <source>Agogo</source>
+        <translation>阿哥哥鼓</translation>
+    </message>
+    <message>
+        <source>Woodblock</source>
+        <translation>木块</translation>
+    </message>
+    <message>
+        <source>Taiko Drum</source>
+        <translation>日本太鼓</translation>
+    </message>
+    <message>
+        <source>Fret Noise</source>
+        <translation>磨弦</translation>
+    </message>
+    <message>
+        <source>Seashore</source>
+        <translation>海浪</translation>
+    </message>
+    <message>
+        <source>Bird Tweet</source>
+        <translation>鸟鸣</translation>
+    </message>
+    <message>
+        <source>Telephone</source>
+        <translation>电话</translation>
+    </message>
+    <message>
+        <source>Helicopter</source>
+        <translation>直升机</translation>
+    </message>
+    <message>
+        <source>Applause</source>
+        <translation>拍手</translation>
+    </message>
+    <message>
+        <source>Gunshot</source>
+        <translation>枪声</translation>
+    </message>
+    <message>
+        <source>Glocken</source>
+        <translation>铁琴</translation>
+    </message>
+    <message>
+        <source>Tub. Bells</source>
+        <translation>管钟</translation>
+    </message>
+    <message>
+        <source>Tango Acc.</source>
+        <translation>探戈手风琴</translation>
+    </message>
+    <message>
+        <source>Nylon Gtr</source>
+        <translation>古典吉它</translation>
+    </message>
+    <message>
+        <source>Muted Gtr</source>
+        <translation>闷音电吉它</translation>
+    </message>
+    <message>
+        <source>Overdrive</source>
+        <translation>浊音电吉它</translation>
+    </message>
+    <message>
+        <source>Distortion</source>
+        <translation>变音电吉它</translation>
+    </message>
+    <message>
+        <source>Harmonics</source>
+        <translation>和音吉它</translation>
+    </message>
+    <message>
+        <source>Fretless</source>
+        <translation>颤音贝司</translation>
+    </message>
+    <message>
+        <source>Pizzicato</source>
+        <translation>弹拨弦乐</translation>
+    </message>
+    <message>
+        <source>Syn. Str. 1</source>
+        <translation>合成弦乐1</translation>
+    </message>
+    <message>
+        <source>Syn. Str. 2</source>
+        <translation>合成弦乐2</translation>
+    </message>
+    <message>
+        <source>Muted Tpt</source>
+        <translation>闷音小号</translation>
+    </message>
+    <message>
+        <source>Brass Sect.</source>
+        <translation>铜管乐</translation>
+    </message>
+    <message>
+        <source>Sop. Sax</source>
+        <translation>低音萨克管</translation>
+    </message>
+    <message>
+        <source>Bari Sax</source>
+        <translation>上低音萨克</translation>
+    </message>
+    <message>
+        <source>Eng. Horn</source>
+        <translation>英国管</translation>
+    </message>
+    <message>
+        <source>Bottle</source>
+        <translation>吹瓶声</translation>
+    </message>
+    <message>
+        <source>Calliope</source>
+        <translation>诗歌</translation>
+    </message>
+    <message>
+        <source>Charang</source>
+        <translation>合成电吉它</translation>
+    </message>
+    <message>
+        <source>New Age</source>
+        <translation>新时代</translation>
+    </message>
+    <message>
+        <source>Polysynth</source>
+        <translation>合音</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>明亮</translation>
+    </message>
+    <message>
+        <source>Breath</source>
+        <translation>呼吸</translation>
+    </message>
+    <message>
+        <source>Drawbar</source>
+        <translation>爵士风琴</translation>
+    </message>
+    <message>
+        <source>Piano</source>
+        <translation>平台钢琴</translation>
+    </message>
+    <message>
+        <source>Bright Pno</source>
+        <translation>亮音钢琴</translation>
+    </message>
+    <message>
+        <source>Honky Pno</source>
+        <translation>叮当琴</translation>
+    </message>
+    <message>
+        <source>Harpsi.</source>
+        <translation>大键琴</translation>
+    </message>
+    <message>
+        <source>Vibes</source>
+        <translation>抖音琴</translation>
+    </message>
+    <message>
+        <source>Perc. Org</source>
+        <translation>敲击风琴</translation>
+    </message>
+    <message>
+        <source>Rock Org</source>
+        <translation>摇滚风琴</translation>
+    </message>
+    <message>
+        <source>Church</source>
+        <translation>教堂风琴</translation>
+    </message>
+    <message>
+        <source>Reed Org</source>
+        <translation>簧风琴</translation>
+    </message>
+    <message>
+        <source>Steel Gtr</source>
+        <translation>民谣吉它</translation>
+    </message>
+    <message>
+        <source>Clean Gtr</source>
+        <translation>电吉它</translation>
+    </message>
+    <message>
+        <source>Fing. Bass</source>
+        <translation>手弹电贝司</translation>
+    </message>
+    <message>
+        <source>Slap Bs 1</source>
+        <translation>重贝司1</translation>
+    </message>
+    <message>
+        <source>Slap Bs 2</source>
+        <translation>重贝司2</translation>
+    </message>
+    <message>
+        <source>SynBass 1</source>
+        <translation>合成贝司1</translation>
+    </message>
+    <message>
+        <source>SynBass 2</source>
+        <translation>合成贝司2</translation>
+    </message>
+    <message>
+        <source>Contrab.</source>
+        <translation>低音提琴</translation>
+    </message>
+    <message>
+        <source>Tremolo</source>
+        <translation>颤弓弦乐</translation>
+    </message>
+    <message>
+        <source>SynVoice</source>
+        <translation>合成人声</translation>
+    </message>
+    <message>
+        <source>Fr. Horn</source>
+        <translation>法国号</translation>
+    </message>
+    <message>
+        <source>SynBrs 1</source>
+        <translation>合成铜管1</translation>
+    </message>
+    <message>
+        <source>SynBrs 2</source>
+        <translation>合成铜管2</translation>
+    </message>
+    <message>
+        <source>Shaku.</source>
+        <translation>尺八箫</translation>
+    </message>
+    <message>
+        <source>Square</source>
+        <translation>方波</translation>
+    </message>
+    <message>
+        <source>Bass Ld</source>
+        <translation>贝司前奏</translation>
+    </message>
+    <message>
+        <source>Metallic</source>
+        <translation>金属</translation>
+    </message>
+    <message>
+        <source>Soundtrk</source>
+        <translation>音轨</translation>
+    </message>
+    <message>
+        <source>Atmos.</source>
+        <translation>大气</translation>
+    </message>
+    <message>
+        <source>Steel Drm</source>
+        <translation>钢鼓</translation>
+    </message>
+    <message>
+        <source>Mel. Tom</source>
+        <translation>古高音鼓</translation>
+    </message>
+    <message>
+        <source>Syn. Drum</source>
+        <translation>合成鼓</translation>
+    </message>
+    <message>
+        <source>Rev. Cym.</source>
+        <translation>钹</translation>
+    </message>
+</context>
+<context>
     <name>KeyList</name>
     <message>
         <source>C</source>
@@ -881,6 +1406,49 @@
     <message>
         <source>B</source>
         <translation>B     调</translation>
+    </message>
+</context>
+<context>
+    <name>MidiFileText</name>
+    <message>
+        <source>The MIDI file %1 cannot be read (%2).</source>
+        <translation>无法读取 MIDI 文件 %1（%2）。</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MB, more than a MIDI file holds; it is not opened.</source>
+        <translation>%1 大于 %2 MB，超出 MIDI 文件应有的大小，未打开。</translation>
+    </message>
+    <message>
+        <source>%1 is compressed with gzip, but its compressed data is damaged.</source>
+        <translation>%1 是 gzip 压缩文件，但其压缩数据已损坏。</translation>
+    </message>
+    <message>
+        <source>%1 is not a MIDI file: it does not begin with a MIDI file&apos;s header.</source>
+        <translation>%1 不是 MIDI 文件：它不以 MIDI 文件头开始。</translation>
+    </message>
+    <message>
+        <source>%1 is a MIDI file of format %2, whose tracks are separate pieces; only formats 0 and 1 can be played.</source>
+        <translation>%1 是格式 %2 的 MIDI 文件，其各音轨是各自独立的乐曲；只能演奏格式 0 和 1。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 gives a time division that does not exist.</source>
+        <translation>MIDI 文件 %1 给出的时间划分不存在。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is cut short: it ends before track %2 is complete (byte %3).</source>
+        <translation>MIDI 文件 %1 不完整：在第 %2 音轨结束之前就已结束（第 %3 字节）。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is damaged: a chunk at byte %2 claims more bytes than the file holds.</source>
+        <translation>MIDI 文件 %1 已损坏：第 %2 字节处的数据块声明的长度超出了文件的实际大小。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is damaged: track %2 holds bytes at byte %3 that are no MIDI event.</source>
+        <translation>MIDI 文件 %1 已损坏：第 %2 音轨在第 %3 字节处含有不是 MIDI 事件的字节。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 is damaged: track %2 sets a tempo of 0 at byte %3.</source>
+        <translation>MIDI 文件 %1 已损坏：第 %2 音轨在第 %3 字节处把速度设为 0。</translation>
     </message>
 </context>
 <context>
@@ -964,6 +1532,14 @@
         <source>The gain drove some samples past full scale; they were clipped.</source>
         <translation>增益使部分采样超出满刻度，已被削波。</translation>
     </message>
+    <message>
+        <source>The output file %1 is the MIDI file itself; choose another name.</source>
+        <translation>输出文件 %1 就是该 MIDI 文件本身，请另选一个名字。</translation>
+    </message>
+    <message>
+        <source>The MIDI file %1 holds no notes a keyboard can play (no notes at all, or drums only).</source>
+        <translation>MIDI 文件 %1 没有键盘能演奏的音符（根本没有音符，或只有鼓）。</translation>
+    </message>
 </context>
 <context>
     <name>SongFilePrompts</name>
@@ -985,6 +1561,13 @@
     <message>
         <source>%1, and the part of a record written could not be taken back: %2</source>
         <translation>%1，已写入的半条记录也无法撤回：%2</translation>
+    </message>
+</context>
+<context>
+    <name>SongOfMidiFileText</name>
+    <message>
+        <source>The song holds %1 notes of the two shown parts. Left out: %2 other parts (%3 notes), %4 notes outside the keyboards&apos; keys, the controllers and pitch bends; each note sounds as long as the note length says.</source>
+        <translation>乐曲包含所显示的两个声部的 %1 个音符。省去的有：%2 个其他声部（%3 个音符）、%4 个键盘键外的音符、控制器和弯音；每个音符的长短按音长设置。</translation>
     </message>
 </context>
 <context>
@@ -1028,6 +1611,10 @@
     <message>
         <source>Built-in synthesizer, loading the soundfont…</source>
         <translation>内置合成器，正在载入音色库…</translation>
+    </message>
+    <message>
+        <source>No sound: no sound server answers — right-click for Sound settings</source>
+        <translation>无声：没有声音服务器应答——右键单击打开声音设置</translation>
     </message>
 </context>
 <context>
@@ -1127,6 +1714,40 @@
     <message>
         <source>Move the mouse here to silence the keyboard</source>
         <translation>鼠标在此移动消音</translation>
+    </message>
+    <message>
+        <source>Key: %1</source>
+        <translation>音调：%1</translation>
+    </message>
+    <message>
+        <source>Instrument: %1</source>
+        <translation>乐器：%1</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>正在录制</translation>
+    </message>
+    <message numerus="yes">
+        <source>Recording ended: %n notes</source>
+        <translation>
+            <numerusform>录制结束：%n 个音</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>正在播放</translation>
+    </message>
+    <message>
+        <source>Playback ended</source>
+        <translation>播放结束</translation>
+    </message>
+    <message>
+        <source>Random player on</source>
+        <translation>随机弹奏开始</translation>
+    </message>
+    <message>
+        <source>Random player off</source>
+        <translation>随机弹奏停止</translation>
     </message>
 </context>
 <context>
@@ -1249,6 +1870,46 @@
         <source>Soundfonts (*.sf2 *.sf3)</source>
         <translation>音色库 (*.sf2 *.sf3)</translation>
     </message>
+    <message>
+        <source>As played</source>
+        <translation>按弹奏的力度</translation>
+    </message>
+    <message>
+        <source>The volume knob&apos;s</source>
+        <translation>音量旋钮的力度</translation>
+    </message>
+    <message>
+        <source>Until the key is let go</source>
+        <translation>直到松开琴键</translation>
+    </message>
+    <message>
+        <source>The panel&apos;s note length</source>
+        <translation>面板的音长</translation>
+    </message>
+    <message>
+        <source>Both sides</source>
+        <translation>两侧</translation>
+    </message>
+    <message>
+        <source>The lower side</source>
+        <translation>低音侧</translation>
+    </message>
+    <message>
+        <source>The upper side</source>
+        <translation>高音侧</translation>
+    </message>
+    <message>
+        <source>Velocity:</source>
+        <translation>力度：</translation>
+    </message>
+    <message>
+        <source>Notes last:</source>
+        <translation>音符持续：</translation>
+    </message>
+    <message>
+        <source>Pedals with a split:</source>
+        <translation>分区时的踏板：</translation>
+    </message>
 </context>
 <context>
     <name>window::WindowMenu</name>
@@ -1271,6 +1932,14 @@
     <message>
         <source>Sound settings…</source>
         <translation>声音设置…</translation>
+    </message>
+    <message>
+        <source>Speak the notes played</source>
+        <translation>朗读弹奏的音</translation>
+    </message>
+    <message>
+        <source>High contrast</source>
+        <translation>高对比度</translation>
     </message>
     <message>
         <source>Play together</source>

@@ -49,7 +49,7 @@ int ignoreVanishedWindows(Display*, XErrorEvent* error) {
 XSession::XSession() {
   XSetErrorHandler(ignoreVanishedWindows);
   display_ = XOpenDisplay(nullptr);
-  if (!display_) throw std::runtime_error("no X display (run under xvfb-run)");
+  if (!display_) throw std::runtime_error("no X display (run under tests/lib/with-x-server)");
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display_, &event, &error, &major, &minor))
     throw std::runtime_error("the X server has no XTEST extension");

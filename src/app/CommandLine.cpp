@@ -19,7 +19,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                       "  tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File\n"
                       "  tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file\n"
                       "  tastiva --render SONG OUT.flac       render SONG to WAV, FLAC or Ogg Vorbis (.wav, "
-                      ".flac, .ogg)"));
+                      ".flac, .ogg)\n"
+                      "  tastiva --import-midi IN.mid OUT.kzl write a MIDI file's two hands as a song"));
   // Qt's own options (-platform, -style...) are not taken: the window system
   // is chosen with QT_QPA_PLATFORM, so a mistake is told without a display.
   const QCommandLineOption help({"h", "help"}, CommandLine::tr("Show this help and exit."));
@@ -33,6 +34,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   const QCommandLineOption render(
       "render", CommandLine::tr("Render SONG like --render-wav, to the format OUT's extension names: "
                                 ".wav, .flac or .ogg (Ogg Vorbis)."));
+  const QCommandLineOption importMidi(
+      "import-midi", CommandLine::tr("Write the two parts of the MIDI file IN that the keyboards show (the hands) "
+                                     "as the song OUT, and say what was left out."));
   const QCommandLineOption gain(
       "gain",
       CommandLine::tr("With --render-wav or --render: change the level by DB decibels (after normalising, "
@@ -46,6 +50,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   parser.addOption(exportMidi);
   parser.addOption(renderWav);
   parser.addOption(render);
+  parser.addOption(importMidi);
   parser.addOption(gain);
   parser.addOption(noNormalize);
   parser.addPositionalArgument("SONG", CommandLine::tr("A song file (.kzl) made by Tastiva."), "[SONG]");
@@ -80,7 +85,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   }
   const QStringList files = parser.positionalArguments();
   QStringList exports;
-  for (const QCommandLineOption* option : {&exportMidi, &renderWav, &render})
+  for (const QCommandLineOption* option : {&exportMidi, &renderWav, &render, &importMidi})
     if (parser.isSet(*option)) exports << "--" + option->names().constFirst();
   if (exports.size() > 1)
     return mistake(CommandLine::tr("Use only one of %1 at a time.").arg(exports.join(", ")));
@@ -88,6 +93,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   for (const QCommandLineOption* option : {&gain, &noNormalize})
     if (parser.isSet(*option) && !renders)
       return mistake(CommandLine::tr("--%1 goes with --render-wav or --render.").arg(option->names().constFirst()));
+  if (parser.isSet(importMidi)) {
+    if (files.size() != 2)
+      return mistake(CommandLine::tr("--import-midi needs two files, the MIDI file and the song to write: "
+                                     "tastiva --import-midi IN.mid OUT.kzl."));
+    command.mode = CommandLine::Mode::ImportMidi;
+    command.songGiven = true;
+    command.song = files[0];
+    command.output = files[1];
+    return command;
+  }
   if (!exports.isEmpty()) {
     const QString option = exports.constFirst();
     if (files.size() != 2)

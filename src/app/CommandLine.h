@@ -6,6 +6,7 @@
 //   tastiva --export-midi SONG OUT.mid   write SONG as a Standard MIDI File
 //   tastiva --render-wav SONG OUT.wav    render SONG to a WAV sound file
 //   tastiva --render SONG OUT            ... to WAV, FLAC or Ogg Vorbis by OUT's extension
+//   tastiva --import-midi IN.mid OUT.kzl write the MIDI file's two hands as a song
 //     with --gain DB and --no-normalize for the render's level
 //   tastiva --help
 //   tastiva --version
@@ -22,11 +23,11 @@ struct CommandLine {
   Q_DECLARE_TR_FUNCTIONS(CommandLine)
 
  public:
-  enum class Mode { Play, ExportMidi, Render, Help, Version, Mistake };
+  enum class Mode { Play, ExportMidi, Render, ImportMidi, Help, Version, Mistake };
   Mode mode = Mode::Play;
   bool songGiven = false;
-  QString song;    // when given: the song to open (Play), to export (ExportMidi, Render)
-  QString output;  // ExportMidi, Render
+  QString song;    // when given: the song to open (Play), to export (ExportMidi, Render); the MIDI file (ImportMidi)
+  QString output;  // ExportMidi, Render, ImportMidi
   songexport::RenderChoice render;  // Render
   QString text;    // Help: the help text; Version: the program's name and version; Mistake: one sentence
 };

@@ -44,12 +44,17 @@ Program::Program()
   services.dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Tastiva/";
   instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
   instrument_->setSplitNote(settings_.splitNote());
+  instrument_->setInputOptions(
+      {settings_.inputVelocity(), settings_.inputNoteLength(), settings_.splitControllers()});
 
-  input_ = std::make_unique<midi::MidiInput>([this](const std::vector<midi::ShortMessage>& batch) {
+  input_ = std::make_unique<midi::MidiInput>([this](const std::vector<midi::InputEvent>& batch) {
     // While playing together, Tastiva:midi_in brings the other machine's playing.
     if (!peerCopy_.linked()) return instrument_->playIncoming(batch);
+    std::vector<midi::ShortMessage> messages;
+    for (const midi::InputEvent& e : batch)
+      if (!e.sourceGone) messages.push_back(e.message);
     const midi::PeerCopy::FromPeer fromPeer(peerCopy_);
-    instrument_->playFromPeer(batch);
+    instrument_->playFromPeer(messages);
   });
 
   midi::OutputSupervisor::Services soundServices;
@@ -59,10 +64,11 @@ Program::Program()
   soundServices.work = &platform::threadWork();
   soundServices.reopened = [this] { instrument_->outputReopened(); };
   soundServices.fellBack = [this](midi::OutputSupervisor::FallBack why) {
-    tellInPassing(window::SoundWording::fellBack(why, supervisor_->playing()));
+    soundNote_.tell(window::SoundWording::fellBack(why, supervisor_->playing()));
   };
   soundServices.settings = &settings_;
   soundServices.connectInput = [this](const std::string& source) { return input_->open(source); };
+  soundServices.sourceGone = [this] { input_->sourceGone(midi::InputSource::ChosenSource); };
   supervisor_ = std::make_unique<midi::OutputSupervisor>(std::move(soundServices));
   // Opened off the window's thread: a JACK server may keep it waiting.
   supervisor_->connectInput(settings_.midiInput());
@@ -102,10 +108,7 @@ Program::~Program() = default;
 int Program::run(const std::optional<QString>& song) {
   window_->show();
   // Keys straight from the X server, a thread's wake-up sooner than Qt's copy.
-  keyTap_ = platform::XKeyEventTap::open(window_->winId(), [](std::uint32_t keycode, bool pressed,
-                                                              std::uint64_t timestamp) {
-    platform::applicationKeyboard().takeXKeyEvent(keycode, pressed, timestamp);
-  });
+  keyTap_ = platform::applicationKeyboard().readFromXServer(window_->winId());
   if (song) openOnceDrawn(*window_, *song);
   const int exitCode = QApplication::exec();
   // The window's closing ended what sounded; whatever else ended the

@@ -14,6 +14,7 @@
 #include "midi/PeerCopy.h"
 #include "platform/Settings.h"
 #include "song/TimeSeededUniformSource.h"
+#include "window/NoteInPlace.h"
 
 namespace window {
 class MainWindow;
@@ -53,6 +54,7 @@ class Program {
   std::unique_ptr<midi::MidiInput> input_;
   std::unique_ptr<midi::OutputSupervisor> supervisor_;
   std::unique_ptr<window::MainWindow> window_;
+  window::NoteInPlace soundNote_;  // the sound went away: one box, said again in place
   // Playing together: the graph outlives the peers' thread that uses it.
   midi::JackPeerGraph peerGraph_;
   std::unique_ptr<midi::TogetherPeers> together_;

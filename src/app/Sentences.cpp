@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Sentences.h"
 
-#include <QMessageBox>
+#include "window/NoteInPlace.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -26,11 +26,5 @@ bool sentenceWouldGoUnseen() {
   return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
-// Not modal: open() on a box without a parent would block the window until
-// it is closed, and the instrument must keep playing under it.
-void tellInPassing(const QString& sentence) {
-  auto* box = new QMessageBox(QMessageBox::Warning, "Tastiva", sentence, QMessageBox::Ok);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setWindowModality(Qt::NonModal);
-  box->show();
-}
+// A box of its own for each sentence.
+void tellInPassing(const QString& sentence) { window::NoteInPlace().tell(sentence); }

@@ -10,6 +10,8 @@
 #include "app/ProgramEnding.h"
 #include "app/Sentences.h"
 #include "export/ExportCommands.h"
+#include "export/MidiFileImport.h"
+#include "midi/BuiltInSynth.h"
 #include "midi/CaptureMidiOutput.h"
 #include "platform/Language.h"
 
@@ -33,6 +35,12 @@ QStringList argumentsOf(int argc, char** argv) {
 int exportSong(const CommandLine& command) {
   // The song is played by the instrument alone: no window, no display.
   try {
+    if (command.mode == CommandLine::Mode::ImportMidi) {
+      const songexport::ImportOutcome imported = songexport::importMidiFile(command.song, command.output);
+      if (!imported.error.isEmpty()) return tell(imported.error, kFailed);
+      printLine(stdout, imported.summary);
+      return 0;
+    }
     if (command.mode == CommandLine::Mode::ExportMidi) {
       const QString problem = songexport::exportMidiFile(command.song, command.output);
       return problem.isEmpty() ? 0 : tell(problem, kFailed);
@@ -98,6 +106,7 @@ int main(int argc, char** argv) {
   // A file-size limit reached while recording must fail the write (and end
   // the recording with a message), not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  midi::nameTheSoundStream();  // the environment, while no other thread reads it
 
   // Read before any application object is made: what the command line asks
   // decides which one (playing needs the window system, the rest do not).
@@ -126,6 +135,7 @@ int main(int argc, char** argv) {
       return tell(command.text, kMisused);
     case CommandLine::Mode::ExportMidi:
     case CommandLine::Mode::Render:
+    case CommandLine::Mode::ImportMidi:
       return exportSong(command);
     case CommandLine::Mode::Play:
       break;  // answered above: the same arguments read the same

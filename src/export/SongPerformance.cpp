@@ -55,14 +55,14 @@ PerformanceOutcome performSong(const QString& songPath) {
   services.mouse = &mouse;
   // No data folder: the song plays from where it is, and nothing is kept.
   instrument::Instrument instrument(std::move(services));
-  instrument.windowShown();
+  instrument.panel().startOnFirstEntries();
 
   // The play button's own steps: whatever it reads, the export holds. Only
   // a regular file: a device or a pipe might never end.
-  if (!QFileInfo(songPath).isFile() || !instrument.playSongFile(songPath))
+  if (!QFileInfo(songPath).isFile() || !instrument.playback().playSongFile(songPath))
     return failure(SongExport::tr("The song file %1 could not be played.").arg(songPath));
   const song::SongHeader header = song::readHeader(songPath);
-  while (instrument.player().playing()) clock.advance(1);
+  while (instrument.playback().playing()) clock.advance(1);
   const std::int64_t playbackEnded = clock.nowMilliseconds();
   // A note struck before the end goes off by the 11th release tick after it.
   const int releaseTicks = keyboard::PianoKeyboard::kReleaseTicks + 1;

@@ -10,6 +10,9 @@ namespace instrument {
 
 enum class SongFileAction { Save, Open };
 
+// What runs for a while once started, each told when it starts and ends.
+enum class Activity { Recording, Playback, RandomPlayer };
+
 class InstrumentObserver {
  public:
   virtual ~InstrumentObserver() = default;
@@ -24,6 +27,9 @@ class InstrumentObserver {
   virtual void panelChoiceMade() {}
   // The clock entered a new second.
   virtual void clockSecondChanged(QTime) {}
+  // A recording (from the song's names confirmed on), a playback or the
+  // random player started or ended.
+  virtual void activityChanged(Activity, bool running) { (void)running; }
   virtual void closeRequested() {}
   // The save or open button was clicked: the view asks for the path and
   // calls Instrument::saveSong or openSong with it.

@@ -8,19 +8,19 @@
 namespace instrument {
 
 SongFileError Instrument::saveSong(const QString& path) {
-  if (player_->playing()) return SongFileError::PlaybackRunning;
+  if (playbackRunning()) return SongFileError::PlaybackRunning;
   return library_.saveWorkingFileAs(path);
 }
 
 SongFileError Instrument::openSong(const QString& path) {
-  if (player_->playing()) return SongFileError::PlaybackRunning;
+  if (playbackRunning()) return SongFileError::PlaybackRunning;
   if (const SongFileError error = library_.copyOverWorkingFile(path); error != SongFileError::None) return error;
-  const song::SongHeader header = song::readHeader(workingFile());
-  SongNames names = songNames_;
+  const song::SongHeader header = song::readHeader(library_.workingFile());
+  SongNames names = recording_->songNames();
   if (header.songName) names.songName = *header.songName;
   if (header.performer) names.performer = *header.performer;
-  setSongNames(names);
-  if (header.songName && header.performer) playSong();
+  recording_->setSongNames(names);
+  if (header.songName && header.performer) playback_->playSong();
   return SongFileError::None;
 }
 

@@ -2,6 +2,7 @@
 #include "keyboard/PianoKeyboard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "keyboard/ScanCodeTable.h"
 #include "midi/MidiOutput.h"
@@ -22,6 +23,9 @@ constexpr std::int16_t kDefaultInstrument = 0;
 constexpr std::int16_t kDefaultBaseNote = 36;
 constexpr std::int16_t kDefaultVelocity = 127;
 constexpr ComputerKeyBlock kDefaultComputerKeyBlock = ComputerKeyBlock::Both;
+
+constexpr std::int16_t kPedals[] = {64, 66, 67};  // sustain, sostenuto, soft
+constexpr std::int16_t kAllNotesOff = 123;
 
 bool validKey(int key) { return key >= 0 && key < kKeyCount; }
 
@@ -205,19 +209,37 @@ void PianoKeyboard::releaseKey(std::int16_t key) {
   if (validKey(key)) drawKey(key, false);
 }
 
-void PianoKeyboard::pressKey(std::int16_t& key) {
-  if (!validKey(key)) return;
+std::optional<PianoKeyboard::SoundedNote> PianoKeyboard::pressKey(std::int16_t& key) { return pressKey(key, Strike{}); }
+
+std::optional<PianoKeyboard::SoundedNote> PianoKeyboard::pressKey(std::int16_t& key, const Strike& strike) {
+  if (!validKey(key)) return std::nullopt;
   drawKey(key, true);
   if (keyStruck_) keyStruck_(key);
   // The handler may have changed the index; an index off the keyboard has no
   // countdown to start.
-  if (!validKey(key)) return;
+  if (!validKey(key)) return std::nullopt;
   if (autoMute_) output_.noteOff(channel_, static_cast<std::int16_t>(noteNumber(lastStruckKey_)));
-  output_.noteOn(channel_, static_cast<std::int16_t>(noteNumber(key)), velocity_);
+  const SoundedNote sounded{key, channel_, static_cast<std::int16_t>(noteNumber(key)), heldRound_};
+  output_.noteOn(channel_, sounded.note, strike.velocity.value_or(velocity_));
+  lastStruckKey_ = key;
+  if (strike.held) {
+    ++heldOnKey_[at(key)];
+    if (validSlot(channel_, sounded.note)) ++heldOnSlot_[slotOf(channel_, sounded.note)];
+    ++heldNotes_;
+    return sounded;
+  }
   noteReleaseCountdown_[at(key)] = kReleaseTicks;
   noteReleaseTimer_->resumeTicks();  // the countdown runs, whether or not a note went out
   startSoundedNoteCountdown(channel_, noteNumber(key));
-  lastStruckKey_ = key;
+  return sounded;
+}
+
+void PianoKeyboard::endHeldNote(const SoundedNote& held) {
+  if (held.round != heldRound_ || !validKey(held.key) || heldOnKey_[at(held.key)] == 0) return;
+  --heldNotes_;
+  if (--heldOnKey_[at(held.key)] == 0) releaseKey(held.key);
+  if (!validSlot(held.channel, held.note)) return;  // never sent
+  if (--heldOnSlot_[slotOf(held.channel, held.note)] == 0) output_.noteOffIfSounding(held.channel, held.note);
 }
 
 void PianoKeyboard::startSoundedNoteCountdown(int channel, int note) {
@@ -241,10 +263,23 @@ void PianoKeyboard::allNotesOff() {
     output_.noteOff(channel_, static_cast<std::int16_t>(noteNumber(k)));
   // Notes sounded before a change of transpose, base note or channel lie
   // outside the 65 above; with a note length of 0 nothing else would ever end them.
-  if (soundedNotesCounting_ == 0) return;
-  for (int slot = 0; slot < 16 * 128; ++slot)
-    if (soundedNoteCountdown_[at(slot)] != kNoCountdown)
+  for (int slot = 0; soundedNotesCounting_ + heldNotes_ > 0 && slot < 16 * 128; ++slot)
+    if (soundedNoteCountdown_[at(slot)] != kNoCountdown || heldOnSlot_[at(slot)] > 0)
       output_.noteOffIfSounding(static_cast<std::int16_t>(slot / 128), static_cast<std::int16_t>(slot % 128));
+  if (heldNotes_ == 0) return;
+  // The held presses are over: their keys are drawn released, and their
+  // note-offs still to come end nothing.
+  heldOnSlot_.fill(0);
+  heldNotes_ = 0;
+  ++heldRound_;
+  for (std::int16_t k = 0; k < kKeyCount; ++k)
+    if (std::exchange(heldOnKey_[at(k)], std::int16_t(0)) > 0) releaseKey(k);
+}
+
+void PianoKeyboard::panic() {
+  allNotesOff();
+  for (std::int16_t pedal : kPedals) output_.controlChange(channel_, pedal, 0);
+  output_.controlChange(channel_, kAllNotesOff, 0);
 }
 
 void PianoKeyboard::keyReleaseTick() {
@@ -272,7 +307,7 @@ void PianoKeyboard::noteReleaseTick() {
     if (count > 0) {
       --count;
       counting = true;
-    } else {
+    } else if (!isHeld(channel_, noteNumber(k))) {
       output_.noteOffIfSounding(channel_, static_cast<std::int16_t>(noteNumber(k)));
     }
   }
@@ -293,7 +328,9 @@ void PianoKeyboard::releaseSoundedNotes() {
     if (count > 0) {
       --count;
     } else if (count == 0) {
-      output_.noteOffIfSounding(static_cast<std::int16_t>(slot / 128), static_cast<std::int16_t>(slot % 128));
+      // A note held by a press since sounds on until that press ends.
+      if (heldOnSlot_[at(slot)] == 0)
+        output_.noteOffIfSounding(static_cast<std::int16_t>(slot / 128), static_cast<std::int16_t>(slot % 128));
       count = kNoCountdown;
       --soundedNotesCounting_;
     }
@@ -346,7 +383,7 @@ bool PianoKeyboard::compareKeyTable() {
 }
 
 void PianoKeyboard::handleScanCode(std::int16_t scanCode, bool pressed) {
-  if (scanCode == kSpaceBarScanCode) allNotesOff();
+  if (scanCode == kSpaceBarScanCode) pressed ? panic() : allNotesOff();
   const int key = keyIndexForScanCode(scanCode);
   if (key == kNoKey) return;
   if (!blockPlaysScanCode(computerKeyBlock_, scanCode)) return;

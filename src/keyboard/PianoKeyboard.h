@@ -8,12 +8,13 @@
 // Every press, whatever its source, goes through pressKey: the key is drawn
 // pressed, the key-struck handler runs, the note sounds and its release
 // countdown starts; the note-release timer ends the note when the countdown
-// is used up.
+// is used up. A held press (a MIDI note) has no countdown: endHeldNote ends it.
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -115,8 +116,12 @@ class PianoKeyboard {
   // Strikes `key` (clamped to 0..64) and draws it released after holdTicks
   // (at least 0) ticks of the key-release timer.
   void playKey(std::int16_t key, std::int16_t holdTicks);
-  // Note-off for every key, sounding or not: the panic.
+  // Note-off for every key, sounding or not, and every held note ended.
   void allNotesOff();
+  // The space bar's panic: allNotesOff, then the pedals lifted (sustain,
+  // sostenuto, soft) and All Notes Off on this keyboard's channel, so a
+  // pedal left down by a source that went no longer holds anything.
+  void panic();
 
   // Runs on every press, before the note sounds, with the key index by
   // reference; the press goes on with the index and the properties as the
@@ -124,9 +129,29 @@ class PianoKeyboard {
   using KeyStruckHandler = std::function<void(std::int16_t& key)>;
   void setKeyStruckHandler(KeyStruckHandler handler) { keyStruck_ = std::move(handler); }
 
+  // How a press sounds: at the keyboard's velocity or one of its own, and
+  // ended by its release countdown or held until endHeldNote.
+  struct Strike {
+    std::optional<std::int16_t> velocity;  // none: the keyboard's (the volume knob's)
+    bool held = false;
+  };
+  // What a press sounded, so that its end ends exactly that, whatever
+  // changed in between (transpose, base note, channel).
+  struct SoundedNote {
+    std::int16_t key = 0;
+    std::int16_t channel = 0;
+    std::int16_t note = 0;
+    std::uint32_t round = 0;  // allNotesOff ends every held note: an end of an older round is done
+  };
+
   // The one road of every press: draws the key pressed and sounds its note.
-  // `key` is what the key-struck handler leaves.
-  void pressKey(std::int16_t& key);
+  // `key` is what the key-struck handler leaves. Nothing when the key is off
+  // the keyboard.
+  std::optional<SoundedNote> pressKey(std::int16_t& key, const Strike& strike);
+  std::optional<SoundedNote> pressKey(std::int16_t& key);
+  // A held press ends: its note gets its note-off (unless another held press
+  // sounds it still) and its key is drawn released once no held press is on it.
+  void endHeldNote(const SoundedNote& held);
   // The one road of every release: draws the key released; the note sounds
   // on until its release countdown, auto-mute or allNotesOff ends it.
   void releaseKey(std::int16_t key);
@@ -169,6 +194,9 @@ class PianoKeyboard {
   void noteReleaseTick();
   void startSoundedNoteCountdown(int channel, int note);
   void releaseSoundedNotes();
+  static bool validSlot(int channel, int note) { return channel >= 0 && channel < 16 && note >= 0 && note < 128; }
+  static std::size_t slotOf(int channel, int note) { return std::size_t(channel) * 128 + std::size_t(note); }
+  bool isHeld(int channel, int note) const { return validSlot(channel, note) && heldOnSlot_[slotOf(channel, note)] > 0; }
   void setEnabledState(bool enabled);
   void setKeyNamesVisible(bool shown);
   void drawKey(std::int16_t key, bool pressed);
@@ -209,6 +237,12 @@ class PianoKeyboard {
   // base note or channel that is another note, and the one sounded would go on for ever.
   std::array<std::int16_t, 16 * 128> soundedNoteCountdown_;
   int soundedNotesCounting_ = 0;
+  // Held presses (a MIDI note until its note-off), by key and by what they
+  // sounded: the release ticks leave those notes sounding.
+  std::array<std::int16_t, kKeyCount> heldOnKey_{};
+  std::array<std::int16_t, 16 * 128> heldOnSlot_{};
+  int heldNotes_ = 0;
+  std::uint32_t heldRound_ = 0;
   platform::KeyStateSnapshot keyState_{};
   std::array<bool, 256> previousKeyState_{};
   int keysDown_ = 0;                 // entries of previousKeyState_ that are true

@@ -74,6 +74,13 @@ bool pulseServerTakesConnections() {
 
 }  // namespace
 
+void nameTheSoundStream() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    setenv("PULSE_PROP_OVERRIDE", "application.name='Tastiva' application.icon_name='tastiva' media.role='music'", 0);
+  });
+}
+
 const std::vector<std::string>& BuiltInSynth::audioDrivers() {
   static const std::vector<std::string> drivers{"pulseaudio", "jack", "alsa"};
   return drivers;
@@ -114,6 +121,7 @@ void BuiltInSynth::joinLoader() {
 
 bool BuiltInSynth::bringUp(const SynthOptions& options) {
   quietAudioLibraries();
+  nameTheSoundStream();
   const auto fail = [this] {
     tearDown();
     whileLoading_.close();
@@ -129,9 +137,6 @@ bool BuiltInSynth::bringUp(const SynthOptions& options) {
   // Only the samples of presets in use stay in memory (FluidR3: 44 MB, not 168 MB,
   // with the presets of a reset synth).
   fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-  fluid_settings_setint(settings_, "audio.jack.autoconnect", options.jackAutoconnect ? 1 : 0);
-  // "Tastiva" itself is the MIDI client's, with the ports midi_in and midi_out.
-  fluid_settings_setstr(settings_, "audio.jack.id", "Tastiva synthesizer");
   synth_ = new_fluid_synth(settings_);
   if (!synth_) return fail();
 
@@ -149,16 +154,19 @@ bool BuiltInSynth::bringUp(const SynthOptions& options) {
   const std::vector<std::string> drivers =
       options.audioDriver.empty() ? audioDrivers() : std::vector<std::string>{options.audioDriver};
   for (const std::string& name : drivers) {
-    fluid_settings_setstr(settings_, "audio.driver", name.c_str());
     tail_.restart();
     lastRenderUs_.store(platform::monotonicMicroseconds(), std::memory_order_relaxed);
-    driver_ = new_fluid_audio_driver2(settings_, &BuiltInSynth::render, this);
-    if (driver_) {
-      audioDriver_ = name;
-      break;
+    if (name == "jack") {
+      if (!attachToJack(options.jackAutoconnect)) continue;
+    } else {
+      fluid_settings_setstr(settings_, "audio.driver", name.c_str());
+      driver_ = new_fluid_audio_driver2(settings_, &BuiltInSynth::render, this);
+      if (!driver_) continue;
     }
+    audioDriver_ = name;
+    break;
   }
-  if (!driver_) return fail();
+  if (audioDriver_.empty()) return fail();
 
   ++starts_;
   phase_.store(Phase::Running, std::memory_order_release);
@@ -167,16 +175,60 @@ bool BuiltInSynth::bringUp(const SynthOptions& options) {
   return true;
 }
 
+bool BuiltInSynth::attachToJack(bool toPlayback) {
+  JackOwnPorts& ports = jackOwnPorts();
+  if (!ports.open()) return false;
+  // The engine renders at the server's rate (FluidSynth 2.3 has no other
+  // way to change it once made than this deprecated call).
+  const double rate = ports.sampleRate();
+  double engineRate = 0;
+  fluid_settings_getnum(settings_, "synth.sample-rate", &engineRate);
+  if (rate > 0 && rate != engineRate) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    fluid_synth_set_sample_rate(synth_, float(rate));
+#pragma GCC diagnostic pop
+    fluid_settings_setnum(settings_, "synth.sample-rate", rate);
+  }
+  return ports.attachAudio(this, toPlayback);
+}
+
+bool BuiltInSynth::beginBlock() {
+  lastRenderUs_.store(platform::monotonicMicroseconds(), std::memory_order_relaxed);
+  return tail_.mustRender();
+}
+
+void BuiltInSynth::endBlock(float* const* outputs, int outputBuffers, int frames) {
+  // -100 dB: below the least step of 16-bit audio.
+  constexpr float kInaudible = 1e-5f;
+  bool audible = false;
+  for (int i = 0; i < outputBuffers && !audible; ++i)
+    audible = std::any_of(outputs[i], outputs[i] + frames, [](float s) { return s > kInaudible || s < -kInaudible; });
+  tail_.rendered(audible, frames);
+}
+
 int BuiltInSynth::render(void* data, int frames, int effectBuffers, float** effects, int outputBuffers,
                          float** outputs) {
   auto* self = static_cast<BuiltInSynth*>(data);
-  self->lastRenderUs_.store(platform::monotonicMicroseconds(), std::memory_order_relaxed);
-  if (!self->tail_.mustRender([self] { return fluid_synth_get_active_voice_count(self->synth_); }, frames)) {
+  if (!self->beginBlock()) {
     for (int i = 0; i < outputBuffers; ++i) std::fill(outputs[i], outputs[i] + frames, 0.0f);
     for (int i = 0; i < effectBuffers; ++i) std::fill(effects[i], effects[i] + frames, 0.0f);
     return FLUID_OK;
   }
-  return fluid_synth_process(self->synth_, frames, effectBuffers, effects, outputBuffers, outputs);
+  const int result = fluid_synth_process(self->synth_, frames, effectBuffers, effects, outputBuffers, outputs);
+  self->endBlock(outputs, outputBuffers, frames);
+  return result;
+}
+
+void BuiltInSynth::render(float* left, float* right, jack_nframes_t frames) {
+  if (!beginBlock()) {
+    std::fill(left, left + frames, 0.0f);
+    std::fill(right, right + frames, 0.0f);
+    return;
+  }
+  fluid_synth_write_float(synth_, int(frames), left, 0, 1, right, 0, 1);
+  float* const outputs[] = {left, right};
+  endBlock(outputs, 2, int(frames));
 }
 
 std::unique_ptr<MidiConnection> BuiltInSynth::connect() {
@@ -193,12 +245,17 @@ bool BuiltInSynth::answering() const {
   // PipeWire) server that went away no longer takes connections.
   if (audioDriver_ == "pulseaudio") return pulseServerTakesConnections();
   if (audioDriver_ != "jack") return true;
+  if (!jackOwnPorts().running()) return false;
   constexpr std::int64_t kSilentLimitUs = 1'000'000;
   return platform::monotonicMicroseconds() - lastRenderUs_.load(std::memory_order_relaxed) < kSilentLimitUs;
 }
 
 double BuiltInSynth::bufferMilliseconds() const {
   if (!running()) return 0;
+  if (audioDriver_ == "jack") {
+    const double rate = jackOwnPorts().sampleRate();
+    return rate > 0 ? 1000.0 * jackOwnPorts().periodFrames() / rate : 0;
+  }
   int periodSize = 0, periods = 0;
   double sampleRate = 0;
   fluid_settings_getint(settings_, "audio.period-size", &periodSize);
@@ -214,17 +271,15 @@ void BuiltInSynth::stop() {
 }
 
 void BuiltInSynth::tearDown() {
-  // The driver's thread renders from the synth: it goes first. A JACK
-  // driver whose server went away is left as it is: libjack crashes closing
-  // a client of a server that is gone, and the driver will not call back
-  // again. Its settings stay with it.
-  if (driver_ && audioDriver_ == "jack" && !answering()) {
-    driver_ = nullptr;
-    settings_ = nullptr;
-  }
+  // What renders from the engine goes first: FluidSynth's driver joins its
+  // thread; the own JACK client's cycle is waited out. A cycle stuck in the
+  // engine (never seen: the render waits for nothing) keeps it for ever
+  // rather than have it freed under the cycle.
+  bool engineFree = true;
+  if (audioDriver_ == "jack") engineFree = jackOwnPorts().detachAudio(this);
   if (driver_) delete_fluid_audio_driver(driver_);
-  if (synth_) delete_fluid_synth(synth_);
-  if (settings_) delete_fluid_settings(settings_);
+  if (engineFree && synth_) delete_fluid_synth(synth_);
+  if (engineFree && settings_) delete_fluid_settings(settings_);
   driver_ = nullptr;
   synth_ = nullptr;
   settings_ = nullptr;

@@ -8,6 +8,12 @@
 // It can be brought up on a thread of its own (startLoading), so that the
 // window shows while the soundfont loads: connections made meanwhile keep
 // what they send until the engine is ready (MessagesWhileLoading).
+//
+// With JACK it sounds through the program's own JACK client (JackOwnPorts'
+// out_left and out_right), rendered in that client's cycle; with PulseAudio
+// (or PipeWire) and ALSA through FluidSynth's own drivers. Either way the
+// render takes no lock: loading, decoding a compressed soundfont's samples
+// or a program change never keep the audio waiting.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -18,6 +24,7 @@
 #include <vector>
 
 #include "midi/EffectTail.h"
+#include "midi/JackOwnPorts.h"
 #include "midi/MessagesWhileLoading.h"
 #include "midi/MidiConnection.h"
 
@@ -42,7 +49,14 @@ struct SynthOptions {
 // or failing one in its place.
 using SoundfontLoader = std::function<std::string(fluid_synth_t* synth, const std::vector<std::string>& soundfonts)>;
 
-class BuiltInSynth {
+// The desktop's mixers (PulseAudio's, PipeWire's) show the synthesizer's
+// stream as Tastiva's, with its icon, as music: FluidSynth's PulseAudio
+// driver names its client "FluidSynth", and only libpulse's environment
+// (PULSE_PROP_OVERRIDE, unless the user set it) names it otherwise. Called
+// before the program's threads start, then again by each start (once only).
+void nameTheSoundStream();
+
+class BuiltInSynth : private JackOwnPorts::AudioSource {
  public:
   // The buffer asked of the audio driver: a key must sound at once.
   // 128 frames x 2 periods at 48 kHz = 5.3 ms. With JACK the server's own
@@ -54,7 +68,7 @@ class BuiltInSynth {
   static const std::vector<std::string>& audioDrivers();
 
   BuiltInSynth();
-  ~BuiltInSynth();
+  ~BuiltInSynth() override;
   BuiltInSynth(const BuiltInSynth&) = delete;
   BuiltInSynth& operator=(const BuiltInSynth&) = delete;
 
@@ -95,17 +109,28 @@ class BuiltInSynth {
   const std::string& audioDriver() const { return running() ? audioDriver_ : nothing(); }
   const std::string& soundfont() const { return running() ? soundfont_ : nothing(); }
   double soundfontLoadMilliseconds() const { return soundfontLoadMs_; }
-  // period size x periods / sample rate of the running engine, in ms (0 when not running).
+  // period size x periods / sample rate of the running engine, in ms (0 when
+  // not running); with JACK, the server's period (a note sent during a
+  // cycle sounds from the start of the next).
   double bufferMilliseconds() const;
   // How often an engine was brought up; a running one is reused.
   int starts() const { return starts_; }
 
  private:
-  // The audio driver's callback: the engine's output, or silence once
-  // nothing has sounded for longer than the effects ring (3 s: FluidSynth's
-  // default reverb has died away well before) and no message has come since.
+  // The audio driver's callback: the engine's output, or silence once what
+  // it computed has been below hearing for a second (its reverb has rung
+  // out by then: it is part of what is heard) and no message has come since.
   static int render(void* data, int frames, int effectBuffers, float** effects, int outputBuffers,
                     float** outputs);
+  // The same in the own JACK client's cycle.
+  void render(float* left, float* right, jack_nframes_t frames) override;
+  // Before and after a block: whether it must be computed, and whether what
+  // was computed sounds (the tail rests after silence, not after a count of
+  // voices, which would take the engine's lock).
+  bool beginBlock();
+  void endBlock(float* const* outputs, int outputBuffers, int frames);
+  // Onto the own JACK client; false without a server.
+  bool attachToJack(bool toPlayback);
 
   static const std::string& nothing();
   enum class Phase { Stopped, Loading, Running, Failed };
@@ -129,7 +154,7 @@ class BuiltInSynth {
   double soundfontLoadMs_ = 0;
   int starts_ = 0;
   std::atomic<std::int64_t> lastRenderUs_{0};  // written by the audio thread
-  EffectTail tail_{3 * int(kSampleRate)};  // woken by the connections, read by the audio thread
+  EffectTail tail_{int(kSampleRate)};  // woken by the connections, read by the audio thread
 };
 
 }  // namespace midi

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Whether the synthesizer must compute its next block of audio: while a
-// voice sounds, and for as long after the last one as its reverb and chorus
-// ring. Past that the block is silence, which needs no computing, and the
-// engine rests: it is not even asked how many voices sound (that takes its
-// lock) until a message reaches it. An idle engine then costs nothing but its
-// audio driver's wake-ups.
+// Whether the synthesizer must compute its next block of audio: while what it
+// computes sounds, and for as long after that as its reverb and chorus ring.
+// Past that the block is silence, which needs no computing, and the engine
+// rests until a message reaches it. It is judged by the blocks computed, not
+// by asking the engine how many voices sound: that takes the engine's lock,
+// which loading or decoding samples may hold for seconds, and the audio
+// thread must never wait. An idle engine then costs nothing but its audio
+// driver's wake-ups.
 #include <atomic>
 
 namespace midi {
@@ -14,36 +16,23 @@ class EffectTail {
  public:
   explicit EffectTail(int tailFrames) : tailFrames_(tailFrames) {}
 
-  // Any thread, after handing the engine a message: the next block looks again.
+  // Any thread, after handing the engine a message: the next block is
+  // computed, and the whole tail after it (the message may start a voice).
   void wake() { woken_.store(true, std::memory_order_release); }
 
-  // The audio thread, once per block, before it is rendered. `activeVoices`
-  // gives the engine's sounding voices; it is called only when not resting.
-  template <typename VoiceCount>
-  bool mustRender(VoiceCount&& activeVoices, int frames) {
-    if (resting_ && !woken_.exchange(false, std::memory_order_acquire)) return false;
-    resting_ = false;
-    if (activeVoices() > 0) {
-      quietFrames_ = 0;
-      return true;
-    }
-    if (quietFrames_ >= tailFrames_) {
-      resting_ = true;
-      return false;
-    }
-    quietFrames_ += frames;
-    return true;
+  // The audio thread, once per block, before it is rendered.
+  bool mustRender() {
+    if (woken_.exchange(false, std::memory_order_acquire)) quietFrames_ = 0;
+    return quietFrames_ < tailFrames_;
   }
+  // The audio thread, after rendering a block: whether anything in it sounds.
+  void rendered(bool audible, int frames) { quietFrames_ = audible ? 0 : quietFrames_ + frames; }
   // A fresh engine: render until it has been quiet for the whole tail.
-  void restart() {
-    quietFrames_ = 0;
-    resting_ = false;
-  }
+  void restart() { quietFrames_ = 0; }
 
  private:
   int tailFrames_;
-  int quietFrames_ = 0;
-  bool resting_ = false;  // the audio thread's own
+  int quietFrames_ = 0;  // the audio thread's own
   std::atomic<bool> woken_{false};
 };
 

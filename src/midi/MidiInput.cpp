@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <utility>
 
 #include "midi/JackOwnPorts.h"
 #include "midi/QuietAudioLibraries.h"
@@ -18,8 +19,15 @@ constexpr const char* kClientName = "Tastiva";
 
 void ignoreError(RtMidiError::Type, const std::string&, void*) {}
 
-void onMessage(double, std::vector<unsigned char>* message, void* input) {
-  if (message && !message->empty()) static_cast<MidiInput*>(input)->take(message->data(), message->size());
+// RtMidi's callback is told which client it is for: the input and the way.
+struct Way {
+  MidiInput* input;
+  InputSource source;
+};
+
+void onMessage(double, std::vector<unsigned char>* message, void* way) {
+  const auto& w = *static_cast<const Way*>(way);
+  if (message && !message->empty()) w.input->take(w.source, message->data(), message->size());
 }
 
 // RtMidi's JACK client crashes in libjack when it opens a port without a
@@ -52,10 +60,17 @@ std::unique_ptr<RtMidiIn> makeClient(RtMidi::Api api) {
 
 struct MidiInput::Clients {
   std::vector<std::unique_ptr<RtMidiIn>> open;
+  bool chosenSourceOpen = false;
+  Way ownAlsaPort;
+  Way chosenSource;
 };
 
 MidiInput::MidiInput(Receiver receiver) : receiver_(std::move(receiver)), clients_(std::make_unique<Clients>()) {
-  jackOwnPorts().setReceiver(this, [this](const unsigned char* bytes, std::size_t size) { take(bytes, size); });
+  clients_->ownAlsaPort = {this, InputSource::OwnAlsaPort};
+  clients_->chosenSource = {this, InputSource::ChosenSource};
+  jackOwnPorts().setReceiver(
+      this, [this](const unsigned char* bytes, std::size_t size) { take(InputSource::OwnJackPort, bytes, size); },
+      [this] { sourceGone(InputSource::OwnJackPort); });
 }
 
 MidiInput::~MidiInput() {
@@ -81,7 +96,7 @@ bool MidiInput::open(const std::string& source) {
       if (auto own = makeClient(api)) {
         SilencedCerr quiet;
         try {
-          own->setCallback(onMessage, this);
+          own->setCallback(onMessage, &clients_->ownAlsaPort);
           own->openVirtualPort("Tastiva input");
           opened.push_back(std::move(own));
         } catch (...) {
@@ -96,7 +111,7 @@ bool MidiInput::open(const std::string& source) {
       const unsigned count = from->getPortCount();
       for (unsigned i = 0; i < count; ++i) {
         if (from->getPortName(i) != source) continue;
-        from->setCallback(onMessage, this);
+        from->setCallback(onMessage, &clients_->chosenSource);
         from->openPort(i, "from " + source);
         opened.push_back(std::move(from));
         sourceOpened = true;
@@ -106,9 +121,16 @@ bool MidiInput::open(const std::string& source) {
     }
   }
   std::vector<std::unique_ptr<RtMidiIn>> closing;
-  const std::lock_guard lock(mutex_);
-  closing.swap(clients_->open);
-  clients_->open = std::move(opened);
+  bool chosenSourceClosed = false;
+  {
+    const std::lock_guard lock(mutex_);
+    closing.swap(clients_->open);
+    clients_->open = std::move(opened);
+    chosenSourceClosed = std::exchange(clients_->chosenSourceOpen, sourceOpened && !source.empty());
+  }
+  // What the source connected before held is let go once its last messages are in.
+  closing.clear();
+  if (chosenSourceClosed) sourceGone(InputSource::ChosenSource);
   return sourceOpened;
 }
 
@@ -140,7 +162,7 @@ std::vector<MidiPort> MidiInput::listSources() {
   return sources;
 }
 
-void MidiInput::take(const unsigned char* bytes, std::size_t size) {
+void MidiInput::take(InputSource source, const unsigned char* bytes, std::size_t size) {
   const std::uint8_t status = bytes[0];
   // Channel messages only, whole: system messages of any length mean nothing here.
   if (status < 0x80 || status >= 0xF0) return;
@@ -148,11 +170,17 @@ void MidiInput::take(const unsigned char* bytes, std::size_t size) {
   if (size < length) return;
   const ShortMessage message{status, length > 1 ? std::uint8_t(bytes[1] & 0x7F) : std::uint8_t(0),
                              length > 2 ? std::uint8_t(bytes[2] & 0x7F) : std::uint8_t(0)};
+  queue({source, message});
+}
+
+void MidiInput::sourceGone(InputSource source) { queue(InputEvent::gone(source)); }
+
+void MidiInput::queue(const InputEvent& event) {
   bool first = false;
   {
     const std::lock_guard lock(mutex_);
     first = queue_.empty();
-    queue_.push_back(message);
+    queue_.push_back(event);
   }
   // One wake-up for a batch: later messages join the queue until the GUI takes it.
   if (!first) return;
@@ -167,7 +195,7 @@ void MidiInput::take(const unsigned char* bytes, std::size_t size) {
 }
 
 void MidiInput::deliver() {
-  std::vector<ShortMessage> batch;
+  std::vector<InputEvent> batch;
   {
     const std::lock_guard lock(mutex_);
     batch.swap(queue_);

@@ -6,21 +6,24 @@
 // chose, when that source is there. Messages arrive on RtMidi's threads and
 // the own JACK ports' relay thread; the channel messages
 // among them reach the receiver on the GUI thread, in order, a batch for
-// each wake-up. System exclusive, clock and active sensing are dropped.
+// each wake-up, each with the way it came in. System exclusive, clock and
+// active sensing are dropped. A source that goes is told in the same order:
+// a disconnection from Tastiva:midi_in at once, the chosen source when it is
+// replaced or found gone (sourceGone).
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "midi/InputEvent.h"
 #include "midi/MidiPorts.h"
-#include "midi/ShortMessage.h"
 
 namespace midi {
 
 class MidiInput {
  public:
-  using Receiver = std::function<void(const std::vector<ShortMessage>& batch)>;
+  using Receiver = std::function<void(const std::vector<InputEvent>& batch)>;
 
   explicit MidiInput(Receiver receiver);
   ~MidiInput();
@@ -37,16 +40,19 @@ class MidiInput {
   static std::vector<MidiPort> listSources();
 
   // RtMidi's threads and the own JACK ports' relay: one message.
-  void take(const unsigned char* bytes, std::size_t size);
+  void take(InputSource source, const unsigned char* bytes, std::size_t size);
+  // Any thread: the source's notes and pedals are to be let go.
+  void sourceGone(InputSource source);
 
  private:
+  void queue(const InputEvent& event);
   void deliver();
 
   Receiver receiver_;
   struct Clients;
   std::unique_ptr<Clients> clients_;
   mutable std::mutex mutex_;  // guards the queue and the clients' list
-  std::vector<ShortMessage> queue_;
+  std::vector<InputEvent> queue_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -146,7 +146,9 @@ void OutputSupervisor::reconnectSourceIfBack() {
   const bool there = std::any_of(survey_.sources.begin(), survey_.sources.end(),
                                  [&](const MidiPort& source) { return source.name == chosen; });
   if (!there) {
-    inputConnectedTo_.clear();  // a port of that name that comes back is a new one
+    // A port of that name that comes back is a new one.
+    if (!inputConnectedTo_.empty() && services_.sourceGone) services_.sourceGone();
+    inputConnectedTo_.clear();
     return;
   }
   if (inputConnectedTo_ != chosen && !busy_) connectInput(chosen);

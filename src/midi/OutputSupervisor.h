@@ -70,6 +70,8 @@ class OutputSupervisor {
     // Off the GUI thread: the MIDI input connects to the source (empty:
     // none). False when the source was not there.
     std::function<bool(const std::string& source)> connectInput;
+    // The source the input was connected to is found gone: what it held is let go.
+    std::function<void()> sourceGone;
   };
 
   explicit OutputSupervisor(Services services);

@@ -24,6 +24,8 @@ struct OutputState {
   std::string audioDriver;  // the synthesizer's: "pulseaudio", "jack", "alsa"
   double bufferMs = 0;      // the synthesizer's buffer
   bool loading = false;     // the synthesizer's soundfont still loads
+  std::string soundfont;    // the synthesizer's, in use
+  std::string refusedSoundfont;  // the soundfont chosen in the settings, when it did not load
 
   static OutputState capture(std::string path) {
     OutputState state;

@@ -160,6 +160,10 @@ OutputState SystemMidi::stateOf(std::uint32_t handle) const {
     state.loading = synth_.loading();
     state.audioDriver = synth_.audioDriver();
     state.bufferMs = synth_.bufferMilliseconds();
+    state.soundfont = synth_.soundfont();
+    // The system's soundfont plays in place of one chosen that did not load.
+    const std::string chosen = platform::Settings().soundfont().toStdString();
+    if (!state.soundfont.empty() && !chosen.empty() && chosen != state.soundfont) state.refusedSoundfont = chosen;
   }
   return state;
 }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWindow>
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 #include "platform/QtTimerFactory.h"
 #include "platform/ScanCodeTranslation.h"
 #include "platform/Timer.h"
+#include "platform/XKeyEventTap.h"
 
 namespace platform {
 
@@ -110,6 +112,9 @@ std::unique_ptr<KeyStateSource> ApplicationKeyState::createKeyStateSource() {
 }
 
 void ApplicationKeyState::releaseAll() {
+  // The focus went: neither copy brings more of the window's keys.
+  fromX_ = {};
+  fromQt_ = {};
   pending_.fill({});
   pendingCount_ = 0;
   if (releaseTimer_) releaseTimer_->setEnabled(false);
@@ -122,7 +127,7 @@ void ApplicationKeyState::tellChange() const {
   for (const Source* s : sources_) s->tellChange();
 }
 
-void ApplicationKeyState::setKey(int code, bool pressed, std::uint64_t timestamp) {
+void ApplicationKeyState::setKey(int code, bool pressed, std::uint64_t timestamp, std::int64_t waitUs, bool verdict) {
   PendingRelease& pending = pending_[std::size_t(code)];
   std::uint8_t& entry = state_[std::size_t(code)];
   if (pressed) {
@@ -147,12 +152,9 @@ void ApplicationKeyState::setKey(int code, bool pressed, std::uint64_t timestamp
   if (timestamp != 0) {
     // The key stays down a moment: the reads that settle it come on their
     // own, as a key is down, and the release timer lets it up at the latest.
-    pending = {timestamp, now_(), true};
+    pending = {timestamp, now_() + waitUs, true, verdict};
     ++pendingCount_;
-    if (releaseTimer_ && !releaseTimer_->isEnabled()) {
-      releaseTimer_->setInterval(int(kRepeatPairGraceUs / 1000));
-      releaseTimer_->setEnabled(true);
-    }
+    scheduleReleaseTimer(now_());
     return;
   }
   entry = 0;
@@ -171,12 +173,21 @@ void ApplicationKeyState::letUp(int code) {
   tellChange();
 }
 
+bool ApplicationKeyState::readXEventsBeforeAWaitEnds() {
+  // The window's thread may not have run for longer than the wait (a loaded
+  // machine): the press of a pair the server sent meanwhile is found before
+  // the key is let up, whichever of the timer and the X connection this
+  // thread turns to first.
+  return readXEvents_ && readXEvents_();
+}
+
 void ApplicationKeyState::settleReleases() {
   if (pendingCount_ == 0) return;
+  readXEventsBeforeAWaitEnds();
   const std::int64_t now = now_();
   for (std::size_t code = 0; code < pending_.size(); ++code) {
     PendingRelease& pending = pending_[code];
-    if (!pending.waiting || now - pending.arrived < kRepeatPairGraceUs) continue;
+    if (!pending.waiting || now < pending.due) continue;
     pending.waiting = false;
     --pendingCount_;
     state_[code] = 0;
@@ -184,32 +195,49 @@ void ApplicationKeyState::settleReleases() {
 }
 
 void ApplicationKeyState::settleDueReleases() {
-  // The timer counts whole milliseconds: it was set for the first release
-  // waiting, and lets up every release whose wait would be over before its
-  // next tick, so none waits longer than the grace.
+  // The timer counts whole milliseconds: it is set for the first release
+  // due, and lets up every release whose wait would be over before its
+  // next tick, so none waits longer than it should.
+  readXEventsBeforeAWaitEnds();
   const std::int64_t now = now_();
-  std::int64_t nextDue = -1;
   bool changed = false;
   for (std::size_t code = 0; code < pending_.size() && pendingCount_ > 0; ++code) {
     PendingRelease& pending = pending_[code];
-    if (!pending.waiting) continue;
-    const std::int64_t due = pending.arrived + kRepeatPairGraceUs;
-    if (due - now < 1000) {
-      pending.waiting = false;
-      --pendingCount_;
-      state_[code] = 0;
-      changed = true;
-    } else if (nextDue < 0 || due < nextDue) {
-      nextDue = due;
-    }
+    if (!pending.waiting || pending.due - now >= 1000) continue;
+    pending.waiting = false;
+    --pendingCount_;
+    state_[code] = 0;
+    changed = true;
   }
-  releaseTimer_->setEnabled(false);
-  if (nextDue >= 0) {
-    releaseTimer_->setInterval(int((nextDue - now) / 1000));
-    releaseTimer_->setEnabled(true);
-  }
+  scheduleReleaseTimer(now);
   if (changed) tellChange();
 }
+
+void ApplicationKeyState::scheduleReleaseTimer(std::int64_t now) {
+  if (!releaseTimer_) return;
+  std::int64_t nextDue = -1;
+  for (std::size_t code = 0; code < pending_.size() && pendingCount_ > 0; ++code) {
+    const PendingRelease& pending = pending_[code];
+    if (pending.waiting && (nextDue < 0 || pending.due < nextDue)) nextDue = pending.due;
+  }
+  releaseTimer_->setEnabled(false);
+  if (nextDue < 0) return;
+  releaseTimer_->setInterval(int(std::max<std::int64_t>(nextDue - now, 1000) / 1000));
+  releaseTimer_->setEnabled(true);
+}
+
+bool ApplicationKeyState::newFrom(EventCopy& copy, const EventCopy& other, int code, bool pressed) {
+  // A release of a key this copy never saw go down (or a second press)
+  // is none of the window's presses and releases: it does not count.
+  const std::size_t at = std::size_t(code);
+  if (copy.held[at] == pressed) return false;
+  copy.held[at] = pressed;
+  return ++copy.count[at] > other.count[at];
+}
+
+bool ApplicationKeyState::newFromX(int code, bool pressed) { return newFrom(fromX_, fromQt_, code, pressed); }
+
+bool ApplicationKeyState::newFromQt(int code, bool pressed) { return newFrom(fromQt_, fromX_, code, pressed); }
 
 bool ApplicationKeyState::anySourcePlays(int scanCode) const {
   return std::any_of(sources_.begin(), sources_.end(), [&](const Source* s) { return s->plays(scanCode); });
@@ -220,7 +248,7 @@ bool ApplicationKeyState::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
-      return handleKeyEvent(*static_cast<QKeyEvent*>(event));
+      return handleKeyEvent(*static_cast<QKeyEvent*>(event), watched->isWindowType());
     case QEvent::ApplicationDeactivate:
       releaseAll();
       break;
@@ -230,19 +258,27 @@ bool ApplicationKeyState::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
+bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event, bool toWindow) {
   const int code = scanCodeForKeyEvent(event);
   if (code == kUnknownScanCode || isDialog(QGuiApplication::focusWindow())) return false;
   // An open menu takes the keys to choose its entries: they play nothing,
-  // and a key let go meanwhile still goes up.
+  // and a key let go meanwhile still goes up. The menu holds the keyboard:
+  // the X server sends the tap none of them.
   if (popupOpen()) {
-    if (event.type() == QEvent::KeyRelease && !event.isAutoRepeat()) setKey(code, false, event.timestamp());
+    if (event.type() == QEvent::KeyRelease && !event.isAutoRepeat()) takeQtRelease(code, event.timestamp(), false);
     return false;
   }
   // A key event passes the filter once for the window and again for each
-  // widget it is offered to; setting the state is the same every time.
-  if (event.type() != QEvent::ShortcutOverride && !event.isAutoRepeat())
-    setKey(code, event.type() == QEvent::KeyPress, event.timestamp());
+  // widget it is offered to; it counts once. Auto-repeats count as the X
+  // server's events they are, and change nothing.
+  if (toWindow && event.type() != QEvent::ShortcutOverride) {
+    if (event.isAutoRepeat())
+      newFromQt(code, event.type() == QEvent::KeyPress);
+    else if (event.type() == QEvent::KeyPress)
+      takeQtPress(code, event.timestamp());
+    else
+      takeQtRelease(code, event.timestamp(), true);
+  }
   if (focusTakesText() || !anySourcePlays(code)) return false;
   // A chord with Ctrl is a command (Ctrl+Q quits): its shortcut sees it first,
   // and when none takes it the key press is still kept from the control.
@@ -253,14 +289,77 @@ bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event) {
   return true;
 }
 
+void ApplicationKeyState::takeQtPress(int code, std::uint64_t timestamp) {
+  if (newFromQt(code, true)) setKey(code, true, timestamp, 0, true);
+}
+
+void ApplicationKeyState::takeQtRelease(int code, std::uint64_t timestamp, bool xServerCopies) {
+  if (!xServerCopies) {
+    setKey(code, false, timestamp, kRepeatPairGraceUs, true);
+    return;
+  }
+  // Qt flags an auto-repeat pair only when its press is already in Qt's
+  // queue. The X server's events that have come are read first: its copy of
+  // this release may be among them, and the pair's press with it.
+  bool xRead = false;
+  if (fromQt_.count[std::size_t(code)] >= fromX_.count[std::size_t(code)] && state_[std::size_t(code)] != 0 &&
+      !pending_[std::size_t(code)].waiting)
+    xRead = readXEventsBeforeAWaitEnds();
+  if (!newFromQt(code, false)) return;
+  // Not there yet: the tap, a client that asks the server nothing, gets the
+  // copy in one piece with the press of its pair, however late a loaded
+  // server writes them. The release waits for that (or, should it never
+  // come, a bound), not for a clock that such a server outruns.
+  if (xRead)
+    setKey(code, false, timestamp, kXCopyWaitUs, false);
+  else
+    setKey(code, false, timestamp, kRepeatPairGraceUs, true);
+}
+
 void ApplicationKeyState::takeXKeyEvent(std::uint32_t keycode, bool pressed, std::uint64_t timestamp) {
   const int code = scanCodeFromXkbKeycode(keycode);
   // The same rules as for Qt's copy of the event (handleKeyEvent). A press
   // that comes after the application lost the focus would never see its
-  // release, which goes to the window that has the focus now.
+  // release, which goes to the window that has the focus now. What these
+  // rules drop does not count: Qt's copy decides on it.
   if (code == kUnknownScanCode || isDialog(QGuiApplication::focusWindow())) return;
   if (pressed && (popupOpen() || !QGuiApplication::focusWindow())) return;
-  setKey(code, pressed, timestamp);
+  if (newFromX(code, pressed)) {
+    setKey(code, pressed, timestamp, kRepeatPairGraceUs, true);
+    return;
+  }
+  PendingRelease& pending = pending_[std::size_t(code)];
+  if (!pressed && pending.waiting && !pending.verdict && pending.timestamp == timestamp) {
+    // Qt's copy waits for this one, which came without a press behind it:
+    // a release, after the short wait of any other.
+    pending.due = now_() + kRepeatPairGraceUs;
+    pending.verdict = true;
+    scheduleReleaseTimer(now_());
+  }
+}
+
+void ApplicationKeyState::takeXAutoRepeat(std::uint32_t keycode, std::uint64_t timestamp) {
+  const int code = scanCodeFromXkbKeycode(keycode);
+  if (code == kUnknownScanCode || isDialog(QGuiApplication::focusWindow())) return;
+  // The release half, then the press half, each new or a copy of Qt's. A
+  // new release waits and its press ends the wait in the same breath; a
+  // press new after Qt's copy of the release ends that one's wait; a key
+  // that was up goes down, as the press leaves it.
+  if (newFromX(code, false)) setKey(code, false, timestamp, kRepeatPairGraceUs, true);
+  if (newFromX(code, true) && !popupOpen() && QGuiApplication::focusWindow()) setKey(code, true, timestamp, 0, true);
+}
+
+std::unique_ptr<XKeyEventTap> ApplicationKeyState::readFromXServer(unsigned long window) {
+  auto tap = XKeyEventTap::open(window, [this](std::uint32_t keycode, XKeyChange change, std::uint64_t timestamp) {
+    if (change == XKeyChange::Repeat)
+      takeXAutoRepeat(keycode, timestamp);
+    else
+      takeXKeyEvent(keycode, change == XKeyChange::Press, timestamp);
+  });
+  setXEventReader(nullptr);
+  if (tap)
+    setXEventReader([reader = QPointer<XKeyEventTap>(tap.get())] { return reader && reader->readEvents(); });
+  return tap;
 }
 
 ApplicationKeyState& applicationKeyboard() {

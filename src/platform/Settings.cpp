@@ -3,6 +3,7 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <array>
 
 namespace platform {
 namespace {
@@ -12,12 +13,35 @@ const QString kMidiOutput = QStringLiteral("midi/output");
 const QString kMidiInput = QStringLiteral("midi/input");
 const QString kTogetherPeer = QStringLiteral("together/peer");
 const QString kSplitNote = QStringLiteral("midi/split");
+const QString kInputVelocity = QStringLiteral("midi/velocity");
+const QString kInputNoteLength = QStringLiteral("midi/note-length");
+const QString kSplitControllers = QStringLiteral("midi/split-controllers");
 const QString kSoundfont = QStringLiteral("synth/soundfont");
 const QString kAudioSystem = QStringLiteral("synth/audio");
 const QString kJackAutoconnect = QStringLiteral("synth/jack-autoconnect");
 const QString kDonationAddress = QStringLiteral("links/donation");
 
+const QString kSpeakNotes = QStringLiteral("ui/speak-notes");
+const QString kContrast = QStringLiteral("ui/contrast");
 const QString kAutomaticAudio = QStringLiteral("auto");
+
+// A choice's stored words, the first of each the default (stored as no value).
+template <typename Choice, std::size_t N>
+Choice choiceFrom(const QString& stored, const std::array<const char*, N>& words) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (stored == QLatin1String(words[i])) return Choice(i);
+  return Choice(0);
+}
+
+template <typename Choice, std::size_t N>
+QString storedWord(Choice choice, const std::array<const char*, N>& words) {
+  const auto i = std::size_t(choice);
+  return i == 0 || i >= N ? QString() : QString::fromLatin1(words[i]);
+}
+
+constexpr std::array<const char*, 2> kVelocityWords{"played", "fixed"};
+constexpr std::array<const char*, 2> kNoteLengthWords{"held", "instrument"};
+constexpr std::array<const char*, 3> kSplitControllersWords{"both", "lower", "upper"};
 
 }  // namespace
 
@@ -66,6 +90,30 @@ void Settings::setSplitNote(std::optional<int> note) const {
   write(kSplitNote, note ? QString::number(*note) : QString());
 }
 
+InputVelocity Settings::inputVelocity() const {
+  return choiceFrom<InputVelocity>(read(kInputVelocity), kVelocityWords);
+}
+
+void Settings::setInputVelocity(InputVelocity velocity) const {
+  write(kInputVelocity, storedWord(velocity, kVelocityWords));
+}
+
+InputNoteLength Settings::inputNoteLength() const {
+  return choiceFrom<InputNoteLength>(read(kInputNoteLength), kNoteLengthWords);
+}
+
+void Settings::setInputNoteLength(InputNoteLength length) const {
+  write(kInputNoteLength, storedWord(length, kNoteLengthWords));
+}
+
+SplitControllers Settings::splitControllers() const {
+  return choiceFrom<SplitControllers>(read(kSplitControllers), kSplitControllersWords);
+}
+
+void Settings::setSplitControllers(SplitControllers sides) const {
+  write(kSplitControllers, storedWord(sides, kSplitControllersWords));
+}
+
 QString Settings::soundfont() const { return read(kSoundfont); }
 
 void Settings::setSoundfont(const QString& path) const { write(kSoundfont, path); }
@@ -81,6 +129,14 @@ bool Settings::jackAutoconnect() const { return read(kJackAutoconnect) != "false
 
 void Settings::setJackAutoconnect(bool connect) const {
   write(kJackAutoconnect, connect ? QString() : QStringLiteral("false"));
+}
+
+bool Settings::speakNotes() const { return read(kSpeakNotes) != "false"; }
+void Settings::setSpeakNotes(bool speak) const { write(kSpeakNotes, speak ? QString() : QStringLiteral("false")); }
+
+Contrast Settings::contrast() const { return read(kContrast) == "high" ? Contrast::High : Contrast::Normal; }
+void Settings::setContrast(Contrast contrast) const {
+  write(kContrast, contrast == Contrast::High ? QStringLiteral("high") : QString());
 }
 
 QString Settings::donationAddress() const { return read(kDonationAddress); }

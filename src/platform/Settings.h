@@ -16,6 +16,15 @@
 
 namespace platform {
 
+// How an incoming MIDI note plays (midi/velocity, midi/note-length) and
+// where pedals and modulation go with a split (midi/split-controllers).
+enum class InputVelocity { Played, Fixed };
+enum class InputNoteLength { Held, Instrument };
+enum class SplitControllers { Both, Lower, Upper };
+
+// ui/contrast: the window's own look, or high contrast for every text.
+enum class Contrast { Normal, High };
+
 class Settings {
  public:
   // The program's settings file.
@@ -40,6 +49,18 @@ class Settings {
   // not a whole number) plays the active keyboard.
   std::optional<int> splitNote() const;
   void setSplitNote(std::optional<int> note) const;
+  // midi/velocity: "played" (the note's own, scaled by the volume knob) or
+  // "fixed" (the knob's); anything else is "played".
+  InputVelocity inputVelocity() const;
+  void setInputVelocity(InputVelocity velocity) const;
+  // midi/note-length: "held" (until the note-off) or "instrument" (the
+  // release countdown, as a computer key's); anything else is "held".
+  InputNoteLength inputNoteLength() const;
+  void setInputNoteLength(InputNoteLength length) const;
+  // midi/split-controllers: "both", "lower" or "upper" side's channel gets
+  // the pedals and modulation with a split; anything else is "both".
+  SplitControllers splitControllers() const;
+  void setSplitControllers(SplitControllers sides) const;
 
   // together/peer: the other machine to play together with (its name on
   // the JACK server, see midi::TogetherPeers); empty to play alone.
@@ -56,6 +77,14 @@ class Settings {
   // synth/jack-autoconnect: on unless "false".
   bool jackAutoconnect() const;
   void setJackAutoconnect(bool connect) const;
+
+  // ui/speak-notes: screen readers are told each note struck, unless "false".
+  bool speakNotes() const;
+  void setSpeakNotes(bool speak) const;
+
+  // ui/contrast: "high", or normal for anything else (stored as no value).
+  Contrast contrast() const;
+  void setContrast(Contrast contrast) const;
 
   // links/donation: the address the window's link opens (checked there).
   QString donationAddress() const;

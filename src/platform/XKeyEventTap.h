@@ -7,6 +7,11 @@
 // key table takes whichever comes first, and the second changes nothing.
 // While a menu grabs the keyboard or another window has the focus, the X
 // server sends this connection nothing.
+//
+// A held key's auto-repeat comes as a release and a press with the same
+// keycode and time, which the server writes out together: a release whose
+// press is queued behind it, or readable at once, is handed on as one
+// Repeat, so no reader has to wait and see whether the key went up.
 #include <QObject>
 #include <cstdint>
 #include <functional>
@@ -17,10 +22,12 @@ struct xcb_connection_t;
 
 namespace platform {
 
+enum class XKeyChange { Press, Release, Repeat };
+
 class XKeyEventTap : public QObject {
  public:
   // `timestamp` is the X server's, as QKeyEvent::timestamp() gives it.
-  using Handler = std::function<void(std::uint32_t keycode, bool pressed, std::uint64_t timestamp)>;
+  using Handler = std::function<void(std::uint32_t keycode, XKeyChange change, std::uint64_t timestamp)>;
 
   // Null off X11 (another platform, or no X server to connect to).
   static std::unique_ptr<XKeyEventTap> open(unsigned long window, Handler handler);
@@ -28,12 +35,21 @@ class XKeyEventTap : public QObject {
   XKeyEventTap(const XKeyEventTap&) = delete;
   XKeyEventTap& operator=(const XKeyEventTap&) = delete;
 
+  // Hands on every event the connection holds or can read without waiting
+  // (also called when Qt's copy of a release comes first); false once the
+  // server ended the connection. Reads nothing when called from inside the
+  // handler.
+  bool readEvents();
+
  private:
   XKeyEventTap(xcb_connection_t* connection, Handler handler);
-  void readEvents();
 
   xcb_connection_t* connection_;
   Handler handler_;
+  // An event read after a release to look for its pair, handed on next (an
+  // xcb_generic_event_t, a type that cannot be declared ahead).
+  void* lookedAt_ = nullptr;
+  bool reading_ = false;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 

@@ -21,13 +21,13 @@ void KnobDrags::moved(Knob knob, double y) {
   double to = top(knob);
   if (grabOffset_ != 0) to = std::clamp(std::nearbyint(to + y - grabOffset_), knobscale::kTopMin, knobscale::kTopMax);
   if (knob == Knob::Octave)
-    instrument_.applyBaseNote(knobscale::baseNoteAt(to));
+    instrument_.panel().applyBaseNote(knobscale::baseNoteAt(to));
   else
-    instrument_.applyVelocity(knobscale::velocityAt(to));
+    instrument_.panel().applyVelocity(knobscale::velocityAt(to));
 }
 
 double KnobDrags::top(Knob knob) const {
-  const instrument::PanelState& panel = instrument_.panel();
+  const instrument::PanelState& panel = instrument_.panel().state();
   return knob == Knob::Octave ? knobscale::octaveTop(panel.baseNote) : knobscale::volumeTop(panel.velocity);
 }
 

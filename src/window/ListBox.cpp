@@ -7,26 +7,42 @@
 #include <QStylePainter>
 #include <algorithm>
 
+#include "window/WindowAccessibility.h"
+
 namespace window {
 
-ListBox::ListBox(QWidget* parent) : QComboBox(parent) {}
+ListBox::ListBox(QWidget* parent) : QComboBox(parent) {
+  installWindowAccessibility();
+  connect(this, &QComboBox::currentIndexChanged, this, &ListBox::showWholeNameInTooltip);
+}
 
-void ListBox::replaceEntries(const QStringList& entries) {
+void ListBox::replaceEntries(const QStringList& entries, const QStringList& shortNames) {
   const int chosen = currentIndex();
+  shortNames_ = shortNames.size() == entries.size() ? shortNames : QStringList();
   clear();
   addItems(entries);
   setCurrentIndex(chosen < count() ? chosen : -1);
+  showWholeNameInTooltip();
 }
+
+void ListBox::showWholeNameInTooltip() { setToolTip(shortNames_.isEmpty() ? QString() : currentText()); }
 
 int ListBox::fieldWidth() const {
   QStyleOptionComboBox option;
   initStyleOption(&option);
-  // The label is drawn one pixel inside the field on each side.
-  return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2;
+  // The label is drawn one pixel inside the field on each side, and the
+  // style sheet's box clips it 7 pixels before the field's end (measured on
+  // the real window under X: the last letters of a name that the field's
+  // width would take are cut there).
+  constexpr int kClippedAtTheEnd = 7;
+  return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width() - 2 -
+         kClippedAtTheEnd;
 }
 
 QString ListBox::shownText() const {
-  return fontMetrics().elidedText(currentText(), Qt::ElideRight, fieldWidth());
+  const int chosen = currentIndex();
+  const QString name = chosen >= 0 && chosen < shortNames_.size() ? shortNames_[chosen] : currentText();
+  return fontMetrics().elidedText(name, Qt::ElideRight, fieldWidth());
 }
 
 void ListBox::showPopup() {

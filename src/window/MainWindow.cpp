@@ -14,25 +14,31 @@
 #include <QScreen>
 #include <QUrl>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
 
 #include "instrument/Instrument.h"
+#include "window/keyboard/KeyboardAccessibility.h"
 #include "window/keyboard/KeyboardWidget.h"
 #include "midi/OutputSupervisor.h"
 #include "midi/TogetherPeers.h"
 #include "platform/Language.h"
+#include "platform/QtTimerFactory.h"
 #include "platform/Settings.h"
 #include "song/SongHeader.h"
 #include "window/AboutBox.h"
+#include "window/Announcer.h"
 #include "window/ButtonPlaces.h"
 #include "window/ClockLabel.h"
 #include "window/KnobWidget.h"
 #include "window/MuteZone.h"
+#include "window/NoteSpeech.h"
 #include "window/PictureButton.h"
 #include "window/SongFilePrompts.h"
 #include "window/SongNamePanel.h"
 #include "window/SoundSettingsDialog.h"
 #include "window/SoundPanel.h"
+#include "window/SoundWording.h"
 #include "window/WindowAccessibility.h"
 #include "common/Twips.h"
 #include "window/WindowFonts.h"
@@ -40,6 +46,7 @@
 #include "window/WindowLabel.h"
 #include "window/WindowMenu.h"
 #include "window/WindowText.h"
+#include "window/pictures/BackgroundLayout.h"
 #include "window/pictures/Pictures.h"
 
 namespace window {
@@ -50,10 +57,12 @@ using instrument::Button;
 using pictures::ButtonFace;
 
 const QColor kCaptionColour(107, 115, 116);
+const QColor kHighContrastCaption(0, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kCyan(0, 255, 255);
 const QColor kGreen(0, 255, 0);
 const QColor kOrange(255, 128, 0);
+const QColor kLightOrange(255, 170, 60);  // the title's in high contrast, on the display's blue
 
 constexpr Button kAllButtons[] = {Button::Close,    Button::Record,   Button::Play, Button::Save, Button::Open,
                                   Button::KeyNames, Button::AutoMute, Button::Stop, Button::Lock, Button::Random};
@@ -104,14 +113,17 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   addButtons();
   songNamePanel_ = new SongNamePanel(this);
   connect(songNamePanel_, &SongNamePanel::accepted, this, &MainWindow::songNameConfirmed);
-  connect(songNamePanel_, &SongNamePanel::cancelled, this, [this] { instrument_.cancelSongName(); });
+  connect(songNamePanel_, &SongNamePanel::cancelled, this, [this] { instrument_.recording().cancelSongName(); });
   addKeyboards();
   addMuteZones();
+  addSpeech();
   WindowMenu::Actions menuActions;
   if (services_.sound && services_.dialogs) menuActions.showSoundSettings = [this] { showSoundSettings(); };
   menuActions.showAbout = [this] { showAbout(); };
   menuActions.chooseLanguage = [](platform::LanguageChoice choice) { platform::chooseLanguage(choice); };
   menuActions.quit = [this] { close(); };
+  menuActions.speakNotes = [this](bool on) { noteSpeech_->setEnabled(on); };
+  menuActions.chooseContrast = [this](platform::Contrast contrast) { setContrast(contrast); };
   if (midi::TogetherPeers* together = services_.together) {
     menuActions.peers = [together] {
       std::vector<WindowMenu::Peer> peers;
@@ -128,6 +140,7 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   menu_ = new WindowMenu(*this, std::move(menuActions));
   setFocusOrder();
   retranslate();
+  setContrast(platform::Settings().contrast());
   instrument_.setObserver(this);
 }
 
@@ -142,23 +155,30 @@ MainWindow::~MainWindow() {
 QLabel& MainWindow::songNameLabel() { return *songNameLabel_; }
 QLabel& MainWindow::performerLabel() { return *performerLabel_; }
 QLabel& MainWindow::clockLabel() { return *clockLabel_; }
+QLabel& MainWindow::soundLine() { return *soundLine_; }
 
 // ---- Building ----
 
 void MainWindow::addDisplay() {
-  new WindowLabel("Tastiva", this, twips::rect(3240, 600, 1695, 375), kOrange,
-                  windowfonts::chineseSerifFont(18, true));
+  title_ = new WindowLabel("Tastiva", this, twips::rect(3240, 600, 1695, 375), kOrange,
+                           windowfonts::chineseSerifFont(18, true));
+  // Where the player looks first: the display's top row, in two lines.
+  soundLine_ = new WindowLabel(QString(), this, twips::rect(3120, 540, 4455, 540), kYellow, QFont());
+  soundLine_->setWordWrap(true);
+  soundLine_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  soundLine_->setObjectName("soundLine");
+  soundLine_->hide();
   donationLink_ = new WindowLabel(QString(), this, twips::rect(5280, 720, 2295, 465), donationLinkColour_, QFont());
   donationLink_->makeLink();
   connect(donationLink_, &WindowLabel::hovered, this, &MainWindow::hoverDonationLink);
   connect(donationLink_, &WindowLabel::clicked, this, &MainWindow::openDonationLink);
 
   songNameCaption_ = new WindowLabel(QString(), this, twips::rect(3120, 1140, 795, 210), kYellow, QFont());
-  songNameLabel_ = new WindowLabel(instrument_.songNames().songName, this, twips::rect(4080, 1140, 3135, 255),
-                                   kGreen, QFont());
+  songNameLabel_ = new WindowLabel(instrument_.recording().songNames().songName, this,
+                                   twips::rect(4080, 1140, 3135, 255), kGreen, QFont());
   performerCaption_ = new WindowLabel(QString(), this, twips::rect(3120, 1440, 795, 210), kYellow, QFont());
-  performerLabel_ = new WindowLabel(instrument_.songNames().performer, this, twips::rect(4080, 1440, 2175, 255),
-                                    kGreen, QFont());
+  performerLabel_ = new WindowLabel(instrument_.recording().songNames().performer, this,
+                                    twips::rect(4080, 1440, 2175, 255), kGreen, QFont());
   clockLabel_ = new ClockLabel(this, twips::rect(6360, 1410, 1215, 255), kOrange,
                                windowfonts::chineseSerifFont(12, true), [this]() -> const QPixmap& {
                                  return backgroundPicture();
@@ -180,8 +200,9 @@ void MainWindow::addDisplay() {
 
 void MainWindow::addButtons() {
   static_assert(std::size(kButtonPlaces) == instrument::kButtonCount);
-  // The left column's captions may grow over the column, up to the keyboards.
-  const int leftColumnRight = qRound(twips::toPixels(720));
+  // The left column's captions may grow over the column, up to the black bay
+  // behind the keyboards.
+  const int leftColumnRight = qFloor(pictures::layout::kKeyboardBay.left());
   for (Button which : kAllButtons) {
     const ButtonPlace& place = kButtonPlaces[instrument::indexOf(which)];
     auto* button = new PictureButton(this);
@@ -215,6 +236,40 @@ void MainWindow::addMuteZones() {
   connect(lowerMuteZone_, &MuteZone::hovered, this, [this] { instrument_.lowerKeyboard().allNotesOff(); });
 }
 
+// Notes struck (keys, mouse, MIDI input) are spoken as chords, a few a second at most;
+// a choice in a list is spoken with the list's name, since the focus leaves it.
+void MainWindow::addSpeech() {
+  announcer_ = new Announcer(this);
+  platform::TimerFactory& timers = services_.timers ? *services_.timers : platform::programTimers();
+  noteSpeech_ = std::make_unique<NoteSpeech>(
+      timers, [](int note) { return noteName(note); }, [this](const QString& notes) { announcer_->say(notes); });
+  noteSpeech_->setEnabled(platform::Settings().speakNotes());
+  for (KeyboardWidget* view : {lowerView_, upperView_})
+    connect(view, &KeyboardWidget::noteStruck, this, [this](int note) {
+      // A song's notes and the random player's would bury what the player
+      // plays, and the player knows them: only the player's own are spoken.
+      if (instrument_.mode() != instrument::Mode::Playing && !instrument_.randomPlayer().isOn())
+        noteSpeech_->noteStruck(note);
+    });
+  ListBox& keys = soundPanel_->transposeList();
+  connect(&keys, &QComboBox::activated, this, [this, &keys] { announcer_->say(tr("Key: %1").arg(keys.currentText())); });
+  ListBox& instruments = soundPanel_->instrumentList();
+  connect(&instruments, &QComboBox::activated, this,
+          [this, &instruments] { announcer_->say(tr("Instrument: %1").arg(instruments.currentText())); });
+}
+
+// The buttons' captions, the sound panel and the song-name panel: the
+// window's own look, or each text in black on a light ground, and the title
+// a lighter orange on the display's blue (its other colours stand well there
+// in either look).
+void MainWindow::setContrast(platform::Contrast contrast) {
+  const bool high = contrast == platform::Contrast::High;
+  for (WindowLabel* caption : captions_) caption->setTextColour(high ? kHighContrastCaption : kCaptionColour);
+  title_->setTextColour(high ? kLightOrange : kOrange);
+  soundPanel_->setContrast(contrast);
+  songNamePanel_->setContrast(contrast);
+}
+
 // ---- The language ----
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -244,13 +299,15 @@ void MainWindow::retranslate() {
   upperMuteZone_->setToolTip(muteTip);
   lowerMuteZone_->setToolTip(muteTip);
   describeForScreenReaders();
+  soundLine_->clear();  // said again in the new language
+  showSoundLine();
 
   const auto notation = platform::currentLanguage() == platform::Language::Chinese
                             ? KeyNotation::Numbered
                             : KeyNotation::LetterNames;
   lowerView_->setKeyNotation(notation);
   upperView_->setKeyNotation(notation);
-  instrument_.languageChanged();
+  instrument_.recording().languageChanged();
   // The sound settings are built anew in the new language, showing again if they showed.
   if (soundSettings_) {
     const bool shown = soundSettings_->isVisible();
@@ -338,7 +395,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     move(area.center() - rect().center());
   }
   setWindowTitle("Tastiva");
-  instrument_.windowShown();
+  instrument_.panel().startOnFirstEntries();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -361,6 +418,14 @@ void MainWindow::showSoundSettings() {
         instrument_.setSplitNote(note);
         platform::Settings().setSplitNote(note);
       };
+      input.options = [this] { return instrument_.inputOptions(); };
+      input.setOptions = [this](const instrument::InputOptions& options) {
+        instrument_.setInputOptions(options);
+        const platform::Settings settings;
+        settings.setInputVelocity(options.velocity);
+        settings.setInputNoteLength(options.noteLength);
+        settings.setSplitControllers(options.splitControllers);
+      };
     }
     soundSettings_ = new SoundSettingsDialog(*services_.sound, *services_.dialogs, this, std::move(input));
   }
@@ -373,7 +438,7 @@ void MainWindow::showSoundSettings() {
 void MainWindow::showAbout() {
   AboutFacts facts;
   if (services_.soundfontInUse) facts.soundfont = services_.soundfontInUse();
-  facts.songsFolder = instrument_.musicFolder();
+  facts.songsFolder = instrument_.library().musicFolder();
   facts.settingsFile = platform::Settings().filePath();
   showAboutBox(this, facts);
 }
@@ -407,13 +472,13 @@ void MainWindow::parkFocus() {
 
 void MainWindow::buttonChanged(Button which) {
   PictureButton& shown = button(which);
-  const bool enabled = instrument_.isButtonEnabled(which);
+  const bool enabled = instrument_.buttonState(which).enabled;
   // A disabled control hands its focus on to the next one, a button that
   // Return would press: the focus is parked instead.
   if (!enabled && focusWidget() == &shown) parkFocus();
   shown.setEnabled(enabled);
-  shown.setFace(instrument_.isButtonLit(which) ? ButtonFace::Lit : ButtonFace::Normal);
-  if (shown.isCheckable()) shown.setChecked(instrument_.isButtonLit(which));
+  shown.setFace(instrument_.buttonState(which).lit ? ButtonFace::Lit : ButtonFace::Normal);
+  if (shown.isCheckable()) shown.setChecked(instrument_.buttonState(which).lit);
 }
 
 void MainWindow::panelChanged() { soundPanel_->showValues(); }
@@ -421,12 +486,12 @@ void MainWindow::panelChanged() { soundPanel_->showValues(); }
 void MainWindow::panelChoiceMade() { parkFocus(); }
 
 void MainWindow::songNamesChanged() {
-  songNameLabel_->setText(instrument_.songNames().songName);
-  performerLabel_->setText(instrument_.songNames().performer);
+  songNameLabel_->setText(instrument_.recording().songNames().songName);
+  performerLabel_->setText(instrument_.recording().songNames().performer);
 }
 
 void MainWindow::songNamePromptChanged() {
-  if (!instrument_.isAskingSongName()) {
+  if (!instrument_.recording().isAskingSongName()) {
     // Hidden with the focus, the panel would hand it on to the next control.
     if (songNamePanel_->isAncestorOf(focusWidget())) parkFocus();
     songNamePanel_->hide();
@@ -442,7 +507,7 @@ void MainWindow::songNamePromptChanged() {
 void MainWindow::songNameConfirmed() {
   QLineEdit& songName = songNamePanel_->songNameBox();
   QLineEdit& performer = songNamePanel_->performerBox();
-  if (instrument_.confirmSongName({songName.text(), performer.text()})) return;
+  if (instrument_.recording().confirmSongName({songName.text(), performer.text()})) return;
   // Refused: the box at fault keeps the focus for the name to be typed again.
   QLineEdit& atFault = song::firstCharacterOutsideCodePage(songName.text()).isEmpty() ? performer : songName;
   atFault.setFocus();
@@ -453,6 +518,29 @@ void MainWindow::clockSecondChanged(QTime now) {
   const QString text = QLocale::system().toString(now, clockFormat_);
   if (clockLabel_->text() != text) clockLabel_->setText(text);
   if (services_.sound) services_.sound->secondPassed();  // in the same wake-up as the clock's
+  showSoundLine();
+}
+
+void MainWindow::showSoundLine() {
+  const QString line = services_.sound ? SoundWording::windowLine(services_.sound->playing()) : QString();
+  if (line == soundLine_->text() && soundLine_->isVisible() == !line.isEmpty()) return;
+  soundLine_->setFont(windowfonts::displayFont(9, true));
+  soundLine_->setText(line);
+  soundLine_->setAccessibleName(line);
+  soundLine_->setVisible(!line.isEmpty());
+  title_->setVisible(line.isEmpty());
+  donationLink_->setVisible(line.isEmpty());
+}
+
+void MainWindow::activityChanged(instrument::Activity activity, bool running) {
+  using instrument::Activity;
+  switch (activity) {
+    case Activity::Recording:
+      announcer_->say(running ? tr("Recording") : tr("Recording ended: %n notes", nullptr, instrument_.recording().notesRecorded()));
+      break;
+    case Activity::Playback: announcer_->say(running ? tr("Playing") : tr("Playback ended")); break;
+    case Activity::RandomPlayer: announcer_->say(running ? tr("Random player on") : tr("Random player off")); break;
+  }
 }
 
 void MainWindow::closeRequested() { close(); }

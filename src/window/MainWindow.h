@@ -19,6 +19,7 @@
 
 #include "instrument/Controls.h"
 #include "instrument/InstrumentObserver.h"
+#include "platform/Settings.h"
 
 namespace instrument {
 class Instrument;
@@ -29,12 +30,15 @@ class TogetherPeers;
 }  // namespace midi
 namespace platform {
 class FileDialogs;
+class TimerFactory;
 }
 class QLabel;
 
 namespace window {
 
+class Announcer;
 class KeyboardWidget;
+class NoteSpeech;
 class SoundSettingsDialog;
 class MuteZone;
 class PictureButton;
@@ -61,6 +65,8 @@ struct MainWindowServices {
   midi::TogetherPeers* together = nullptr;
   // The window begins to close, and the program to end, by whichever way.
   std::function<void()> closing;
+  // The timers of the notes' speech; the program's when none.
+  platform::TimerFactory* timers = nullptr;
 };
 
 class MainWindow : public QWidget, private instrument::InstrumentObserver {
@@ -77,12 +83,20 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   QLabel& songNameLabel();
   QLabel& performerLabel();
   QLabel& clockLabel();
+  // What keeps the instrument from sounding, in the display over the title
+  // (hidden while all is well), said again on each second of the clock.
+  QLabel& soundLine();
+  void showSoundLine();
   MuteZone& lowerMuteZone() { return *lowerMuteZone_; }
   MuteZone& upperMuteZone() { return *upperMuteZone_; }
   WindowMenu& menu() { return *menu_; }
+  // What the window tells screen readers of its own accord.
+  Announcer& announcer() { return *announcer_; }
   // Made on first use; nullptr before.
   SoundSettingsDialog* soundSettings() { return soundSettings_; }
   void showSoundSettings();
+  // The look of every text: normal, or high contrast.
+  void setContrast(platform::Contrast contrast);
   // Opens a song as the open button's dialog would, with `path` chosen.
   void openSong(const QString& path);
 
@@ -116,6 +130,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void songNamePromptChanged() override;
   void panelChoiceMade() override;
   void clockSecondChanged(QTime now) override;
+  void activityChanged(instrument::Activity activity, bool running) override;
   void closeRequested() override;
   void songPathWanted(instrument::SongFileAction action) override;
 
@@ -123,6 +138,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void addButtons();
   void addKeyboards();
   void addMuteZones();
+  void addSpeech();
   // Every text and font of the window, in the language installed.
   void retranslate();
   void describeForScreenReaders();
@@ -142,6 +158,8 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   WindowLabel* performerLabel_ = nullptr;
   ClockLabel* clockLabel_ = nullptr;
   WindowLabel* donationLink_ = nullptr;
+  WindowLabel* title_ = nullptr;
+  WindowLabel* soundLine_ = nullptr;
   SoundPanel* soundPanel_ = nullptr;
   SongNamePanel* songNamePanel_ = nullptr;
   std::unique_ptr<SongFilePrompts> songFiles_;  // none without dialogs
@@ -151,6 +169,8 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   MuteZone* lowerMuteZone_ = nullptr;
   MuteZone* upperMuteZone_ = nullptr;
   WindowMenu* menu_ = nullptr;
+  Announcer* announcer_ = nullptr;
+  std::unique_ptr<NoteSpeech> noteSpeech_;
   SoundSettingsDialog* soundSettings_ = nullptr;
 
   const QPixmap& backgroundPicture();

@@ -28,20 +28,20 @@ void SongFilePrompts::ask(instrument::SongFileAction action) {
 // A failed copy leaves both files as they were and says nothing, as a
 // cancelled dialog does.
 void SongFilePrompts::askSaveName() {
-  lastChosenPath_ = instrument::SongLibrary::proposedFileName(instrument_.songNames().songName);
+  lastChosenPath_ = instrument::SongLibrary::proposedFileName(instrument_.recording().songNames().songName);
   auto chosen = [this](std::optional<QString> path) {
     if (!path) return;
     lastChosenPath_ = *path;
     instrument_.saveSong(*path);
   };
-  dialogs_.askSaveName(tr("Save the song"), instrument_.musicFolder(), lastChosenPath_, songFilter(), chosen);
+  dialogs_.askSaveName(tr("Save the song"), instrument_.library().musicFolder(), lastChosenPath_, songFilter(), chosen);
 }
 
 void SongFilePrompts::askOpenName() {
   auto chosen = [this](std::optional<QString> path) {
     if (path) open(*path);
   };
-  dialogs_.askOpenName(tr("Open a song"), instrument_.musicFolder(), lastChosenPath_, songFilter(), chosen);
+  dialogs_.askOpenName(tr("Open a song"), instrument_.library().musicFolder(), lastChosenPath_, songFilter(), chosen);
 }
 
 void SongFilePrompts::open(const QString& path) {

@@ -17,17 +17,12 @@ namespace window {
 SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
   setGeometry(twips::rect(3960, 1680, 3975, 1815));
   setAutoFillBackground(true);
-  // A style sheet names a class of a namespace with "--" for "::".
-  setStyleSheet(
-      "window--SongNamePanel { background-color: rgb(224,224,224); border: 1px solid rgb(150,150,150); }"
-      "QLabel { color: rgb(128,128,128); background: transparent; }"
-      "QLineEdit { color: rgb(64,64,64); background-color: rgb(224,224,224);"
-      "  border: 1px solid rgb(160,160,160); }"
-      "QPushButton { background-color: rgb(224,224,224); border: 1px solid rgb(140,140,140); }"
-      "QPushButton:pressed { background-color: rgb(200,200,200); }");
+  setContrast(platform::Contrast::Normal);
   auto label = [&](double top) {
     auto* l = new QLabel(this);
-    l->setGeometry(twips::rect(240, top, 735, 375));
+    // As tall as its box, its text centred on the box's.
+    l->setGeometry(twips::rect(240, top, 735, 330));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return l;
   };
   auto box = [&](double top) {
@@ -37,10 +32,10 @@ SongNamePanel::SongNamePanel(QWidget* parent) : QFrame(parent) {
     edit->setGeometry(twips::rect(1200, top, 2055, 330));
     return edit;
   };
-  songNameLabel_ = label(360);
+  songNameLabel_ = label(240);
   songNameBox_ = box(240);
   songNameLabel_->setBuddy(songNameBox_);
-  performerLabel_ = label(840);
+  performerLabel_ = label(720);
   performerBox_ = box(720);
   performerLabel_->setBuddy(performerBox_);
   // OK and Cancel side by side, flush with the boxes' edges.
@@ -76,6 +71,26 @@ void SongNamePanel::cancel() {
   songNameBox_->setText(songNameShown_);
   performerBox_->setText(performerShown_);
   emit cancelled();
+}
+
+void SongNamePanel::setContrast(platform::Contrast contrast) {
+  // A style sheet names a class of a namespace with "--" for "::".
+  if (contrast == platform::Contrast::High) {
+    setStyleSheet(
+        "window--SongNamePanel { background-color: white; border: 1px solid black; }"
+        "QLabel { color: black; background: transparent; }"
+        "QLineEdit { color: black; background-color: white; border: 1px solid black; }"
+        "QPushButton { color: black; background-color: white; border: 1px solid black; }"
+        "QPushButton:pressed { background-color: rgb(200,200,200); }");
+    return;
+  }
+  setStyleSheet(
+      "window--SongNamePanel { background-color: rgb(224,224,224); border: 1px solid rgb(150,150,150); }"
+      "QLabel { color: rgb(128,128,128); background: transparent; }"
+      "QLineEdit { color: rgb(64,64,64); background-color: rgb(224,224,224);"
+      "  border: 1px solid rgb(160,160,160); }"
+      "QPushButton { background-color: rgb(224,224,224); border: 1px solid rgb(140,140,140); }"
+      "QPushButton:pressed { background-color: rgb(200,200,200); }");
 }
 
 void SongNamePanel::retranslate() {

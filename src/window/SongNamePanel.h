@@ -7,6 +7,8 @@
 // the default name takes the new language's default when the language changes.
 #include <QFrame>
 
+#include "platform/Settings.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -22,6 +24,10 @@ class SongNamePanel : public QFrame {
   QLineEdit& performerBox() { return *performerBox_; }
   QPushButton& okButton() { return *okButton_; }
   QPushButton& cancelButton() { return *cancelButton_; }
+  QLabel& songNameLabel() { return *songNameLabel_; }
+  // Its own grey look, or black on white.
+  void setContrast(platform::Contrast contrast);
+  QLabel& performerLabel() { return *performerLabel_; }
 
  signals:
   void accepted();

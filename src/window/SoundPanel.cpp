@@ -6,6 +6,8 @@
 #include <QLineEdit>
 
 #include "instrument/Instrument.h"
+#include "platform/Language.h"
+#include "platform/Settings.h"
 #include "window/KnobScale.h"
 #include "window/keyboard/KeyboardAccessibility.h"
 #include "window/KnobPlaces.h"
@@ -23,6 +25,7 @@ namespace window {
 namespace {
 
 const QColor kCaptionColour(107, 115, 116);
+const QColor kHighContrastCaption(0, 0, 0);
 constexpr double kCaptionTop = 2130;
 constexpr double kBoxTop = 2360;
 constexpr double kBoxHeight = 300;
@@ -31,15 +34,18 @@ constexpr double kListWidth = 1335;
 constexpr double kTransposeListLeft = 8160, kInstrumentListLeft = 9600;
 
 // The box and its list when open; the box with the focus is ringed in the
-// colour of the buttons' focus ring.
-void styleBox(QWidget* box) {
+// colour of the buttons' focus ring. High contrast: black on white.
+void styleBox(QWidget* box, platform::Contrast contrast) {
   const auto& ring = pictures::kFocusRingRgb;
-  box->setStyleSheet(QStringLiteral("* { color: rgb(64,64,64); background-color: rgb(159,164,164);"
-                                    " selection-background-color: rgb(0,120,215); border: 1px solid rgb(110,116,117); }"
+  const bool high = contrast == platform::Contrast::High;
+  box->setStyleSheet(QStringLiteral("* { color: %4; background-color: %5; selection-background-color: rgb(0,120,215);"
+                                    " border: 1px solid %6; }"
                                     " QComboBox:focus, QLineEdit:focus { border: 2px solid rgb(%1,%2,%3); }")
                          .arg(ring[0])
                          .arg(ring[1])
-                         .arg(ring[2]));
+                         .arg(ring[2])
+                         .arg(high ? "black" : "rgb(64,64,64)", high ? "white" : "rgb(159,164,164)",
+                              high ? "black" : "rgb(110,116,117)"));
 }
 
 }  // namespace
@@ -80,9 +86,9 @@ void SoundPanel::addKnob(instrument::Knob which) {
   // A value asked for by a screen reader or a key: the octave is the one of the lowest key's C.
   connect(knob, &KnobWidget::valueRequested, this, [this, which](int value) {
     if (which == instrument::Knob::Octave)
-      instrument_.applyBaseNote(static_cast<std::int16_t>((value + 1) * 12));
+      instrument_.panel().applyBaseNote(static_cast<std::int16_t>((value + 1) * 12));
     else
-      instrument_.applyVelocity(static_cast<std::int16_t>(value));
+      instrument_.panel().applyVelocity(static_cast<std::int16_t>(value));
   });
   knobs_[instrument::indexOf(which)] = knob;
   const double left = knobplaces::leftOf(which);
@@ -94,9 +100,9 @@ void SoundPanel::addNoteLengthBox() {
   noteLengthBox_ = new QLineEdit(QStringLiteral("100"), this);
   noteLengthBox_->setGeometry(twips::rect(kNoteLengthLeft, kBoxTop, kNoteLengthWidth, kBoxHeight));
   noteLengthBox_->setAlignment(Qt::AlignCenter);
-  styleBox(noteLengthBox_);
+  styleBox(noteLengthBox_, contrast_);
   connect(noteLengthBox_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { instrument_.noteLengthEdited(text); });
+          [this](const QString& text) { instrument_.panel().noteLengthEdited(text); });
   controlsArea_ += noteLengthBox_->geometry();
 }
 
@@ -104,15 +110,26 @@ void SoundPanel::addLists() {
   auto addList = [this](double left) {
     auto* list = new ListBox(this);
     list->setGeometry(twips::rect(left, kBoxTop, kListWidth, kBoxHeight));
-    styleBox(list);
+    styleBox(list, contrast_);
     controlsArea_ += list->geometry();
     return list;
   };
   transposeList_ = addList(kTransposeListLeft);
-  connect(transposeList_, &QComboBox::activated, this, [this](int index) { instrument_.selectTranspose(index); });
+  connect(transposeList_, &QComboBox::activated, this,
+          [this](int index) { instrument_.panel().selectTranspose(index); });
   instrumentList_ = addList(kInstrumentListLeft);
   instrumentList_->setMaxVisibleItems(16);
-  connect(instrumentList_, &QComboBox::activated, this, [this](int index) { instrument_.selectInstrument(index); });
+  connect(instrumentList_, &QComboBox::activated, this,
+          [this](int index) { instrument_.panel().selectInstrument(index); });
+}
+
+void SoundPanel::setContrast(platform::Contrast contrast) {
+  contrast_ = contrast;
+  for (QWidget* box : {static_cast<QWidget*>(noteLengthBox_), static_cast<QWidget*>(transposeList_),
+                       static_cast<QWidget*>(instrumentList_)})
+    styleBox(box, contrast);
+  for (WindowLabel* caption : captions_)
+    caption->setTextColour(contrast == platform::Contrast::High ? kHighContrastCaption : kCaptionColour);
 }
 
 void SoundPanel::changeEvent(QEvent* event) {
@@ -146,15 +163,19 @@ void SoundPanel::retranslate() {
   transposeList_->setAccessibleDescription(Accessibility::tr("The key the active keyboard plays in"));
   instrumentList_->setAccessibleName(Accessibility::tr("Instrument"));
   instrumentList_->setAccessibleDescription(Accessibility::tr("The General MIDI instrument of the active keyboard"));
+  // In English the lists speak the captions' smaller Latin type, in which
+  // the short instrument names read whole.
+  for (ListBox* list : {transposeList_, instrumentList_})
+    list->setFont(platform::currentLanguage() == platform::Language::English ? font : QFont());
   transposeList_->replaceEntries(windowtext::transposeNames());
-  instrumentList_->replaceEntries(windowtext::instrumentNames());
+  instrumentList_->replaceEntries(windowtext::instrumentNames(), windowtext::instrumentShortNames());
 }
 
 void SoundPanel::showValues() {
-  if (transposeList_->currentIndex() != instrument_.transposeChoice())
-    transposeList_->setCurrentIndex(instrument_.transposeChoice());
-  if (instrumentList_->currentIndex() != instrument_.instrumentChoice())
-    instrumentList_->setCurrentIndex(instrument_.instrumentChoice());
+  if (transposeList_->currentIndex() != instrument_.panel().state().transposeChoice)
+    transposeList_->setCurrentIndex(instrument_.panel().state().transposeChoice);
+  if (instrumentList_->currentIndex() != instrument_.panel().state().instrumentChoice)
+    instrumentList_->setCurrentIndex(instrument_.panel().state().instrumentChoice);
   for (instrument::Knob knob : {instrument::Knob::Octave, instrument::Knob::Volume})
     knobs_[instrument::indexOf(knob)]->placeAt(knobplaces::leftOf(knob), knobDrags_.top(knob));
   // What each knob's place stands for: the octave of the lowest key's C

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "instrument/Controls.h"
+#include "platform/Settings.h"
 #include "window/KnobDrags.h"
 #include "window/ListBox.h"
 
@@ -34,6 +35,9 @@ class SoundPanel : public QWidget {
   QLineEdit& noteLengthBox() { return *noteLengthBox_; }
   KnobWidget& knob(instrument::Knob knob) { return *knobs_[instrument::indexOf(knob)]; }
 
+  // The look of its captions and boxes.
+  void setContrast(platform::Contrast contrast);
+
   // Shows the instrument's list choices and knob places.
   void showValues();
 
@@ -56,6 +60,7 @@ class SoundPanel : public QWidget {
   ListBox* transposeList_ = nullptr;
   ListBox* instrumentList_ = nullptr;
   QRegion controlsArea_;
+  platform::Contrast contrast_ = platform::Contrast::Normal;
 };
 
 }  // namespace window

@@ -143,8 +143,13 @@ void SoundSettingsDialog::refresh() {
   outputs_->setCurrentIndex(std::max(0, outputs_->findData(QString::fromStdString(chosen), kPortRole)));
 
   const platform::Settings settings;
-  const QString soundfont = settings.soundfont();
+  // The soundfont that plays, else the one chosen.
+  const midi::OutputSupervisor::Playing playing = sound_.playing();
+  const QString inUse = QString::fromStdString(playing.output.soundfont);
+  const QString soundfont = inUse.isEmpty() ? settings.soundfont() : inUse;
   soundfont_->setText(soundfont.isEmpty() ? tr("the system's General MIDI soundfont") : soundfont);
+  if (!playing.output.refusedSoundfont.empty())
+    problem_->setText(SoundWording::soundfontRefused(QString::fromStdString(playing.output.refusedSoundfont)));
   audioSystems_->setCurrentIndex(std::max(0, audioSystems_->findData(settings.audioSystem())));
   const QSignalBlocker quiet(jackAutoconnect_);
   jackAutoconnect_->setChecked(settings.jackAutoconnect());
@@ -154,7 +159,7 @@ void SoundSettingsDialog::refresh() {
   capture_->setText(tr("Capture file: %1").arg(QString::fromStdString(sound_.capturePath())));
   for (QWidget* control : std::initializer_list<QWidget*>{outputs_, soundfontButton_, audioSystems_, jackAutoconnect_})
     control->setEnabled(!captured);
-  nowPlaying_->setText(SoundWording::nowPlaying(sound_.playing()));
+  nowPlaying_->setText(SoundWording::nowPlaying(playing));
   if (inputs_) refreshInputs();
 }
 
@@ -176,6 +181,7 @@ void SoundSettingsDialog::addInputSettings(QLayout* layout) {
   splitNote_->setEnabled(split_->isChecked());
   auto apply = [this] {
     splitNote_->setEnabled(split_->isChecked());
+    splitControllers_->setEnabled(split_->isChecked());
     const std::optional<int> note = split_->isChecked() ? std::optional<int>(splitNote_->value()) : std::nullopt;
     if (input_.setSplitNote) input_.setSplitNote(note);
   };
@@ -186,10 +192,40 @@ void SoundSettingsDialog::addInputSettings(QLayout* layout) {
   splitRow->addWidget(splitNote_);
   splitRow->addStretch();
   form->addRow(splitRow);
+  addInputOptions(form);
+  splitControllers_->setEnabled(split_->isChecked());
   noInput_ = new QLabel(tr("No MIDI input available"), box);
   noInput_->setObjectName("noInput");
   form->addRow(noInput_);
   layout->addWidget(box);
+}
+
+void SoundSettingsDialog::addInputOptions(QFormLayout* form) {
+  using platform::InputNoteLength;
+  using platform::InputVelocity;
+  using platform::SplitControllers;
+  const instrument::InputOptions now = input_.options ? input_.options() : instrument::InputOptions{};
+  auto list = [&](const char* name, std::initializer_list<QString> entries, int current) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    for (const QString& entry : entries) box->addItem(entry);
+    box->setCurrentIndex(current);
+    connect(box, &QComboBox::activated, this, [this] {
+      if (!input_.setOptions) return;
+      input_.setOptions({InputVelocity(velocity_->currentIndex()), InputNoteLength(noteLength_->currentIndex()),
+                         SplitControllers(splitControllers_->currentIndex())});
+    });
+    return box;
+  };
+  // In the order of the settings' values.
+  velocity_ = list("velocityList", {tr("As played"), tr("The volume knob's")}, int(now.velocity));
+  noteLength_ = list("noteLengthList", {tr("Until the key is let go"), tr("The panel's note length")},
+                     int(now.noteLength));
+  splitControllers_ = list("splitControllersList", {tr("Both sides"), tr("The lower side"), tr("The upper side")},
+                           int(now.splitControllers));
+  form->addRow(tr("Velocity:"), velocity_);
+  form->addRow(tr("Notes last:"), noteLength_);
+  form->addRow(tr("Pedals with a split:"), splitControllers_);
 }
 
 void SoundSettingsDialog::refreshInputs() {

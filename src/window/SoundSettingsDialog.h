@@ -9,8 +9,11 @@
 #include <functional>
 #include <optional>
 
+#include "instrument/IncomingMidi.h"
+
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -30,6 +33,9 @@ struct InputSettings {
   std::function<bool()> available;  // whether any MIDI system took the input port
   std::function<std::optional<int>()> splitNote;
   std::function<void(std::optional<int>)> setSplitNote;  // applies and saves it
+  // How incoming notes and pedals play (velocity, note length, pedals with a split).
+  std::function<instrument::InputOptions()> options;
+  std::function<void(const instrument::InputOptions&)> setOptions;  // applies and saves them
 };
 
 class SoundSettingsDialog : public QDialog {
@@ -49,6 +55,9 @@ class SoundSettingsDialog : public QDialog {
   QComboBox& inputList() { return *inputs_; }
   QCheckBox& splitBox() { return *split_; }
   QSpinBox& splitNoteBox() { return *splitNote_; }
+  QComboBox& velocityList() { return *velocity_; }
+  QComboBox& noteLengthList() { return *noteLength_; }
+  QComboBox& splitControllersList() { return *splitControllers_; }
 
   // Shows the outputs there are and what sounds now.
   void refresh();
@@ -60,6 +69,7 @@ class SoundSettingsDialog : public QDialog {
 
  private:
   void addInputSettings(QLayout* layout);
+  void addInputOptions(QFormLayout* form);
   void refreshInputs();
   void outputChosen(int index);
   void chooseSoundfont();
@@ -78,6 +88,9 @@ class SoundSettingsDialog : public QDialog {
   QComboBox* inputs_ = nullptr;
   QCheckBox* split_ = nullptr;
   QSpinBox* splitNote_ = nullptr;
+  QComboBox* velocity_ = nullptr;
+  QComboBox* noteLength_ = nullptr;
+  QComboBox* splitControllers_ = nullptr;
   QLabel* noInput_ = nullptr;
 };
 

@@ -42,6 +42,15 @@ QString SoundWording::fellBack(midi::OutputSupervisor::FallBack why, const midi:
   return sentence.arg(nowPlaying(playing));
 }
 
+QString SoundWording::windowLine(const midi::OutputSupervisor::Playing& playing) {
+  using Kind = midi::OutputState::Kind;
+  const midi::OutputState& state = playing.output;
+  if (state.kind == Kind::None) return tr("No sound: no sound server answers — right-click for Sound settings");
+  if (state.kind == Kind::BuiltInSynth && !state.refusedSoundfont.empty())
+    return soundfontRefused(QString::fromStdString(state.refusedSoundfont));
+  return {};
+}
+
 QString SoundWording::soundfontRefused(const QString& path) {
   return tr("%1 is not a soundfont that loads; the one in use stays.").arg(path);
 }

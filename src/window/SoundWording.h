@@ -21,6 +21,10 @@ class SoundWording {
   // One sentence: the sound went elsewhere, why, and where it plays now.
   static QString fellBack(midi::OutputSupervisor::FallBack why, const midi::OutputSupervisor::Playing& playing);
   static QString soundfontRefused(const QString& path);
+  // The line in the main window's display: what keeps the instrument from
+  // sounding as chosen (nothing sounds, a soundfont refused); empty while
+  // all is well.
+  static QString windowLine(const midi::OutputSupervisor::Playing& playing);
 };
 
 }  // namespace window

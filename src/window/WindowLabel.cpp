@@ -31,19 +31,24 @@ void WindowLabel::setTextColour(const QColor& colour) {
 }
 
 void WindowLabel::setRoom(int left, int right) {
-  roomLeft_ = std::min(left, place_.left());
-  roomRight_ = std::max(right, place_.right() + 1);
+  roomLeft_ = left;
+  roomRight_ = right;
 }
 
 void WindowLabel::showText(const QString& text, const QFont& font) {
   setFont(font);
   setText(text);
   const int textWidth = QFontMetrics(font).horizontalAdvance(text);
-  if (textWidth <= place_.width()) {
+  if (textWidth <= place_.width() && place_.left() >= roomLeft_ && place_.right() < roomRight_) {
     setGeometry(place_);
     return;
   }
-  const int width = std::min(textWidth, roomRight_ - roomLeft_);
+  // Wider than all its room: a smaller size, down to 6 points, that fits it.
+  QFont fitted = font;
+  while (QFontMetrics(fitted).horizontalAdvance(text) > roomRight_ - roomLeft_ && fitted.pointSizeF() > 6)
+    fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+  if (fitted != font) setFont(fitted);
+  const int width = std::min(QFontMetrics(fitted).horizontalAdvance(text), roomRight_ - roomLeft_);
   const int left = std::clamp(place_.left() + (place_.width() - width) / 2, roomLeft_, roomRight_ - width);
   setGeometry(left, place_.top(), width, place_.height());
 }

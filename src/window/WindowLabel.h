@@ -22,7 +22,9 @@ class WindowLabel : public QLabel {
 
   void setTextColour(const QColor& colour);
 
-  // Where the label may grow, in the parent's pixels; only its own place before.
+  // Where the label may stand, in the parent's pixels (its own place before):
+  // it may reach beyond its place, or end short of it where something else
+  // begins.
   void setRoom(int left, int right);
   // Sets the text and the font and fits the label to them.
   void showText(const QString& text, const QFont& font);

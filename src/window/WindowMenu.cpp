@@ -15,6 +15,8 @@ WindowMenu::WindowMenu(QWidget& window, Actions actions)
   addSoundSettingsEntry();
   addTogetherEntry();
   addLanguageEntry();
+  addSpeakNotesEntry();
+  addContrastEntry();
   addAboutEntry();
   addQuitEntry();
   addKeys();
@@ -25,6 +27,8 @@ WindowMenu::WindowMenu(QWidget& window, Actions actions)
 
 void WindowMenu::popUp(QPoint globalPosition) {
   checkLanguageChoice();
+  speakNotes_->setChecked(platform::Settings().speakNotes());
+  highContrast_->setChecked(platform::Settings().contrast() == platform::Contrast::High);
   menu_->popup(globalPosition);
 }
 
@@ -37,6 +41,8 @@ void WindowMenu::retranslate() {
   languageMenu_->setTitle(tr("Language"));
   if (togetherMenu_) togetherMenu_->setTitle(tr("Play together"));
   automaticLanguage_->setText(tr("Automatic"));
+  speakNotes_->setText(tr("Speak the notes played"));
+  highContrast_->setText(tr("High contrast"));
   about_->setText(tr("About Tastiva"));
   if (quit_) quit_->setText(tr("Quit"));
   if (soundSettings_) soundSettings_->setText(tr("Sound settings…"));
@@ -101,6 +107,30 @@ void WindowMenu::fillTogetherMenu() {
 void WindowMenu::checkLanguageChoice() {
   for (QAction* entry : languages_->actions())
     entry->setChecked(entry->data().toInt() == int(platform::currentLanguageChoice()));
+}
+
+// Both switches are kept in the settings and apply at once.
+void WindowMenu::addSpeakNotesEntry() {
+  speakNotes_ = menu_->addAction(QString());
+  speakNotes_->setObjectName("speakNotesEntry");
+  speakNotes_->setCheckable(true);
+  speakNotes_->setChecked(platform::Settings().speakNotes());
+  connect(speakNotes_, &QAction::triggered, this, [this](bool on) {
+    platform::Settings().setSpeakNotes(on);
+    if (actions_.speakNotes) actions_.speakNotes(on);
+  });
+}
+
+void WindowMenu::addContrastEntry() {
+  highContrast_ = menu_->addAction(QString());
+  highContrast_->setObjectName("highContrastEntry");
+  highContrast_->setCheckable(true);
+  highContrast_->setChecked(platform::Settings().contrast() == platform::Contrast::High);
+  connect(highContrast_, &QAction::triggered, this, [this](bool on) {
+    const auto contrast = on ? platform::Contrast::High : platform::Contrast::Normal;
+    platform::Settings().setContrast(contrast);
+    if (actions_.chooseContrast) actions_.chooseContrast(contrast);
+  });
 }
 
 void WindowMenu::addSoundSettingsEntry() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Language.h"
+#include "platform/Settings.h"
 
 class QAction;
 class QActionGroup;
@@ -36,6 +37,9 @@ class WindowMenu : public QObject {
     std::function<void()> showAbout;
     std::function<void(platform::LanguageChoice)> chooseLanguage;
     std::function<void()> quit;  // no entry without it
+    // Screen readers are told the notes struck, or not.
+    std::function<void(bool)> speakNotes;
+    std::function<void(platform::Contrast)> chooseContrast;
     // Play together ▸ the machines found, and playing alone; no entry without `peers`.
     std::function<std::vector<Peer>()> peers;
     std::function<QString()> chosenPeer;                  // "" while playing alone
@@ -46,6 +50,8 @@ class WindowMenu : public QObject {
 
   QMenu& menu() { return *menu_; }
   QMenu& languageMenu() { return *languageMenu_; }
+  QAction& speakNotesEntry() { return *speakNotes_; }
+  QAction& highContrastEntry() { return *highContrast_; }
   // nullptr without Actions::peers.
   QMenu* togetherMenu() { return togetherMenu_; }
   // Opens at `globalPosition`, without waiting for a choice.
@@ -57,6 +63,8 @@ class WindowMenu : public QObject {
  private:
   void addSoundSettingsEntry();
   void addLanguageEntry();
+  void addSpeakNotesEntry();
+  void addContrastEntry();
   void addTogetherEntry();
   // Its entries anew, as the menu opens: the machines there are now.
   void fillTogetherMenu();
@@ -74,6 +82,8 @@ class WindowMenu : public QObject {
   QAction* automaticLanguage_ = nullptr;
   QActionGroup* languages_ = nullptr;
   QAction* soundSettings_ = nullptr;
+  QAction* speakNotes_ = nullptr;
+  QAction* highContrast_ = nullptr;
   QAction* about_ = nullptr;
   QAction* quit_ = nullptr;
 };

@@ -11,6 +11,8 @@ namespace window::windowtext {
 QStringList transposeNames();
 // The 128 General MIDI instruments by their standard names, in program order.
 QStringList instrumentNames();
+// The same, as short as the closed instrument field needs them.
+QStringList instrumentShortNames();
 // The system's time format with hours, minutes and seconds, without a time zone.
 QString clockFormat();
 

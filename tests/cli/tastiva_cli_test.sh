@@ -5,7 +5,7 @@
 # (length, level, the level line they print), and (on an X
 # server) the export against what the program itself sends when it opens and
 # plays the same song.
-#   tastiva_cli_test.sh build/tastiva      (ctest runs it under xvfb-run)
+#   tastiva_cli_test.sh build/tastiva      (ctest runs it on an X server of its own)
 set -uo pipefail
 # Its sentences are the English ones, whatever the caller's locale.
 export LC_ALL=C.UTF-8 LANGUAGE=
@@ -180,6 +180,49 @@ check "mido and midicsv read the same channel events" \
 check "the note too high to send (134) is nowhere" bash -c "! midicsv tour.mid | grep -q -E 'Note_o.._c, [0-9]+, 134,'"
 run --export-midi empty.kzl empty.mid
 check "a song without notes exports its start-up only" bash -c "[ $code -eq 0 ] && ! midicsv empty.mid | grep -q Note_"
+
+# ---- MIDI files imported as songs, and back ----
+/usr/bin/python3 "$here/../support/midi_files.py" midi
+"$python" - <<'PY'
+import mido
+# A format-2 file, a tempo of 0, drums alone and a file cut inside its track, all else sound.
+mid = mido.MidiFile(type=2)
+mid.tracks.append(mido.MidiTrack([mido.Message('note_on', note=60, velocity=64)]))
+mid.save('midi/format2.mid')
+mid = mido.MidiFile(type=1)
+mid.tracks.append(mido.MidiTrack([mido.MetaMessage('set_tempo', tempo=0), mido.Message('note_on', note=60)]))
+mid.save('midi/tempo0.mid')
+mid = mido.MidiFile(type=1)
+mid.tracks.append(mido.MidiTrack([mido.Message('note_on', channel=9, note=36, velocity=64)]))
+mid.save('midi/drums.mid')
+data = open('midi/type1_hands.mid', 'rb').read()
+open('midi/cut.mid', 'wb').write(data[:len(data) // 2])
+PY
+for file in "type1_hands.mid:Piano LH:Piano RH:19 notes of the two shown parts. Left out: 1 other parts (32 notes)" \
+            "type1_hands.mid.gz:Piano LH:Piano RH:19 notes" "chinese_hands.mid:左手:右手:12 notes" \
+            "no_hand_names.mid:Bass:Strings:22 notes of the two shown parts. Left out: 2 other parts (43 notes)"; do
+  IFS=: read -r name lower upper said <<<"$file"
+  run --import-midi "midi/$name" "$name.kzl"
+  check "--import-midi $name writes a song of $lower and $upper, saying what it left out" \
+    bash -c "[ $code -eq 0 ] && [ ! -s err.txt ] && [ \"\$(wc -l <out.txt)\" -eq 1 ] && grep -q 'holds $said' out.txt"
+  run --export-midi "$name.kzl" "$name.back.mid"
+  check "... whose export gives back the two parts' notes, each within a tick" \
+    "$python" "$here/import_round_trip.py" "midi/${name%.gz}" "$name.back.mid" "$lower" "$upper"
+done
+check "... the song named after the first track" bash -c "head -c 13 chinese_hands.mid.kzl | iconv -f GBK -t UTF-8 | grep -q '^\"小步舞曲\",\"\"'"
+echo "keep me" >kept.kzl
+for bad in "format2.mid:of format 2, whose tracks are separate pieces" "tempo0.mid:sets a tempo of 0" \
+           "cut.mid:is cut short" "../tour.kzl:is not a MIDI file" "missing.mid:cannot be read" \
+           "drums.mid:holds no notes a keyboard can play"; do
+  run --import-midi "midi/${bad%%:*}" kept.kzl
+  check "--import-midi of ${bad%%:*}: one sentence, exit 1, the song file as it was" \
+    bash -c "$(declare -f told); code=$code; told 1 '${bad#*:}' && [ \"\$(cat kept.kzl)\" = 'keep me' ]"
+done
+LANGUAGE=zh_CN LC_ALL=zh_CN.UTF-8 env -u DISPLAY "$program" --import-midi midi/format2.mid kept.kzl >out.txt 2>err.txt
+check "... in the user's language" grep -q '格式 2 的 MIDI 文件' err.txt
+run --import-midi midi/type1_hands.mid
+check "--import-midi with one file is a mistake" told 2 "needs two files"
+rm -rf midi ./*.back.mid ./*.mid.kzl ./*.gz.kzl kept.kzl
 
 # ---- the export against the program's own playing ----
 if [ -n "${DISPLAY:-}" ]; then

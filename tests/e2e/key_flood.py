@@ -39,14 +39,35 @@ def key(code, down):
     x11.XFlush(display)
 
 
-def read_capture():
+def parse(text):
     lines = []
-    with open(capture) as f:
-        for line in f:
-            parts = line.split()
-            if len(parts) == 4:
-                lines.append((int(parts[0]), int(parts[1], 16), int(parts[2], 16), int(parts[3], 16)))
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) == 4:
+            lines.append((int(parts[0]), int(parts[1], 16), int(parts[2], 16), int(parts[3], 16)))
     return lines
+
+
+def read_capture():
+    with open(capture) as f:
+        return parse(f.read())
+
+
+class CaptureTail:
+    """The lines added to the capture since the last look: reading only
+    those keeps the waits cheap, where parsing the whole flood every half
+    millisecond would take a core from the program and the X server."""
+
+    def __init__(self):
+        self.offset = os.path.getsize(capture)
+
+    def new_lines(self):
+        with open(capture, "rb") as f:
+            f.seek(self.offset)
+            data = f.read()
+        complete = data[: data.rfind(b"\n") + 1]
+        self.offset += len(complete)
+        return parse(complete.decode())
 
 
 def sounding(lines):
@@ -67,7 +88,7 @@ def wait_quiet(quiet_s, limit_s):
     end = time.monotonic() + limit_s
     size, since = -1, time.monotonic()
     while time.monotonic() < end:
-        now = len(read_capture())
+        now = os.path.getsize(capture)
         if now != size:
             size, since = now, time.monotonic()
         elif time.monotonic() - since >= quiet_s:
@@ -113,12 +134,12 @@ if left:
 answers = []
 for probe in range(10):
     code = (52, 80)[probe % 2]
-    seen = len(read_capture())
+    tail = CaptureTail()
     pressed = time.monotonic()
     key(code, True)
     answer = None
     while time.monotonic() < pressed + 2:
-        new = read_capture()[seen:]
+        new = tail.new_lines()
         on = next((t for t, s, _, v in new if s & 0xF0 == 0x90 and v > 0), None)
         if on is not None:
             answer = on / 1000.0 - pressed * 1000.0

@@ -6,7 +6,7 @@
 # program running with its one window and its keys playing. Tab is the user's
 # own move of the focus: Shift+Tab from where the program left it reaches the
 # close button, and Return there closes the program; so does Ctrl+Q. Run under
-# an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 start_tastiva "$work/capture.txt"

@@ -5,7 +5,7 @@
 # struck (no end record), whole records only. Started again, the program
 # plays them with the play button, and opens a copy of them through the open
 # dialog and plays that too.
-# Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 song="$XDG_DATA_HOME/Tastiva/~Mid.Dat"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program in a real X window: keys pressed with xdotool (numeric X
 # keycodes) and a click on a picture button reach the MIDI output, which the
-# capture file shows. Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# capture file shows. Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 start_tastiva "$work/capture.txt"

@@ -3,7 +3,7 @@
 # The real program in a real X window records three keys played on the
 # computer keyboard, then plays them back: the working file holds the right
 # records, and the playback repeats the notes with the recorded gaps.
-# Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 song="$XDG_DATA_HOME/Tastiva/~Mid.Dat"

@@ -3,8 +3,9 @@
 # The real program sounding through a private PulseAudio server (the path most
 # desktops use; PipeWire serves the same API) into a null sink, whose monitor
 # parec records: a struck key is loud there, and after the server is killed
-# and started again the sound comes back by itself within 3 s.
-# Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# and started again the sound comes back by itself within 3 s. The stream is
+# Tastiva's in the mixers (application.name, its icon, media.role music).
+# Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 if ! command -v pulseaudio >/dev/null || ! command -v parec >/dev/null; then
@@ -68,6 +69,13 @@ first=$(loudness)
 echo "struck key through PulseAudio: RMS $first"
 loud_enough "$first" || { echo "FAIL: the key was not heard"; exit 1; }
 
+# The mixers show the stream as Tastiva's, with its icon, as music.
+inputs=$(LC_ALL=C pactl list sink-inputs)
+for property in 'application.name = "Tastiva"' 'application.icon_name = "tastiva"' 'media.role = "music"'; do
+  grep -qF "$property" <<<"$inputs" || { echo "FAIL: the stream lacks $property"; echo "$inputs"; exit 1; }
+done
+echo "the stream in the mixers: Tastiva, its icon, music"
+
 kill -9 "$server"; wait "$server" 2>/dev/null || true
 sleep 1
 start_server
@@ -86,4 +94,4 @@ loud_enough "$again" || {
   exit 1
 }
 kill -0 "$pid" || { echo "FAIL: the program did not survive"; exit 1; }
-echo "2 passed, 0 failed"
+echo "3 passed, 0 failed"

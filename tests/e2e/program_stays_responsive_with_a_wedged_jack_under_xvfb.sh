@@ -4,7 +4,7 @@
 # it for ever) while the program looks at the system's outputs: the looks
 # wait off the window's thread, so a key still reaches the capture within
 # 100 ms and the window still repaints.
-# Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 if ! command -v jackd >/dev/null; then echo "skipped: jackd is not installed (scripts/install-deps --tests)"; exit 77; fi
 . "$(dirname "$0")/../lib/private_dev_shm.sh"

@@ -3,7 +3,7 @@
 # The real program in a real X window, typed at 2,000 keys a second for 5 s
 # on the keys of both blocks (XTest): afterwards, once the release countdowns
 # have run out, no note sounds, and a key still reaches the output within
-# 10 ms. Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# 10 ms. Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 start_tastiva "$work/capture.txt"

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The running program as a screen reader sees it, through AT-SPI (pyatspi):
-prints the accessible tree's push buttons (and whether they are checked),
+prints the accessible tree's push buttons and toggles (whether checked),
 sliders and keyboards, presses the lock button through its Action interface,
 sets the volume knob through its Value interface, and listens for the name of
 the key struck on the lower keyboard while `strike` (a shell command) plays one.
@@ -60,13 +60,15 @@ def main():
         role = node.getRole()
         if role == pyatspi.ROLE_PUSH_BUTTON:
             print(f"button: {node.name}{checked(node)}")
+        elif role == pyatspi.ROLE_CHECK_BOX:
+            print(f"toggle: {node.name}{checked(node)}")
         elif role == pyatspi.ROLE_SLIDER:
             value = node.queryValue()
             print(f"slider: {node.name} {value.currentValue:g} [{value.minimumValue:g}..{value.maximumValue:g}]")
         elif role in (pyatspi.ROLE_GROUPING, pyatspi.ROLE_PANEL) and node.name.endswith("keyboard"):
             print(f"keyboard: {node.name} ({node.description})")
 
-    lock = next(n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Lock")
+    lock = next(n for n in nodes if n.getRole() == pyatspi.ROLE_CHECK_BOX and n.name == "Lock")
     press(lock)
     time.sleep(0.3)
     print(f"button pressed: {lock.name}{checked(lock)}")

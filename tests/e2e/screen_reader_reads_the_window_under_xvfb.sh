@@ -7,7 +7,7 @@
 # once the client presses it, a knob's value, which the client sets, and the
 # name of a key struck with the computer keyboard. The bus
 # and everything it started end with the run.
-# Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,9 +32,10 @@ read=$(timeout 60 /usr/bin/python3 "$here/read_window_with_atspi.py" tastiva \
        "xdotool keydown 52; sleep 0.1; xdotool keyup 52") || fail "the accessibility client failed: $read"
 echo "$read"
 expect() { grep -qxF -- "$1" <<<"$read" || fail "the screen reader did not read: $1"; }
-for button in Record Play Stop Save Open "Key names" Auto-mute Lock "Random player" Close; do
+for button in Play Stop Save Open "Key names" "Random player" Close; do
   expect "button: $button"
 done
+for toggle in Record Auto-mute Lock; do expect "toggle: $toggle"; done
 expect "button pressed: Lock (checked)"
 expect "slider: Octave 2 [-1..3]"
 expect "slider: Volume 127 [0..127]"

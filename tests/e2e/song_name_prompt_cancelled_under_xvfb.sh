@@ -4,7 +4,7 @@
 # button's prompt is dismissed with Escape and with Cancel, each time the
 # working song keeps its bytes, the keys play and Play plays that song; then
 # Return in the song-name box is OK and the recording starts.
-# Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 here=$(cd "$(dirname "$0")" && pwd)

@@ -4,7 +4,7 @@
 # terminal (as a file manager starts it): the sentence is printed as always,
 # and also shown in a box, since nobody reads that stderr. The instrument does
 # not start; closing the box ends the program with exit code 1.
-# Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 export TASTIVA_MIDI_CAPTURE=$work/capture.txt

@@ -3,7 +3,7 @@
 # The window's menu in a real X window: a right click on the metal opens it
 # and Escape closes it, the Menu key and F10 open it from the keyboard, a
 # right click on a keyboard does not, and its first entry shows the sound
-# settings. Run under an X server, e.g. `xvfb-run -a $0 build/tastiva`.
+# settings. Run under an X server, e.g. `tests/lib/with-x-server $0 build/tastiva`.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 start_tastiva "$work/capture.txt"

@@ -26,10 +26,11 @@ MAY_USE = {
     "midi": {"common", "platform"},
     "keyboard": {"common", "platform", "midi"},
     "song": {"common", "platform", "midi"},
-    "instrument": {"common", "platform", "midi", "keyboard", "song"},
-    "window": {"common", "platform", "midi", "keyboard", "song", "instrument"},
-    "export": {"common", "platform", "midi", "keyboard", "song", "instrument"},
-    "app": {"common", "platform", "midi", "keyboard", "song", "instrument", "window", "export"},
+    "midifile": {"common", "platform", "midi"},
+    "instrument": {"common", "platform", "midi", "keyboard", "song", "midifile"},
+    "window": {"common", "platform", "midi", "keyboard", "song", "midifile", "instrument"},
+    "export": {"common", "platform", "midi", "keyboard", "song", "midifile", "instrument"},
+    "app": {"common", "platform", "midi", "keyboard", "song", "midifile", "instrument", "window", "export"},
 }
 # The libraries that draw on the screen; every other one is screen-free.
 WIDGET_LAYERS = {"window"}

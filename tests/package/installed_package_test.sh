@@ -11,7 +11,7 @@
 # program runs, leaves no file of it behind, and an older version with the
 # desktop entry's former name is upgraded cleanly.
 # Installs and removes packages: run as root, on an X server, e.g.
-#   xvfb-run -a tests/package/installed_package_test.sh build-deb/tastiva_0.1_amd64.deb
+#   tests/lib/with-x-server tests/package/installed_package_test.sh build-deb/tastiva_0.1_amd64.deb
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -19,7 +19,7 @@ deb=$(realpath "$1")
 . "$top/tests/e2e/lib.sh" /usr/bin/tastiva
 . "$top/tests/lib/checks.sh"
 [ "$(id -u)" -eq 0 ] || fail "the package test installs packages: run it as root"
-[ -n "${DISPLAY:-}" ] || fail "the package test starts the program: run it on an X server (xvfb-run)"
+[ -n "${DISPLAY:-}" ] || fail "the package test starts the program: run it on an X server (tests/lib/with-x-server)"
 
 id=io.github.tastiva.Tastiva
 desktop_entry=usr/share/applications/$id.desktop

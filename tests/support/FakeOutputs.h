@@ -35,6 +35,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   bool synthRunning = false;
   bool synthAnswering = true;  // its sound server asks for sound
   bool synthCanStart = true;   // a sound server is there to start it on
+  std::string refusedSoundfont;  // the chosen soundfont the synthesizer did not load
   int synthStops = 0;
   bool ownPortThere = true;         // an ALSA sequencer or a JACK server takes the own port
   unsigned ownPortListeners = 0;    // connections made to the own port so far
@@ -97,6 +98,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
       synth.kind = midi::OutputState::Kind::BuiltInSynth;
       synth.audioDriver = "jack";
       synth.bufferMs = 5.333;
+      synth.soundfont = "/usr/share/sounds/sf2/default-GM.sf2";
       prepared_ = synth;
     }
     return prepared_.has_value();
@@ -108,7 +110,11 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   }
   midi::OutputState stateOf(std::uint32_t handle) const override {
     const auto found = open_.find(handle);
-    return found == open_.end() ? midi::OutputState{} : found->second;
+    if (found == open_.end()) return {};
+    midi::OutputState state = found->second;
+    // As the system's: the settings are read at each look.
+    if (state.kind == midi::OutputState::Kind::BuiltInSynth) state.refusedSoundfont = refusedSoundfont;
+    return state;
   }
 
  private:

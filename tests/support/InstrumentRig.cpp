@@ -21,13 +21,14 @@ InstrumentRig::InstrumentRig(const QString& dataFolder) {
 
 InstrumentRig::~InstrumentRig() = default;
 
-void InstrumentRig::show() { instrument_->windowShown(); }
+void InstrumentRig::show() { instrument_->panel().startOnFirstEntries(); }
 
 WindowRig::WindowRig(const QString& donationAddress, const QString& dataFolder) : InstrumentRig(dataFolder) {
   window::MainWindowServices services;
   services.donationAddress = donationAddress;
   services.openUrl = [this](const QString& url) { openedUrls.push_back(url); };
   services.dialogs = &dialogs;
+  services.timers = &clock;
   window_ = std::make_unique<window::MainWindow>(*instrument_, std::move(services));
 }
 

@@ -34,6 +34,16 @@ JackMidiSource::JackMidiSource(const std::string& clientName, const std::string&
   clockOffset_ = (before + after) / 2 - std::int64_t(jackNow);
   port_ = jack_port_register(client_, portShortName_.c_str(), JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
   jack_set_process_callback(client_, &JackMidiSource::process, this);
+  jack_set_port_connect_callback(
+      client_,
+      [](jack_port_id_t a, jack_port_id_t b, int connected, void* arg) {
+        auto* self = static_cast<JackMidiSource*>(arg);
+        const jack_port_t* own = self->port_.load();
+        if (connected || !own || !self->client_) return;
+        if (jack_port_by_id(self->client_, a) == own || jack_port_by_id(self->client_, b) == own)
+          self->disconnections_.fetch_add(1);
+      },
+      this);
   if (!port_ || jack_activate(client_) != 0) {
     jack_client_close(client_);
     client_ = nullptr;
@@ -107,6 +117,7 @@ std::vector<JackMidiSource::Stamp> JackMidiSource::takeStamps() {
 
 int JackMidiSource::process(jack_nframes_t frames, void* arg) {
   auto* self = static_cast<JackMidiSource*>(arg);
+  self->cycles_.fetch_add(1);
   jack_port_t* port = self->port_.load();
   if (!port) return 0;
   void* buffer = jack_port_get_buffer(port, frames);

@@ -36,6 +36,13 @@ class JackMidiSource {
   // the first cycle).
   std::size_t largestMessage() const { return largest_; }
 
+  // Process cycles run so far: a connection made takes effect in the
+  // server's cycle after the one it was made in.
+  std::uint64_t cycles() const { return cycles_.load(); }
+
+  // How often a connection of its port went, by whomever's doing.
+  unsigned disconnections() const { return disconnections_.load(); }
+
   bool connectTo(const std::string& port);
   bool disconnectFrom(const std::string& port);
   // Takes the port away and back, as a device unplugged and plugged in does.
@@ -64,4 +71,6 @@ class JackMidiSource {
   std::atomic<std::size_t> largest_{0};   // seen by the callback in an empty buffer
   std::int64_t clockOffset_ = 0;          // monotonic minus JACK time
   std::atomic<std::uint64_t> queued_{0}, written_{0};
+  std::atomic<std::uint64_t> cycles_{0};
+  std::atomic<unsigned> disconnections_{0};
 };

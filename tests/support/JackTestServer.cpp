@@ -3,6 +3,7 @@
 
 #include "support/PrivateDevShm.h"
 
+#include <sched.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -99,8 +100,28 @@ QString JackTestServer::whyUnavailable() {
   return testsupport::privateDevShmProblem();
 }
 
-JackTestServer::JackTestServer(int periodFrames)
-    : name_("tastiva-test-" + QString::number(::getpid())), periodFrames_(periodFrames) {
+JackTestServer::JackTestServer(int periodFrames) : JackTestServer(periodFrames, Scheduling::Ordinary) {}
+
+namespace {
+
+// Whether this process may take SCHED_FIFO (it tries, and goes back).
+bool realTimeGranted() {
+  sched_param ordinary{};
+  const int policy = sched_getscheduler(0);
+  if (policy < 0 || sched_getparam(0, &ordinary) != 0) return false;
+  sched_param fifo{};
+  fifo.sched_priority = 10;
+  if (sched_setscheduler(0, SCHED_FIFO, &fifo) != 0) return false;
+  sched_setscheduler(0, policy, &ordinary);
+  return true;
+}
+
+}  // namespace
+
+JackTestServer::JackTestServer(int periodFrames, Scheduling scheduling)
+    : name_("tastiva-test-" + QString::number(::getpid())),
+      periodFrames_(periodFrames),
+      realTime_(scheduling == Scheduling::RealTimeWherePossible && realTimeGranted()) {
   qputenv("JACK_NO_START_SERVER", "1");
   qputenv("JACK_DEFAULT_SERVER", name_.toLocal8Bit());
   log_ = whyUnavailable();
@@ -109,7 +130,7 @@ JackTestServer::JackTestServer(int periodFrames)
 
 bool JackTestServer::start() {
   jackd_ = std::make_unique<TestChildProcess>(
-      "jackd", QStringList{"-n", name_, "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
+      "jackd", QStringList{"-n", name_, realTime_ ? "--realtime" : "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
                            QString::number(periodFrames_)});
   if (!jackd_->started()) return false;
   // In this /dev/shm, the server that answers is this one. A loaded machine

@@ -54,6 +54,12 @@ class JackTestServer {
   // Starts jackd and waits until it answers (or fails). 256 frames at 48 kHz
   // (5.3 ms) are a desktop's period; a latency benchmark asks for less.
   explicit JackTestServer(int periodFrames = 256);
+  // Real-time scheduling where this machine grants it (SCHED_FIFO), as a
+  // desktop's JACK runs: the cycles of a loaded machine are then late only
+  // when a client is. Where it is not granted, the server runs without.
+  enum class Scheduling { Ordinary, RealTimeWherePossible };
+  JackTestServer(int periodFrames, Scheduling scheduling);
+  bool realTime() const { return realTime_; }
   ~JackTestServer();
   bool running() const { return ready_; }
   // Kills jackd at once, as a crash would; the server is gone afterwards.
@@ -76,6 +82,7 @@ class JackTestServer {
 
   QString name_;
   int periodFrames_;
+  bool realTime_ = false;
   std::unique_ptr<TestChildProcess> jackd_;
   QString log_;
   bool ready_ = false;

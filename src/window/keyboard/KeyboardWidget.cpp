@@ -153,6 +153,7 @@ void KeyboardWidget::keyDrawnChanged(std::int16_t key) {
   if (!keyboard_.isKeyDown(key)) return;
   struckNote_ = keyboard_.noteNumber(key);
   if (QAccessible::isActive()) announceStruckKey(*this);
+  emit noteStruck(struckNote_);
 }
 
 void KeyboardWidget::keyNamesVisibilityChanged(bool) {

@@ -44,6 +44,10 @@ class KeyboardWidget : public QWidget, private keyboard::PianoKeyboardObserver {
   // The one mouse gesture of the application's keyboards.
   static const keyboard::DragGesture& gesture();
 
+ signals:
+  // A key was struck, by whichever road: its MIDI note.
+  void noteStruck(int note);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

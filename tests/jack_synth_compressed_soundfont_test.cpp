@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A compressed soundfont (.sf3, MuseScore General) decodes its samples when
+// a preset is first chosen, holding FluidSynth's lock meanwhile: the
+// synthesizer's JACK cycle must not wait for it. At a 64-frame period
+// (1.3 ms) the program's cycle ends within its period at start-up, on a
+// change of soundfont and on program changes in a row, and the server
+// reports no late cycle beyond those its own timer makes (the dummy driver
+// of a loaded machine is late now and then with any soundfont, the same
+// steps with an uncompressed one included; a cycle that waited for the
+// decoding was late hundreds of times). And the synthesizer brought up and
+// taken down again and again while it plays never crashes.
+#include <gtest/gtest.h>
+
+#include <jack/jack.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "midi/BuiltInSynth.h"
+#include "midi/JackOwnPorts.h"
+#include "support/JackTestServer.h"
+#include "support/ScopedEnvironment.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const kCompressedSoundfont = "/usr/share/sounds/sf3/MuseScore_General.sf3";
+
+// A client of the server that counts the late cycles the server reports.
+class XrunCounter {
+ public:
+  XrunCounter() {
+    client_ = jack_client_open("xrun-counter", JackNoStartServer, nullptr);
+    if (!client_) return;
+    jack_set_xrun_callback(
+        client_,
+        [](void* self) {
+          ++static_cast<XrunCounter*>(self)->xruns_;
+          return 0;
+        },
+        this);
+    if (jack_activate(client_) != 0) {
+      jack_client_close(client_);
+      client_ = nullptr;
+    }
+  }
+  ~XrunCounter() {
+    if (client_) jack_client_close(client_);
+  }
+  bool ready() const { return client_ != nullptr; }
+  int xruns() const { return xruns_.load(); }
+
+ private:
+  jack_client_t* client_ = nullptr;
+  std::atomic<int> xruns_{0};
+};
+
+class CompressedSoundfontOnJack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    if (!std::filesystem::exists(kCompressedSoundfont))
+      GTEST_SKIP() << kCompressedSoundfont << " is missing (musescore-general-soundfont)";
+    server = std::make_unique<JackTestServer>(64, JackTestServer::Scheduling::RealTimeWherePossible);
+    ASSERT_TRUE(server->running()) << server->log().toStdString();
+    options.soundfonts = {kCompressedSoundfont};
+    options.audioDriver = "jack";
+  }
+
+  ScopedVariable noPulse{"PULSE_SERVER", "unix:/nonexistent/pulse"};
+  std::unique_ptr<JackTestServer> server;
+  midi::SynthOptions options;
+};
+
+TEST_F(CompressedSoundfontOnJack, NoCycleIsLateWhileSamplesDecode) {
+  midi::BuiltInSynth synth;
+  ASSERT_TRUE(midi::jackOwnPorts().open());  // in the cycles before anything decodes
+  XrunCounter counter;
+  ASSERT_TRUE(counter.ready());
+  std::this_thread::sleep_for(200ms);
+  const int before = counter.xruns();
+
+  struct Step {
+    const char* name;
+    std::function<void()> run;
+  };
+  std::unique_ptr<midi::MidiConnection> connection;
+  const auto playPrograms = [&](int first, int count) {
+    for (int program = first; program < first + count; ++program) {
+      ASSERT_TRUE(connection->send(std::uint32_t(program) << 8 | 0xC0));
+      ASSERT_TRUE(connection->send(0x64'3C'90));
+      std::this_thread::sleep_for(20ms);
+      ASSERT_TRUE(connection->send(0x00'3C'80));
+    }
+  };
+  const Step steps[] = {
+      {"start-up, as the program's: two keyboards' programs and a key",
+       [&] {
+         ASSERT_TRUE(synth.start(options));
+         connection = synth.connect();
+         ASSERT_TRUE(connection);
+         playPrograms(0, 1);
+         ASSERT_TRUE(connection->send(0x0C'00'C1));
+       }},
+      {"20 program changes in a row", [&] { playPrograms(1, 20); }},
+      {"a change of soundfont",
+       [&] {
+         connection.reset();
+         synth.stop();
+         ASSERT_TRUE(synth.start(options));
+         connection = synth.connect();
+         playPrograms(40, 2);
+       }},
+  };
+  midi::JackOwnPorts& ports = midi::jackOwnPorts();
+  const std::int64_t periodUs = 64 * 1'000'000 / 48'000;
+  int seen = before;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ports.resetLongestCycle();
+    step.run();
+    std::this_thread::sleep_for(300ms);
+    const int late = counter.xruns() - seen;
+    std::printf("%s: longest cycle %lld us of %lld, late cycles %d (%s)\n", step.name,
+                (long long)ports.longestCycleMicroseconds(), (long long)periodUs, late,
+                server->realTime() ? "real-time server" : "server without real-time scheduling");
+    EXPECT_LT(ports.longestCycleMicroseconds(), periodUs) << "the cycle waited";
+    // Far below one decoding's wait (a tenth of a second is 75 cycles).
+    EXPECT_LT(late, 10) << "late JACK cycles";
+    seen = counter.xruns();
+  }
+  connection.reset();
+  synth.stop();
+}
+
+TEST_F(CompressedSoundfontOnJack, BroughtUpAndDownTwoHundredTimesItNeverCrashes) {
+  midi::BuiltInSynth synth;
+  for (int start = 0; start < 200; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start + 1));
+    ASSERT_TRUE(synth.start(options));
+    auto connection = synth.connect();
+    ASSERT_TRUE(connection);
+    // A program not chosen before decodes as the next cycles render.
+    ASSERT_TRUE(connection->send(std::uint32_t(start % 128) << 8 | 0xC0));
+    ASSERT_TRUE(connection->send(0x64'3C'90));
+    connection.reset();
+    synth.stop();
+  }
+}
+
+}  // namespace
