@@ -48,13 +48,26 @@ Program::Program()
       {settings_.inputVelocity(), settings_.inputNoteLength(), settings_.splitControllers()});
 
   input_ = std::make_unique<midi::MidiInput>([this](const std::vector<midi::InputEvent>& batch) {
-    // While playing together, Tastiva:midi_in brings the other machine's playing.
+    // While playing together, Tastiva:midi_in brings the other machine's
+    // playing: a source of its own, whose notes are not copied back to it.
     if (!peerCopy_.linked()) return instrument_->playIncoming(batch);
-    std::vector<midi::ShortMessage> messages;
-    for (const midi::InputEvent& e : batch)
-      if (!e.sourceGone) messages.push_back(e.message);
-    const midi::PeerCopy::FromPeer fromPeer(peerCopy_);
-    instrument_->playFromPeer(messages);
+    std::vector<midi::InputEvent> run;
+    bool runFromPeer = false;
+    const auto playRun = [&] {
+      if (run.empty()) return;
+      std::optional<midi::PeerCopy::FromPeer> fromPeer;
+      if (runFromPeer) fromPeer.emplace(peerCopy_);
+      instrument_->playIncoming(run);
+      run.clear();
+    };
+    for (midi::InputEvent e : batch) {
+      const bool fromPeer = e.source == midi::InputSource::OwnJackPort;
+      if (fromPeer) e.source = midi::InputSource::Peer;
+      if (fromPeer != runFromPeer) playRun();
+      runFromPeer = fromPeer;
+      run.push_back(e);
+    }
+    playRun();
   });
 
   midi::OutputSupervisor::Services soundServices;
@@ -93,7 +106,7 @@ Program::Program()
     instrument_->outputReopened();  // the other machine hears the instruments chosen
   });
   togetherEvents.gone = onWindowThread([this] {
-    instrument_->endPeerNotes();
+    instrument_->playIncoming({midi::InputEvent::gone(midi::InputSource::Peer)});
     peerCopy_.setLinked(false);
   });
   together_ = std::make_unique<midi::TogetherPeers>(peerGraph_, settings_.togetherPeer(), std::move(togetherEvents));

@@ -119,23 +119,19 @@ class Instrument {
   // All Controllers act on the keyboards the input plays and pass on; a
   // program change chooses the active keyboard's instrument. Everything else
   // is dropped. A source gone has its notes ended and its pedals lifted.
+  // The other machine (InputSource::Peer) plays as a MIDI keyboard does, but
+  // each message plays the keyboard whose channel it comes on (its lower
+  // keyboard our lower, its upper our upper), whichever is active or split;
+  // its notes end with the release countdown, their keys dark then, so that
+  // a note-off lost on the network leaves nothing sounding; a program change
+  // chooses that keyboard's instrument; All Notes Off and All Sound Off end
+  // its notes only. Messages on no keyboard's channel are dropped.
   void playIncoming(const std::vector<midi::InputEvent>& events);
   void setInputOptions(const InputOptions& options) { inputOptions_ = options; }
   const InputOptions& inputOptions() const { return inputOptions_; }
   // Below the split note the lower keyboard plays, from it the upper; none: the active one.
   void setSplitNote(std::optional<int> note) { splitNote_ = note; }
   std::optional<int> splitNote() const { return splitNote_; }
-
-  // ---- The other machine's playing, while playing together ----
-  // As a MIDI keyboard's, but each message plays the keyboard whose channel
-  // it comes on (the other machine's lower keyboard plays the lower one, its
-  // upper the upper), whichever is active or split; a program change chooses
-  // that keyboard's instrument, All Notes Off ends the peer's notes.
-  // Messages on no keyboard's channel are dropped.
-  void playFromPeer(const std::vector<midi::ShortMessage>& messages);
-  // The link to the peer ended (its ports left, or another choice): every
-  // note it started ends at once, its keys go dark and its pedal goes up.
-  void endPeerNotes();
 
  private:
   void makeKeyboards();
@@ -147,11 +143,20 @@ class Instrument {
   // Whether a playback holds the keyboards and the working file.
   bool playbackRunning() const;
   // The MIDI input's parts (IncomingMidi.cpp).
-  void strikeIncoming(SourceHolds& source, int channel, int note, int velocity);
+  void strikeIncoming(SourceHolds& source, PianoKeyboard& keyboard, int channel, int note, int velocity,
+                      PianoKeyboard::Strike strike);
   void endIncoming(SourceHolds& source, int channel, int note);
   void controlIncoming(SourceHolds& source, int channel, int controller, int value);
+  // Down on `downOn`; up where it went down.
+  void pedalIncoming(SourceHolds& source, int channel, int pedal, int value, std::bitset<16> downOn);
   void panicIncoming(SourceHolds& source, int channel, int controller);
+  // Every note it holds or still rings ends now, its key dark.
+  void endNotesOf(SourceHolds& source);
+  // The source went: its notes end and its pedals lift.
   void letGoOf(SourceHolds& source);
+  // The other machine's playing: each message plays the keyboard whose
+  // channel it comes on, whichever is active or split.
+  void playFromPeer(SourceHolds& peer, const midi::ShortMessage& m);
   void sendIncoming(SourceHolds& source, int status, int channel, int data1, int data2);
   // The output channels that pedals and modulation go to now.
   std::bitset<16> pedalChannels() const;
@@ -176,12 +181,6 @@ class Instrument {
   std::optional<int> splitNote_;
   InputOptions inputOptions_;
   std::array<SourceHolds, midi::kInputSourceCount> inputHolds_;
-  // What the peer holds down and sounds, to end when it goes.
-  struct PeerNotes {
-    std::bitset<keyboard::kKeyCount> lowerKeys, upperKeys;
-    std::bitset<16 * 128> sounding;  // by channel and note number
-    std::bitset<16> sustained;
-  } peerNotes_;
 };
 
 }  // namespace instrument

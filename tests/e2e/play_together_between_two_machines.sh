@@ -4,10 +4,10 @@
 # (two network namespaces, tests/lib/two_machines.sh), both windows on one X
 # server: machine A keeps its choice of B from last time, B chooses "Play
 # together" ▸ the hosting machine in its menu. Then B's key sounds on A and
-# A's on B (each Tastiva's MIDI goes to a capture file), notes still end
-# under 20 % packet loss on the link, and when B's JACK server dies while
-# B holds a key, A ends the note and darkens the key once the hosting
-# server has dropped B. Run under an X server, e.g.
+# A's on B (each Tastiva's MIDI goes to a capture file), notes still end and
+# keys go dark under 20 % packet loss on the link, and when B's JACK server
+# dies while B holds a key, A's note ends with its release countdown, its
+# key dark, before the hosting server has dropped B. Run under an X server, e.g.
 # `xvfb-run -a $0 build/tastiva`; needs root (skipped otherwise).
 set -euo pipefail
 program=$(realpath "$1")
@@ -83,12 +83,9 @@ a_lit() { differs_from "$work/dark.png"; }
 check "B's held key is lit on A" tm_wait 2 a_lit
 kill -KILL "$jackd_b"
 xdotool keyup 40
-sleep 1.5  # past the note's countdown: its key is lit only for want of the note's end from B
-if ! b_dropped; then
-  check "A's key stays lit while A's server still has B" a_lit
-else
-  echo "A's server dropped B within 1.5 s"
-fi
+sleep 1.5  # past the note's countdown: B's note-off never came
+b_dropped && echo "A's server dropped B within 1.5 s"
+check "A's key goes dark with its countdown, whether or not A's server still has B" tm_wait 1 a_dark
 check "A's server drops B" tm_wait 30 b_dropped
 check "then A's key goes dark" tm_wait 3 a_dark
 check "and nothing sounds on A" nothing_sounding a
@@ -124,6 +121,7 @@ for side in a b; do "on_$side" nft delete table inet tastiva_loss; done
 sleep 1.6  # the release countdown (11 steps of 100 ms) and a margin
 check "after the loss, nothing sounds on A" nothing_sounding a
 check "after the loss, nothing sounds on B" nothing_sounding b
+check "after the loss, no key stays lit on A" a_dark
 # NetJack2's joining side takes such a loss for a lost link and joins anew,
 # and sometimes does not carry MIDI for a long while after: only said here.
 before=$(count a "90 3C 7F")
