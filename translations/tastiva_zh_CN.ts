@@ -2024,5 +2024,25 @@
         <source>High contrast</source>
         <translation>高对比度</translation>
     </message>
+    <message>
+        <source>Play together</source>
+        <translation>一起弹奏</translation>
+    </message>
+    <message>
+        <source>The hosting machine</source>
+        <translation>主机</translation>
+    </message>
+    <message>
+        <source>%1 (away)</source>
+        <translation>%1（不在）</translation>
+    </message>
+    <message>
+        <source>No other machine on the network</source>
+        <translation>网络上没有别的机器</translation>
+    </message>
+    <message>
+        <source>Play alone</source>
+        <translation>独自弹奏</translation>
+    </message>
 </context>
 </TS>

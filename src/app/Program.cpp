@@ -14,6 +14,7 @@
 #include "midi/MidiInput.h"
 #include "midi/OutputSupervisor.h"
 #include "midi/SystemMidi.h"
+#include "midi/TogetherPeers.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/BackgroundWork.h"
 #include "platform/MouseButtonState.h"
@@ -24,9 +25,13 @@
 #include "window/SoundWording.h"
 #include "window/SystemFileDialogs.h"
 
-Program::Program() : output_(midi::systemMidi()) {
+Program::Program()
+    : output_(midi::systemMidi()),
+      peerCopy_([](const unsigned char* bytes, std::size_t size) { midi::jackOwnPorts().send(bytes, size); }) {
   // The window shows while the synthesizer's soundfont loads.
   midi::systemMidi().setSynthLoadsInBackground(true);
+  // While playing together, what plays goes to the other machine too.
+  output_.setCopy([this](std::uint32_t packed) { peerCopy_.copy(packed); });
 
   instrument::InstrumentServices services;
   services.output = &output_;
@@ -42,8 +47,28 @@ Program::Program() : output_(midi::systemMidi()) {
   instrument_->setInputOptions(
       {settings_.inputVelocity(), settings_.inputNoteLength(), settings_.splitControllers()});
 
-  input_ = std::make_unique<midi::MidiInput>(
-      [this](const std::vector<midi::InputEvent>& batch) { instrument_->playIncoming(batch); });
+  input_ = std::make_unique<midi::MidiInput>([this](const std::vector<midi::InputEvent>& batch) {
+    // While playing together, Tastiva:midi_in brings the other machine's
+    // playing: a source of its own, whose notes are not copied back to it.
+    if (!peerCopy_.linked()) return instrument_->playIncoming(batch);
+    std::vector<midi::InputEvent> run;
+    bool runFromPeer = false;
+    const auto playRun = [&] {
+      if (run.empty()) return;
+      std::optional<midi::PeerCopy::FromPeer> fromPeer;
+      if (runFromPeer) fromPeer.emplace(peerCopy_);
+      instrument_->playIncoming(run);
+      run.clear();
+    };
+    for (midi::InputEvent e : batch) {
+      const bool fromPeer = e.source == midi::InputSource::OwnJackPort;
+      if (fromPeer) e.source = midi::InputSource::Peer;
+      if (fromPeer != runFromPeer) playRun();
+      runFromPeer = fromPeer;
+      run.push_back(e);
+    }
+    playRun();
+  });
 
   midi::OutputSupervisor::Services soundServices;
   soundServices.output = &output_;
@@ -70,7 +95,24 @@ Program::Program() : output_(midi::systemMidi()) {
   windowServices.sound = supervisor_.get();
   windowServices.dialogs = &window::systemFileDialogs();
   windowServices.midiInputAvailable = [this] { return input_->available(); };
+
+  // The peers' thread tells the window's thread; nothing is told once the window is gone.
+  auto onWindowThread = [this](std::function<void()> work) {
+    return [this, work = std::move(work)] { QMetaObject::invokeMethod(window_.get(), work, Qt::QueuedConnection); };
+  };
+  midi::TogetherPeers::Events togetherEvents;
+  togetherEvents.joined = onWindowThread([this] {
+    peerCopy_.setLinked(true);
+    instrument_->outputReopened();  // the other machine hears the instruments chosen
+  });
+  togetherEvents.gone = onWindowThread([this] {
+    instrument_->playIncoming({midi::InputEvent::gone(midi::InputSource::Peer)});
+    peerCopy_.setLinked(false);
+  });
+  together_ = std::make_unique<midi::TogetherPeers>(peerGraph_, settings_.togetherPeer(), std::move(togetherEvents));
+  windowServices.together = together_.get();
   window_ = std::make_unique<window::MainWindow>(*instrument_, std::move(windowServices));
+  together_->start();
   endOnSignals_ = ProgramEnding::closeOnSignals(*window_);
 }
 

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 
+#include "midi/JackPeerGraph.h"
 #include "midi/MidiOutput.h"
+#include "midi/PeerCopy.h"
 #include "platform/Settings.h"
 #include "song/TimeSeededUniformSource.h"
 #include "window/NoteInPlace.h"
@@ -24,6 +26,7 @@ class Instrument;
 namespace midi {
 class MidiInput;
 class OutputSupervisor;
+class TogetherPeers;
 }  // namespace midi
 namespace platform {
 class TerminationSignals;
@@ -46,11 +49,15 @@ class Program {
   const platform::Settings settings_;
   song::TimeSeededUniformSource random_;
   midi::MidiOutput output_;
+  midi::PeerCopy peerCopy_;
   std::unique_ptr<instrument::Instrument> instrument_;
   std::unique_ptr<midi::MidiInput> input_;
   std::unique_ptr<midi::OutputSupervisor> supervisor_;
   std::unique_ptr<window::MainWindow> window_;
   window::NoteInPlace soundNote_;  // the sound went away: one box, said again in place
+  // Playing together: the graph outlives the peers' thread that uses it.
+  midi::JackPeerGraph peerGraph_;
+  std::unique_ptr<midi::TogetherPeers> together_;
   std::unique_ptr<platform::TerminationSignals> endOnSignals_;
   std::unique_ptr<platform::XKeyEventTap> keyTap_;
 };

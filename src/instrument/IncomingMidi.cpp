@@ -2,6 +2,9 @@
 // A MIDI keyboard playing the instrument: its notes go the one road of every
 // strike, as a mouse press does, so they light the keys, record and mute
 // like every other strike; what each one struck is remembered for its end.
+// The other machine, while playing together, is a source of its own: each of
+// its notes plays the keyboard of its channel and ends with the release
+// countdown, so a note-off lost on the network leaves nothing sounding or lit.
 #include "instrument/IncomingMidi.h"
 
 #include <algorithm>
@@ -33,13 +36,20 @@ void Instrument::playIncoming(const std::vector<midi::InputEvent>& events) {
       letGoOf(source);
       continue;
     }
+    if (e.source == midi::InputSource::Peer) {
+      playFromPeer(source, e.message);
+      continue;
+    }
     const midi::ShortMessage& m = e.message;
     const int kind = m.status & 0xF0;
     const int channel = m.status & 0x0F;
     switch (kind) {
       case 0x90:
         if (m.data2 > 0) {
-          strikeIncoming(source, channel, m.data1, m.data2);
+          PianoKeyboard& keyboard = splitNote_ ? (m.data1 < *splitNote_ ? *lower_ : *upper_) : *active_;
+          PianoKeyboard::Strike strike;
+          strike.held = inputOptions_.noteLength == platform::InputNoteLength::Held;
+          strikeIncoming(source, keyboard, channel, m.data1, m.data2, strike);
           break;
         }
         [[fallthrough]];  // a note-on of velocity 0 is a note-off
@@ -62,14 +72,54 @@ void Instrument::playIncoming(const std::vector<midi::InputEvent>& events) {
   }
 }
 
-void Instrument::strikeIncoming(SourceHolds& source, int channel, int note, int velocity) {
+Instrument::PianoKeyboard* Instrument::keyboardOnChannel(int channel) {
+  if (lower_->channel() == channel) return lower_.get();
+  if (upper_->channel() == channel) return upper_.get();
+  return nullptr;
+}
+
+void Instrument::playFromPeer(SourceHolds& peer, const midi::ShortMessage& m) {
+  const int channel = m.status & 0x0F;
+  PianoKeyboard* keyboard = keyboardOnChannel(channel);
+  if (!keyboard) return;  // on no keyboard's channel: dropped
+  const int to = keyboard->channel();
+  switch (m.status & 0xF0) {
+    case 0x90:
+      if (m.data2 > 0) {
+        PianoKeyboard::Strike strike;
+        strike.releasedByCountdown = true;
+        strikeIncoming(peer, *keyboard, channel, m.data1, m.data2, strike);
+        break;
+      }
+      [[fallthrough]];
+    case 0x80: endIncoming(peer, channel, m.data1); break;
+    case 0xB0:
+      if (isPedal(m.data1)) {
+        pedalIncoming(peer, channel, m.data1, m.data2, std::bitset<16>().set(std::size_t(to)));
+      } else if (m.data1 == kAllNotesOff || m.data1 == kAllSoundOff) {
+        endNotesOf(peer);  // the other machine's panic: its notes, not ours
+      } else if (m.data1 == kModulation || m.data1 == kVolume || m.data1 == kExpression) {
+        sendIncoming(peer, 0xB0, to, m.data1, m.data2);
+      }
+      break;
+    case 0xE0: sendIncoming(peer, 0xE0, to, m.data1, m.data2); break;
+    case 0xC0:
+      // On the panel when it shows that keyboard, and recorded then.
+      if (keyboard == active_)
+        panel_->selectInstrument(m.data1);
+      else
+        keyboard->setInstrument(std::int16_t(m.data1));
+      break;
+    default: break;
+  }
+}
+
+void Instrument::strikeIncoming(SourceHolds& source, PianoKeyboard& keyboard, int channel, int note, int velocity,
+                                PianoKeyboard::Strike strike) {
   // A second note-on without a note-off between ends the first.
   endIncoming(source, channel, note);
-  PianoKeyboard& keyboard = splitNote_ ? (note < *splitNote_ ? *lower_ : *upper_) : *active_;
   const int key = note - keyboard.transpose() - keyboard.baseNote();
   if (key < 0 || key >= keyboard::kKeyCount) return;  // off the keyboard: plays nothing
-  PianoKeyboard::Strike strike;
-  strike.held = inputOptions_.noteLength == platform::InputNoteLength::Held;
   if (inputOptions_.velocity == platform::InputVelocity::Played)
     strike.velocity = std::int16_t(std::max(1, velocity * keyboard.velocity() / 127));
   std::int16_t index = static_cast<std::int16_t>(key);
@@ -84,10 +134,13 @@ void Instrument::endIncoming(SourceHolds& source, int channel, int note) {
   if (struck == source.notes.end()) return;
   const SourceHolds::Note n = struck->second;
   source.notes.erase(struck);
-  if (n.held)
+  if (n.held) {
     n.keyboard->endHeldNote(n.sounded);
-  else
-    n.keyboard->releaseKey(n.sounded.key);  // its release countdown ends the note
+    return;
+  }
+  n.keyboard->releaseKey(n.sounded.key);  // its release countdown ends the note
+  if (n.sounded.channel >= 0 && n.sounded.channel < 16 && n.sounded.note >= 0 && n.sounded.note < 128)
+    source.ringing.set(std::size_t(slot(n.sounded.channel, n.sounded.note)));
 }
 
 std::bitset<16> Instrument::pedalChannels() const {
@@ -109,23 +162,7 @@ void Instrument::controlIncoming(SourceHolds& source, int channel, int controlle
     for (int c = 0; c < 16; ++c)
       if (channels.test(std::size_t(c))) sendIncoming(source, 0xB0, c, controller, value);
   };
-  if (isPedal(controller)) {
-    const int pedal = slot(channel, controller);
-    const auto down = source.pedalsDown.find(pedal);
-    if (value >= 64) {
-      const std::bitset<16> channels = pedalChannels();
-      source.pedalsDown[pedal] |= channels;
-      sendTo(channels);
-    } else if (down != source.pedalsDown.end()) {
-      // Up wherever it went down, whichever side was played since.
-      const std::bitset<16> channels = down->second;
-      source.pedalsDown.erase(down);
-      sendTo(channels);
-    } else {
-      sendTo(pedalChannels());
-    }
-    return;
-  }
+  if (isPedal(controller)) return pedalIncoming(source, channel, controller, value, pedalChannels());
   switch (controller) {
     case kModulation: sendTo(pedalChannels()); break;
     case kVolume:
@@ -135,6 +172,21 @@ void Instrument::controlIncoming(SourceHolds& source, int channel, int controlle
     case kResetAllControllers: panicIncoming(source, channel, controller); break;
     default: break;
   }
+}
+
+void Instrument::pedalIncoming(SourceHolds& source, int channel, int pedal, int value, std::bitset<16> downOn) {
+  const int at = slot(channel, pedal);
+  const auto down = source.pedalsDown.find(at);
+  std::bitset<16> channels = downOn;
+  if (value >= 64) {
+    source.pedalsDown[at] |= channels;
+  } else if (down != source.pedalsDown.end()) {
+    // Up wherever it went down, whichever side was played since.
+    channels = down->second;
+    source.pedalsDown.erase(down);
+  }
+  for (int c = 0; c < 16; ++c)
+    if (channels.test(std::size_t(c))) sendIncoming(source, 0xB0, c, pedal, value);
 }
 
 void Instrument::panicIncoming(SourceHolds& source, int channel, int controller) {
@@ -162,11 +214,19 @@ void Instrument::panicIncoming(SourceHolds& source, int channel, int controller)
   for (PianoKeyboard* k : addressed) sendIncoming(source, 0xB0, k->channel(), controller, 0);
 }
 
-void Instrument::letGoOf(SourceHolds& source) {
+void Instrument::endNotesOf(SourceHolds& source) {
   while (!source.notes.empty()) {
     const int at = source.notes.begin()->first;
     endIncoming(source, at / 128, at % 128);
   }
+  for (std::size_t at = 0; at < source.ringing.size(); ++at)
+    if (source.ringing.test(at))
+      services_.output->noteOffIfSounding(std::int16_t(at / 128), std::int16_t(at % 128));
+  source.ringing.reset();
+}
+
+void Instrument::letGoOf(SourceHolds& source) {
+  endNotesOf(source);
   const std::bitset<16> used = source.channelsUsed;
   source = SourceHolds{};
   for (int c = 0; c < 16; ++c)

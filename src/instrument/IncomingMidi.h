@@ -27,6 +27,8 @@ struct SourceHolds {
   };
   // By the input's channel × 128 + note number.
   std::map<int, Note> notes;
+  // Let go but maybe still in their release countdown, by output channel × 128 + note number.
+  std::bitset<16 * 128> ringing;
   // By the input's channel × 128 + pedal controller: the output channels it went down on.
   std::map<int, std::bitset<16>> pedalsDown;
   std::bitset<16> channelsUsed;  // output channels that anything from it went to

@@ -113,7 +113,6 @@ class Instrument {
   // title and shown parts as the song's names; one that cannot be read is
   // told in a sentence and changes nothing.
   SongFileError openSong(const QString& path);
-  static bool isMidiFileName(const QString& path);
 
   // ---- A MIDI keyboard playing it ----
   // Notes strike the key whose note number they are (on the active keyboard,
@@ -127,6 +126,13 @@ class Instrument {
   // All Controllers act on the keyboards the input plays and pass on; a
   // program change chooses the active keyboard's instrument. Everything else
   // is dropped. A source gone has its notes ended and its pedals lifted.
+  // The other machine (InputSource::Peer) plays as a MIDI keyboard does, but
+  // each message plays the keyboard whose channel it comes on (its lower
+  // keyboard our lower, its upper our upper), whichever is active or split;
+  // its notes end with the release countdown, their keys dark then, so that
+  // a note-off lost on the network leaves nothing sounding; a program change
+  // chooses that keyboard's instrument; All Notes Off and All Sound Off end
+  // its notes only. Messages on no keyboard's channel are dropped.
   void playIncoming(const std::vector<midi::InputEvent>& events);
   void setInputOptions(const InputOptions& options) { inputOptions_ = options; }
   const InputOptions& inputOptions() const { return inputOptions_; }
@@ -144,16 +150,28 @@ class Instrument {
   // Whether a playback holds the keyboards and the working file.
   bool playbackRunning() const;
   // The MIDI input's parts (IncomingMidi.cpp).
-  void strikeIncoming(SourceHolds& source, int channel, int note, int velocity);
+  void strikeIncoming(SourceHolds& source, PianoKeyboard& keyboard, int channel, int note, int velocity,
+                      PianoKeyboard::Strike strike);
   void endIncoming(SourceHolds& source, int channel, int note);
   void controlIncoming(SourceHolds& source, int channel, int controller, int value);
+  // Down on `downOn`; up where it went down.
+  void pedalIncoming(SourceHolds& source, int channel, int pedal, int value, std::bitset<16> downOn);
   void panicIncoming(SourceHolds& source, int channel, int controller);
+  // Every note it holds or still rings ends now, its key dark.
+  void endNotesOf(SourceHolds& source);
+  // The source went: its notes end and its pedals lift.
   void letGoOf(SourceHolds& source);
+  // The other machine's playing: each message plays the keyboard whose
+  // channel it comes on, whichever is active or split.
+  void playFromPeer(SourceHolds& peer, const midi::ShortMessage& m);
   void sendIncoming(SourceHolds& source, int status, int channel, int data1, int data2);
   // The output channels that pedals and modulation go to now.
   std::bitset<16> pedalChannels() const;
   void clockTick();
+  static bool isMidiFileName(const QString& path);
   SongFileError openMidiFile(const QString& path);
+  // The keyboard sending on `channel`, lower first; nullptr when neither does.
+  PianoKeyboard* keyboardOnChannel(int channel);
 
   InstrumentServices services_;
   InstrumentObserver* observer_ = nullptr;  // never null once constructed; the parts read it

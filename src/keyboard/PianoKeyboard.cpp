@@ -226,6 +226,7 @@ std::optional<PianoKeyboard::SoundedNote> PianoKeyboard::pressKey(std::int16_t& 
   const SoundedNote sounded{key, channel_, static_cast<std::int16_t>(noteNumber(key)), heldRound_};
   output_.noteOn(channel_, sounded.note, strike.velocity.value_or(velocity_));
   lastStruckKey_ = key;
+  releasedByCountdown_[at(key)] = !strike.held && strike.releasedByCountdown;
   if (strike.held) {
     ++heldOnKey_[at(key)];
     if (validSlot(channel_, sounded.note)) ++heldOnSlot_[slotOf(channel_, sounded.note)];
@@ -311,8 +312,10 @@ void PianoKeyboard::noteReleaseTick() {
     if (count > 0) {
       --count;
       counting = true;
-    } else if (idleKeysSilence_ && !isHeld(channel_, noteNumber(k))) {
-      output_.noteOffIfSounding(channel_, static_cast<std::int16_t>(noteNumber(k)));
+    } else {
+      if (std::exchange(releasedByCountdown_[at(k)], false)) releaseKey(static_cast<std::int16_t>(k));
+      if (idleKeysSilence_ && !isHeld(channel_, noteNumber(k)))
+        output_.noteOffIfSounding(channel_, static_cast<std::int16_t>(noteNumber(k)));
     }
   }
   releaseSoundedNotes();

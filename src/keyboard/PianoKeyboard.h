@@ -134,6 +134,9 @@ class PianoKeyboard {
   struct Strike {
     std::optional<std::int16_t> velocity;  // none: the keyboard's (the volume knob's)
     bool held = false;
+    // Not held: the key is drawn released when its countdown ends the note,
+    // for a source whose releases may be lost on the way (another machine's).
+    bool releasedByCountdown = false;
   };
   // What a press sounded, so that its end ends exactly that, whatever
   // changed in between (transpose, base note, channel).
@@ -239,6 +242,7 @@ class PianoKeyboard {
   std::array<bool, kKeyCount> drawnPressed_{};
   std::array<std::int16_t, kKeyCount> keyReleaseCountdown_{};
   std::array<std::int16_t, kKeyCount> noteReleaseCountdown_{};
+  std::array<bool, kKeyCount> releasedByCountdown_{};  // the last press asked for it
   // The same countdown kept for the note each press actually sounded, by
   // channel and note number at the strike. A key's own countdown ends the
   // note its number maps to when it runs out; after a change of transpose,

@@ -14,8 +14,9 @@ enum class InputSource : std::uint8_t {
   OwnJackPort,   // Tastiva:midi_in
   OwnAlsaPort,   // the ALSA sequencer's "Tastiva input"
   ChosenSource,  // the source the settings name (midi/input)
+  Peer,          // Tastiva:midi_in while playing together: the other machine
 };
-constexpr int kInputSourceCount = 3;
+constexpr int kInputSourceCount = 4;
 
 struct InputEvent {
   InputSource source = InputSource::OwnJackPort;

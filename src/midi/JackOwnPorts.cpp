@@ -50,7 +50,8 @@ bool JackOwnPorts::open() {
   // The callbacks come before activation and stay: a connection made at any
   // moment finds the client in JACK's cycles.
   const bool ready = in_ && out_ && left_ && right_ && jack_set_process_callback(client, process, this) == 0 &&
-                     jack_set_port_connect_callback(client, portConnected, this) == 0;
+                     jack_set_port_connect_callback(client, portConnected, this) == 0 &&
+                     jack_set_port_registration_callback(client, portRegistered, this) == 0;
   // Only a server that goes away while the client is opened fails these,
   // and leaves a client that may not be closed any more: it is let go.
   const auto giveUp = [&] {
@@ -148,6 +149,33 @@ void JackOwnPorts::waitForQueuedToLeave() {
   waitUntil([&] { return cyclesRun_.load() >= emptiedBy; });
 }
 
+std::string JackOwnPorts::clientName() const {
+  jack_client_t* client = client_.load();
+  return client && active_ ? std::string(jack_get_client_name(client)) : std::string();
+}
+
+bool JackOwnPorts::withClient(const std::function<void(jack_client_t*)>& run) {
+  const std::lock_guard lock(openMutex_);
+  jack_client_t* client = client_.load();
+  if (!active_ || !client) return false;
+  run(client);
+  return true;
+}
+
+void JackOwnPorts::setGraphChanged(std::function<void()> changed) {
+  const std::lock_guard lock(graphChangedMutex_);
+  graphChanged_ = std::move(changed);
+}
+
+void JackOwnPorts::tellGraphChanged() {
+  const std::lock_guard lock(graphChangedMutex_);
+  if (graphChanged_) graphChanged_();
+}
+
+void JackOwnPorts::portRegistered(jack_port_id_t, int, void* self) {
+  static_cast<JackOwnPorts*>(self)->tellGraphChanged();
+}
+
 bool JackOwnPorts::send(const unsigned char* bytes, std::size_t size) {
   if (!active_ || size == 0 || size > 3) return false;
   Message message{std::uint8_t(size), {bytes[0], size > 1 ? bytes[1] : std::uint8_t(0), size > 2 ? bytes[2] : std::uint8_t(0)}};
@@ -229,6 +257,7 @@ void JackOwnPorts::shutDown(jack_status_t, const char*, void* self) {
   ports.active_ = false;
   ports.sampleRate_ = 0;
   ports.periodFrames_ = 0;
+  ports.tellGraphChanged();
 }
 
 void JackOwnPorts::portConnected(jack_port_id_t a, jack_port_id_t b, int connected, void* self) {

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 
 namespace midi {
 
@@ -66,6 +67,15 @@ class JackOwnPorts {
   // Open once, and now gone with their server.
   bool lost() const { return shutDown_.load(); }
   bool running() const { return active_.load(); }
+  // The client's name on its server ("Tastiva", unless that was taken); empty while not running.
+  std::string clientName() const;
+  // Playing together looks at the graph and connects through this client
+  // (libjack comes back after a server's restart only with one client lost
+  // in a process): `run` gets it, while it runs, one opening at a time.
+  // False when it does not run. Any thread but the GUI's.
+  bool withClient(const std::function<void(jack_client_t*)>& run);
+  // `changed` runs on JACK's thread when a port comes or goes or the server shuts down.
+  void setGraphChanged(std::function<void()> changed);
   // The server's, while running (0 otherwise).
   jack_nframes_t sampleRate() const { return sampleRate_.load(); }
   jack_nframes_t periodFrames() const { return periodFrames_.load(); }
@@ -111,6 +121,8 @@ class JackOwnPorts {
   static int process(jack_nframes_t frames, void* self);
   static void shutDown(jack_status_t code, const char* reason, void* self);
   static void portConnected(jack_port_id_t a, jack_port_id_t b, int connected, void* self);
+  static void portRegistered(jack_port_id_t, int, void* self);
+  void tellGraphChanged();
   void processMidi(jack_nframes_t frames);
   void processAudio(jack_nframes_t frames);
   void relayIncoming();
@@ -146,6 +158,8 @@ class JackOwnPorts {
   const void* receiverOwner_ = nullptr;
   Receiver receiver_;
   std::function<void()> disconnected_;
+  std::mutex graphChangedMutex_;
+  std::function<void()> graphChanged_;
 };
 
 // The program's own ports, made on first use and kept for the run (the

@@ -116,6 +116,7 @@ void MidiOutput::sendShortMessage(std::int16_t status, std::int16_t data1, std::
   const auto packed = static_cast<std::uint32_t>(std::int32_t(data2) * 65536 +
                                                  std::int32_t(data1) * 256 + std::int32_t(status));
   if (system_.sendShortMessage(handle_, packed) == kMidiOk) track(packed);
+  if (copy_) copy_(packed);
 }
 
 }  // namespace midi

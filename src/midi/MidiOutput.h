@@ -62,6 +62,9 @@ class MidiOutput {
   // (the keyboards' release timers rest while nothing sounds).
   void addNoteStartListener(const void* owner, std::function<void()> started);
   void removeNoteStartListeners(const void* owner);
+  // Every message sent goes to `copy` too, whether or not the output took it
+  // (playing together: see PeerCopy). None: no copy.
+  void setCopy(std::function<void(std::uint32_t packed)> copy) { copy_ = std::move(copy); }
 
  private:
   void track(std::uint32_t packed);
@@ -74,6 +77,7 @@ class MidiOutput {
   std::bitset<16> channelsUsed_;
   std::bitset<16> sustained_;
   std::vector<std::pair<const void*, std::function<void()>>> noteStartListeners_;
+  std::function<void(std::uint32_t packed)> copy_;
 };
 
 }  // namespace midi

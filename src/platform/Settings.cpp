@@ -11,6 +11,7 @@ namespace {
 const QString kLanguage = QStringLiteral("ui/language");
 const QString kMidiOutput = QStringLiteral("midi/output");
 const QString kMidiInput = QStringLiteral("midi/input");
+const QString kTogetherPeer = QStringLiteral("together/peer");
 const QString kSplitNote = QStringLiteral("midi/split");
 const QString kInputVelocity = QStringLiteral("midi/velocity");
 const QString kInputNoteLength = QStringLiteral("midi/note-length");
@@ -74,6 +75,10 @@ void Settings::setMidiOutput(const std::string& port) const { write(kMidiOutput,
 std::string Settings::midiInput() const { return read(kMidiInput).toStdString(); }
 
 void Settings::setMidiInput(const std::string& source) const { write(kMidiInput, QString::fromStdString(source)); }
+
+std::string Settings::togetherPeer() const { return read(kTogetherPeer).toStdString(); }
+
+void Settings::setTogetherPeer(const std::string& peer) const { write(kTogetherPeer, QString::fromStdString(peer)); }
 
 std::optional<int> Settings::splitNote() const {
   bool whole = false;

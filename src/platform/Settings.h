@@ -62,6 +62,11 @@ class Settings {
   SplitControllers splitControllers() const;
   void setSplitControllers(SplitControllers sides) const;
 
+  // together/peer: the other machine to play together with (its name on
+  // the JACK server, see midi::TogetherPeers); empty to play alone.
+  std::string togetherPeer() const;
+  void setTogetherPeer(const std::string& peer) const;
+
   // synth/soundfont: the built-in synthesizer's soundfont; empty for the system's.
   QString soundfont() const;
   void setSoundfont(const QString& path) const;

@@ -21,6 +21,7 @@
 #include "window/keyboard/KeyboardAccessibility.h"
 #include "window/keyboard/KeyboardWidget.h"
 #include "midi/OutputSupervisor.h"
+#include "midi/TogetherPeers.h"
 #include "platform/Language.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/Settings.h"
@@ -123,6 +124,19 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   menuActions.quit = [this] { close(); };
   menuActions.speakNotes = [this](bool on) { noteSpeech_->setEnabled(on); };
   menuActions.chooseContrast = [this](platform::Contrast contrast) { setContrast(contrast); };
+  if (midi::TogetherPeers* together = services_.together) {
+    menuActions.peers = [together] {
+      std::vector<WindowMenu::Peer> peers;
+      for (const midi::TogetherPeer& peer : together->peers())
+        peers.push_back({QString::fromStdString(peer.name), peer.hosting});
+      return peers;
+    };
+    menuActions.chosenPeer = [together] { return QString::fromStdString(together->chosen()); };
+    menuActions.choosePeer = [together](const QString& name) {
+      platform::Settings().setTogetherPeer(name.toStdString());
+      together->choose(name.toStdString());
+    };
+  }
   menu_ = new WindowMenu(*this, std::move(menuActions));
   setFocusOrder();
   retranslate();

@@ -26,7 +26,8 @@ class Instrument;
 }
 namespace midi {
 class OutputSupervisor;
-}
+class TogetherPeers;
+}  // namespace midi
 namespace platform {
 class FileDialogs;
 class TimerFactory;
@@ -60,6 +61,8 @@ struct MainWindowServices {
   platform::FileDialogs* dialogs = nullptr;
   // The MIDI input's part of them: whether it is there (none: no such part).
   std::function<bool()> midiInputAvailable;
+  // The other machines to play together with, for the menu (none: no such entry).
+  midi::TogetherPeers* together = nullptr;
   // The window begins to close, and the program to end, by whichever way.
   std::function<void()> closing;
   // The timers of the notes' speech; the program's when none.

@@ -13,6 +13,7 @@ WindowMenu::WindowMenu(QWidget& window, Actions actions)
     : QObject(&window), window_(window), actions_(std::move(actions)), menu_(new QMenu(&window)) {
   menu_->setObjectName("windowMenu");
   addSoundSettingsEntry();
+  addTogetherEntry();
   addLanguageEntry();
   addSpeakNotesEntry();
   addContrastEntry();
@@ -38,6 +39,7 @@ bool WindowMenu::eventFilter(QObject* watched, QEvent* event) {
 
 void WindowMenu::retranslate() {
   languageMenu_->setTitle(tr("Language"));
+  if (togetherMenu_) togetherMenu_->setTitle(tr("Play together"));
   automaticLanguage_->setText(tr("Automatic"));
   speakNotes_->setText(tr("Speak the notes played"));
   highContrast_->setText(tr("High contrast"));
@@ -66,6 +68,40 @@ void WindowMenu::addLanguageEntry() {
   automaticLanguage_ = add(platform::LanguageChoice::Automatic, QString());
   add(platform::LanguageChoice::Chinese, QStringLiteral("中文"));
   add(platform::LanguageChoice::English, QStringLiteral("English"));
+}
+
+// Play together ▸ each machine on the JACK server's network link, the one
+// chosen checked (kept while it is away, to be connected when it is back),
+// then Play alone. Filled as it opens, from what the peers' thread last saw.
+void WindowMenu::addTogetherEntry() {
+  if (!actions_.peers || !actions_.choosePeer) return;
+  togetherMenu_ = menu_->addMenu(QString());
+  togetherMenu_->setObjectName("togetherMenu");
+  connect(togetherMenu_, &QMenu::aboutToShow, this, [this] { fillTogetherMenu(); });
+}
+
+void WindowMenu::fillTogetherMenu() {
+  togetherMenu_->clear();
+  const QString chosen = actions_.chosenPeer ? actions_.chosenPeer() : QString();
+  auto* group = new QActionGroup(togetherMenu_);
+  auto add = [&](const QString& text, const QString& name) {
+    QAction* entry = togetherMenu_->addAction(text);
+    entry->setCheckable(true);
+    entry->setChecked(name == chosen);
+    entry->setData(name);
+    group->addAction(entry);
+    connect(entry, &QAction::triggered, this, [this, name] { actions_.choosePeer(name); });
+  };
+  bool chosenThere = chosen.isEmpty();
+  const std::vector<Peer> peers = actions_.peers();
+  for (const Peer& peer : peers) {
+    add(peer.hosting ? tr("The hosting machine") : peer.name, peer.name);
+    chosenThere = chosenThere || peer.name == chosen;
+  }
+  if (!chosenThere) add(tr("%1 (away)").arg(chosen), chosen);
+  if (peers.empty()) togetherMenu_->addAction(tr("No other machine on the network"))->setEnabled(false);
+  togetherMenu_->addSeparator();
+  add(tr("Play alone"), QString());
 }
 
 void WindowMenu::checkLanguageChoice() {

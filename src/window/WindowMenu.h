@@ -8,7 +8,9 @@
 // entries are made and again whenever the language changes.
 #include <QObject>
 #include <QPoint>
+#include <QString>
 #include <functional>
+#include <vector>
 
 #include "platform/Language.h"
 #include "platform/Settings.h"
@@ -23,6 +25,12 @@ namespace window {
 class WindowMenu : public QObject {
   Q_OBJECT
  public:
+  // Another machine to play together with, as the menu lists it.
+  struct Peer {
+    QString name;          // its name on the JACK server; what choosePeer is handed
+    bool hosting = false;  // the machine this one joined (its ports are the server's own)
+  };
+
   // What the entries need from outside.
   struct Actions {
     std::function<void()> showSoundSettings;  // no entry without it
@@ -32,6 +40,10 @@ class WindowMenu : public QObject {
     // Screen readers are told the notes struck, or not.
     std::function<void(bool)> speakNotes;
     std::function<void(platform::Contrast)> chooseContrast;
+    // Play together ▸ the machines found, and playing alone; no entry without `peers`.
+    std::function<std::vector<Peer>()> peers;
+    std::function<QString()> chosenPeer;                  // "" while playing alone
+    std::function<void(const QString& name)> choosePeer;  // "": play alone
   };
 
   WindowMenu(QWidget& window, Actions actions);
@@ -40,6 +52,8 @@ class WindowMenu : public QObject {
   QMenu& languageMenu() { return *languageMenu_; }
   QAction& speakNotesEntry() { return *speakNotes_; }
   QAction& highContrastEntry() { return *highContrast_; }
+  // nullptr without Actions::peers.
+  QMenu* togetherMenu() { return togetherMenu_; }
   // Opens at `globalPosition`, without waiting for a choice.
   void popUp(QPoint globalPosition);
 
@@ -51,6 +65,9 @@ class WindowMenu : public QObject {
   void addLanguageEntry();
   void addSpeakNotesEntry();
   void addContrastEntry();
+  void addTogetherEntry();
+  // Its entries anew, as the menu opens: the machines there are now.
+  void fillTogetherMenu();
   void addAboutEntry();
   void addQuitEntry();
   void addKeys();
@@ -61,6 +78,7 @@ class WindowMenu : public QObject {
   Actions actions_;
   QMenu* menu_;
   QMenu* languageMenu_ = nullptr;
+  QMenu* togetherMenu_ = nullptr;
   QAction* automaticLanguage_ = nullptr;
   QActionGroup* languages_ = nullptr;
   QAction* soundSettings_ = nullptr;

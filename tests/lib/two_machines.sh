@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Two machines on one: sourced by a test script (after `set -euo pipefail`),
-# it makes two network namespaces joined by a veth pair whose addresses live
+# it makes two network namespaces joined by a veth pair (or vde's wirefilter,
+# see tm_wire) whose addresses live
 # only inside them (no default route, nothing else on the link), each with a
 # private /dev/shm of its own, where JACK keeps its list of servers. Machine A
 # hosts (jackd on the dummy driver with NetJack2's netmanager bound to A's
@@ -14,7 +15,10 @@
 #   on_a CMD... / on_b CMD...   runs CMD on that machine (its network, its /dev/shm,
 #                               its server as JACK's default: $JACK_DEFAULT_SERVER)
 #   start_on_a VAR CMD...       the same in the background; its pid into VAR, ended at exit
+#   join_b                      B's server joins A again (after the test killed $jackd_b)
 #   slave_name                  the name machine B has on A's server
+#   tm_period                   frames per JACK cycle on A (256 unless set before two_machines_up)
+#   tm_net_latency              NetJack2's latency in cycles (5 unless set), which must cover the round trip
 #   link_a / link_b             the veth's name on each side (for nft or tc)
 #   two_machines_cleanup        what the EXIT trap runs (a script's own trap calls it)
 two_machines_skip() { echo "skipped: $*"; exit 77; }
@@ -67,7 +71,7 @@ tm_wait() {
 }
 
 tm_log=$(mktemp -d)
-tm_logs() { for f in "$tm_log"/*; do echo "--- $f"; tail -15 "$f"; done; }
+tm_logs() { for f in "$tm_log"/*; do [ -f "$f" ] || continue; echo "--- $f"; tail -15 "$f"; done; }
 
 # A machine's holder: a process in that network namespace, in a mount
 # namespace of its own whose /dev/shm is an empty tmpfs. Everything run "on"
@@ -100,12 +104,36 @@ start_on() {  # holder server var CMD...
 start_on_a() { local var=$1; shift; start_on "$holder_a" "$server_a" "$var" "$@"; }
 start_on_b() { local var=$1; shift; start_on "$holder_b" "$server_b" "$var" "$@"; }
 
+# The link: a veth pair, or with TWO_MACHINES_DELAY_MS set, a wire of vde's
+# with that much delay each way (a switch with a tap in each namespace, and
+# wirefilter between the switches' sockets).
+tm_delay_ms=${TWO_MACHINES_DELAY_MS:-0}
+if [ "$tm_delay_ms" -gt 0 ]; then
+  for tool in vde_switch wirefilter; do command -v "$tool" >/dev/null || two_machines_skip "$tool (vde2) is not installed"; done
+fi
+tm_daemon() {  # pidfile: the daemon's pid, ended at exit like the rest
+  tm_wait 10 test -s "$1" || return 1
+  tm_pids+=("$(cat "$1")")
+}
+tm_wire() {
+  if [ "$tm_delay_ms" -gt 0 ]; then
+    on_a vde_switch --daemon --pidfile "$tm_log/switch-a.pid" -s "$tm_log/switch-a" -t "$link_a" && tm_daemon "$tm_log/switch-a.pid"
+    on_b vde_switch --daemon --pidfile "$tm_log/switch-b.pid" -s "$tm_log/switch-b" -t "$link_b" && tm_daemon "$tm_log/switch-b.pid"
+    wirefilter --daemon --pidfile "$tm_log/wire.pid" -v "$tm_log/switch-a:$tm_log/switch-b" -d "$tm_delay_ms" &&
+      tm_daemon "$tm_log/wire.pid"
+  else
+    ip link add "$link_a" type veth peer name "$link_b"
+    ip link set "$link_a" netns "$ns_a"
+    ip link set "$link_b" netns "$ns_b"
+  fi
+}
+
 two_machines_up() {
   ip netns add "$ns_a"
   ip netns add "$ns_b"
-  ip link add "$link_a" type veth peer name "$link_b"
-  ip link set "$link_a" netns "$ns_a"
-  ip link set "$link_b" netns "$ns_b"
+  tm_holder "$ns_a" holder_a || { echo "FAIL: no private /dev/shm on machine A"; return 1; }
+  tm_holder "$ns_b" holder_b || { echo "FAIL: no private /dev/shm on machine B"; return 1; }
+  tm_wire || { echo "FAIL: no link between the machines"; return 1; }
   ip -n "$ns_a" addr add "$addr_a/30" dev "$link_a"
   ip -n "$ns_b" addr add "$addr_b/30" dev "$link_b"
   for side in "$ns_a $link_a" "$ns_b $link_b"; do
@@ -113,16 +141,20 @@ two_machines_up() {
     ip -n "$1" link set lo up
     ip -n "$1" link set "$2" up
   done
-  tm_holder "$ns_a" holder_a || { echo "FAIL: no private /dev/shm on machine A"; return 1; }
-  tm_holder "$ns_b" holder_b || { echo "FAIL: no private /dev/shm on machine B"; return 1; }
 
   local pid
-  start_on_a pid jackd --no-realtime -n "$server_a" -d dummy -r 48000 -p 256 >"$tm_log/jackd-a" 2>&1
+  start_on_a pid jackd --no-realtime -n "$server_a" -d dummy -r 48000 -p "${tm_period:-256}" >"$tm_log/jackd-a" 2>&1
   tm_wait 20 on_a jack_lsp || { tm_logs; echo "FAIL: machine A's server did not start"; return 1; }
   on_a jack_load -s "$server_a" netmanager -i "-a $addr_a -p $netjack_port" >"$tm_log/netmanager" 2>&1 ||
     { tm_logs; echo "FAIL: no netmanager on machine A"; return 1; }
-  start_on_b pid jackd --no-realtime -n "$server_b" -d net -a "$addr_a" -p "$netjack_port" -n "$slave_name" \
-    -i 1 -o 1 -C 0 -P 0 >"$tm_log/jackd-b" 2>&1
+  join_b || return 1
+}
+
+# Machine B's server joins A (again, after it was killed): its pid in $jackd_b.
+jackd_b=""
+join_b() {
+  start_on_b jackd_b jackd --no-realtime -n "$server_b" -d net -a "$addr_a" -p "$netjack_port" -n "$slave_name" \
+    -i 1 -o 1 -C 0 -P 0 -l "${tm_net_latency:-5}" >>"$tm_log/jackd-b" 2>&1
   tm_wait 30 sh -c "nsenter -t $holder_a -n -m env JACK_DEFAULT_SERVER=$server_a jack_lsp | grep -q '^$slave_name:midi_to_slave_1'" ||
     { tm_logs; echo "FAIL: machine B did not join machine A"; return 1; }
   tm_wait 10 sh -c "nsenter -t $holder_b -n -m env JACK_DEFAULT_SERVER=$server_b jack_lsp | grep -q '^system:midi_capture_1'" ||

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Playing together over NetJack2, without a server: which ports make a peer
+// (the hosting side's per-machine ports, the joining side's net-backend
+// ports), and how the chosen peer is connected both ways, told joined and
+// gone as its ports come and go, connected again when they come back, and
+// let go for another choice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "midi/TogetherPeers.h"
+
+namespace {
+
+using midi::TogetherPeer;
+using midi::TogetherPeers;
+using Ports = std::vector<std::string>;
+
+TEST(FindTogetherPeers, TheMachinesAreFoundByTheirPairsOfMidiPorts) {
+  struct Case {
+    const char* what;
+    Ports ports;
+    std::vector<TogetherPeer> expected;
+  };
+  const std::vector<Case> cases = {
+      {"two joined machines on a hosting server, in the order of their ports",
+       {"system:capture_1", "pupil:midi_to_slave_1", "pupil:midi_from_slave_1", "band:midi_from_slave_1",
+        "band:midi_to_slave_1"},
+       {{"pupil", "pupil", false, "pupil:midi_from_slave_1", "pupil:midi_to_slave_1"},
+        {"band", "band", false, "band:midi_from_slave_1", "band:midi_to_slave_1"}}},
+      {"the hosting machine, on a joining server",
+       {"system:midi_capture_1", "system:midi_playback_1", "Tastiva:midi_in", "Tastiva:midi_out"},
+       {{"system", "system", true, "system:midi_capture_1", "system:midi_playback_1"}}},
+      {"the lowest pair that has both directions",
+       {"pupil:midi_to_slave_2", "pupil:midi_from_slave_2", "pupil:midi_from_slave_1", "pupil:midi_to_slave_3",
+        "pupil:midi_from_slave_3"},
+       {{"pupil", "pupil", false, "pupil:midi_from_slave_2", "pupil:midi_to_slave_2"}}},
+      {"a machine that joined again before the old link was dropped: its newest client",
+       {"pupil:midi_to_slave_1", "pupil:midi_from_slave_1", "pupil-02:midi_to_slave_1", "pupil-02:midi_from_slave_1",
+        "pupil-01:midi_to_slave_1", "pupil-01:midi_from_slave_1", "pupil-03:midi_to_slave_1"},
+       {{"pupil", "pupil-02", false, "pupil-02:midi_from_slave_1", "pupil-02:midi_to_slave_1"}}},
+      {"one direction only is no peer", {"pupil:midi_from_slave_1", "system:midi_capture_1"}, {}},
+      {"names that only look alike",
+       {"pupil:midi_from_slave_", "pupil:midi_to_slave_", "x:midi_from_slave_0", "x:midi_to_slave_0",
+        "a2j:midi_capture_1", "a2j:midi_playback_1", ":midi_from_slave_1", ":midi_to_slave_1", "y:midi_to_slave_1x",
+        "y:midi_from_slave_1x"},
+       {}},
+      {"no ports", {}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(midi::findTogetherPeers(c.ports), c.expected) << c.what;
+}
+
+// A JACK graph of MIDI ports and connections, changed by the test.
+class FakeGraph : public midi::PeerGraph {
+ public:
+  bool serverThere = true;
+  bool ownPortsThere = true;
+  Ports ports;
+  std::set<std::pair<std::string, std::string>> connections;
+  int changedHandlers = 0;
+
+  bool open() override { return serverThere; }
+  std::vector<std::string> midiPorts() override { return ports; }
+  bool isConnected(const std::string& from, const std::string& to) override { return connections.count({from, to}); }
+  bool connect(const std::string& from, const std::string& to) override {
+    if (!has(from) || !has(to)) return false;
+    connections.insert({from, to});
+    return true;
+  }
+  void disconnect(const std::string& from, const std::string& to) override { connections.erase({from, to}); }
+  std::string ownInput() override { return ownPortsThere ? "Tastiva:midi_in" : ""; }
+  std::string ownOutput() override { return ownPortsThere ? "Tastiva:midi_out" : ""; }
+  void setChanged(std::function<void()> changed) override { changedHandlers += changed ? 1 : -1; }
+
+  void addMachine(const std::string& name) {
+    ports.push_back(name + ":midi_to_slave_1");
+    ports.push_back(name + ":midi_from_slave_1");
+  }
+  // Its ports leave, and their connections with them, as JACK does.
+  void removeMachine(const std::string& name) {
+    std::erase_if(ports, [&](const std::string& p) { return p.rfind(name + ":", 0) == 0; });
+    std::erase_if(connections, [&](const auto& c) { return !has(c.first) || !has(c.second); });
+  }
+  bool linkedBothWays(const std::string& name) const {
+    return connections.count({"Tastiva:midi_out", name + ":midi_to_slave_1"}) &&
+           connections.count({name + ":midi_from_slave_1", "Tastiva:midi_in"});
+  }
+
+ private:
+  bool has(const std::string& port) const {
+    return port == "Tastiva:midi_in" || port == "Tastiva:midi_out" ||
+           std::find(ports.begin(), ports.end(), port) != ports.end();
+  }
+};
+
+class TogetherPeersTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<TogetherPeers> make(const std::string& chosen) {
+    TogetherPeers::Events events;
+    events.listChanged = [this] { told.push_back("list"); };
+    events.joined = [this] { told.push_back("joined"); };
+    events.gone = [this] { told.push_back("gone"); };
+    return std::make_unique<TogetherPeers>(graph, chosen, std::move(events));
+  }
+  std::vector<std::string> takeTold() { return std::exchange(told, {}); }
+
+  FakeGraph graph;
+  std::vector<std::string> told;
+};
+
+TEST_F(TogetherPeersTest, TheChosenPeerIsConnectedBothWaysWhenItComesAndAgainWhenItComesBack) {
+  auto peers = make("pupil");
+  peers->update();
+  EXPECT_FALSE(peers->linked()) << "kept from last time, not there yet";
+  EXPECT_EQ(takeTold(), std::vector<std::string>{});
+
+  graph.addMachine("band");
+  graph.addMachine("pupil");
+  peers->update();
+  EXPECT_TRUE(graph.linkedBothWays("pupil"));
+  EXPECT_FALSE(graph.linkedBothWays("band")) << "only the one chosen";
+  EXPECT_TRUE(peers->linked());
+  EXPECT_EQ(peers->peers().size(), 2u);
+  EXPECT_EQ(takeTold(), (std::vector<std::string>{"list", "joined"}));
+  peers->update();
+  EXPECT_EQ(takeTold(), std::vector<std::string>{}) << "nothing changed, nothing told";
+
+  graph.removeMachine("pupil");  // its jackd died, or the master dropped it
+  peers->update();
+  EXPECT_FALSE(peers->linked());
+  EXPECT_EQ(peers->chosen(), "pupil") << "still the choice";
+  EXPECT_EQ(takeTold(), (std::vector<std::string>{"list", "gone"}));
+
+  graph.addMachine("pupil");
+  peers->update();
+  EXPECT_TRUE(graph.linkedBothWays("pupil"));
+  EXPECT_EQ(takeTold(), (std::vector<std::string>{"list", "joined"}));
+}
+
+TEST_F(TogetherPeersTest, AMachineThatJoinsAgainUnderJacksSecondNameIsFollowed) {
+  graph.addMachine("pupil");
+  auto peers = make("pupil");
+  peers->update();
+  takeTold();
+
+  graph.addMachine("pupil-01");  // its link was lost and it joined anew; the old client lingers
+  peers->update();
+  EXPECT_TRUE(graph.linkedBothWays("pupil-01"));
+  EXPECT_FALSE(graph.linkedBothWays("pupil"));
+  EXPECT_EQ(takeTold(), (std::vector<std::string>{"list", "gone", "joined"})) << "its notes before end";
+  ASSERT_EQ(peers->peers().size(), 1u) << "one machine";
+  EXPECT_EQ(peers->peers()[0].name, "pupil");
+
+  graph.removeMachine("pupil");  // the hosting server drops the old one at last
+  peers->update();
+  EXPECT_TRUE(graph.linkedBothWays("pupil-01"));
+  EXPECT_EQ(takeTold(), std::vector<std::string>{}) << "nothing changed for the player";
+}
+
+TEST_F(TogetherPeersTest, AnotherChoiceLetsThePeerBeforeGoFirst) {
+  graph.addMachine("pupil");
+  graph.addMachine("band");
+  auto peers = make("pupil");
+  peers->update();
+  takeTold();
+
+  peers->choose("band");
+  peers->update();
+  EXPECT_FALSE(graph.linkedBothWays("pupil"));
+  EXPECT_TRUE(graph.linkedBothWays("band"));
+  EXPECT_EQ(takeTold(), (std::vector<std::string>{"gone", "joined"}));
+
+  peers->choose("");
+  peers->update();
+  EXPECT_TRUE(graph.connections.empty()) << "playing alone";
+  EXPECT_FALSE(peers->linked());
+  EXPECT_EQ(takeTold(), std::vector<std::string>{"gone"});
+}
+
+TEST_F(TogetherPeersTest, WithoutTheServerOrTheOwnPortsThereIsNoLink) {
+  graph.addMachine("pupil");
+  graph.ownPortsThere = false;
+  auto peers = make("pupil");
+  peers->update();
+  EXPECT_FALSE(peers->linked());
+  EXPECT_TRUE(graph.connections.empty());
+  EXPECT_EQ(takeTold(), std::vector<std::string>{"list"}) << "listed, but not linked";
+
+  graph.ownPortsThere = true;  // they came with the server a moment later
+  peers->update();
+  EXPECT_TRUE(peers->linked());
+  takeTold();
+
+  graph.serverThere = false;  // the server went away with every port
+  graph.connections.clear();
+  peers->update();
+  EXPECT_FALSE(peers->linked());
+  EXPECT_TRUE(peers->peers().empty());
+  EXPECT_EQ(takeTold(), (std::vector<std::string>{"list", "gone"}));
+}
+
+TEST_F(TogetherPeersTest, TheGraphsChangesReachItUntilItGoes) {
+  {
+    auto peers = make("");
+    EXPECT_EQ(graph.changedHandlers, 1);
+    peers->start();  // its thread, stopped as it goes
+  }
+  EXPECT_EQ(graph.changedHandlers, 0);
+}
+
+}  // namespace
