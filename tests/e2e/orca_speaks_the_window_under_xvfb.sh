@@ -216,6 +216,8 @@ for _ in 1 2 3 4 5; do
 done
 [ -n "$found" ] || fail "the menu has no entry $speak_notes"
 key 36
+# The program writes the setting once it has the key: on a loaded machine, a while after.
+for _ in $(seq 300); do grep -qx "speak-notes=false" "$XDG_CONFIG_HOME/Tastiva/Tastiva.conf" && break; sleep 0.1; done
 grep -qx "speak-notes=false" "$XDG_CONFIG_HOME/Tastiva/Tastiva.conf" || fail "the choice was not kept"
 mark_now
 # Z, then Tab: Orca has said all it says of both once the focus is read.
