@@ -2,13 +2,14 @@
 // A MIDI file opened and played by the instrument on virtual time: what it
 // sends (every channel message of the file, at its moment, as mido reads
 // it), which keys it lights, what the display shows, what the play, stop
-// and lock buttons do, and a file that cannot be read.
+// and lock buttons do, saving it as a song, and a file that cannot be read.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <map>
 #include <set>
 
+#include "export/MidiFileImport.h"
 #include "midifile/MidiFileError.h"
 #include "midifile/MidiFileReader.h"
 #include "support/InstrumentRig.h"
@@ -234,6 +235,59 @@ TEST_F(MidiFilePlayback, AFileThatCannotBeReadIsToldAndChangesNothing) {
   rig.songFiles().open(folder_->filePath("text.mid"));
   EXPECT_EQ(rig.instrument().midiFile().title(), QStringLiteral("小步舞曲"));
   EXPECT_EQ(rig.instrument().recording().songNames().songName, QStringLiteral("小步舞曲"));
+}
+
+// Save while a MIDI file is open writes a song of its two shown parts, the
+// very bytes `--import-midi` writes, and says what was left out; never over
+// the MIDI file itself nor while it plays. Once a song is opened instead,
+// save copies the working file again.
+TEST_F(MidiFilePlayback, SaveWritesTheShownPartsAsASong) {
+  const QByteArray working = songBytes("Old song", "Someone", {{"24", "10"}});
+  ASSERT_TRUE(writeFile(rig.instrument().library().workingFile(), working));
+  for (const char* name : {"type1_hands.mid", "wide_right_hand.mid", "type0_two_channels.mid", "chinese_hands.mid"}) {
+    SCOPED_TRACE(name);
+    const QString imported = folder_->filePath(QString(name) + ".imported.kzl");
+    const songexport::ImportOutcome import = songexport::importMidiFile(path(name), imported);
+    ASSERT_EQ(import.error, "");
+
+    rig.songFiles().open(path(name));
+    const QString saved = folder_->filePath(QString(name) + ".saved.kzl");
+    rig.dialogs.answer = saved;
+    EXPECT_EQ(rig.instrument().saveSong(saved), instrument::SongFileError::PlaybackRunning);
+    EXPECT_FALSE(QFileInfo::exists(saved)) << "nothing written while it plays";
+    rig.instrument().clickButton(Button::Stop);
+    rig.told.clear();
+    rig.instrument().clickButton(Button::Save);
+    EXPECT_EQ(rig.dialogs.proposedName, rig.instrument().midiFile().title());
+    EXPECT_EQ(fileContents(saved), fileContents(imported));
+    EXPECT_EQ(rig.told, std::vector<QString>{import.summary});
+    EXPECT_EQ(fileContents(rig.instrument().library().workingFile()), working) << "the working file untouched";
+
+    const QByteArray midiBytes = fileContents(path(name));
+    EXPECT_EQ(rig.instrument().saveSong(path(name)), instrument::SongFileError::SameFile);
+    EXPECT_EQ(fileContents(path(name)), midiBytes);
+  }
+  // The drums shown on neither keyboard, and notes off the keys, are named in the sentence.
+  for (const auto& [name, leftOut] : {std::pair{"type1_hands.mid", "Left out: 1 other parts (32 notes), 0 notes"},
+                                      std::pair{"wide_right_hand.mid", "notes), 1 notes outside"}}) {
+    SCOPED_TRACE(name);
+    rig.songFiles().open(path(name));
+    rig.instrument().clickButton(Button::Stop);
+    rig.told.clear();
+    rig.dialogs.answer = folder_->filePath("again.kzl");
+    rig.instrument().clickButton(Button::Save);
+    ASSERT_EQ(rig.told.size(), 1u);
+    EXPECT_TRUE(rig.told[0].contains(QLatin1String(leftOut))) << rig.told[0].toStdString();
+  }
+
+  const QString song = folder_->filePath("after.kzl");
+  ASSERT_TRUE(writeFile(song, songBytes("Song", "Me", {{"24", "10"}})));
+  rig.songFiles().open(song);
+  rig.instrument().clickButton(Button::Stop);
+  const QString copy = folder_->filePath("copy.kzl");
+  rig.dialogs.answer = copy;
+  rig.instrument().clickButton(Button::Save);
+  EXPECT_EQ(fileContents(copy), fileContents(rig.instrument().library().workingFile()));
 }
 
 }  // namespace

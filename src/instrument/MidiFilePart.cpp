@@ -25,6 +25,7 @@ std::optional<midifile::MidiFileError> MidiFilePart::open(const QString& path) {
   parts_ = midifile::partsOf(*file_);
   shown_ = defaultShownParts(parts_);
   title_ = midiFileTitle(*file_, path);
+  path_ = path;
   return std::nullopt;
 }
 
@@ -34,6 +35,7 @@ void MidiFilePart::close() {
   parts_.clear();
   shown_ = {};
   title_.clear();
+  path_.clear();
 }
 
 QString MidiFilePart::partName(const midifile::Part& part) {

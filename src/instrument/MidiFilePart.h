@@ -52,6 +52,8 @@ class MidiFilePart {
   void close();
   bool isOpen() const { return file_.has_value(); }
   const QString& title() const { return title_; }
+  // The path it was opened from.
+  const QString& path() const { return path_; }
   const std::vector<midifile::Part>& parts() const { return parts_; }
   const ShownParts& shown() const { return shown_; }
   // The name a part is shown by: its track's name, else its track's number
@@ -59,6 +61,9 @@ class MidiFilePart {
   static QString partName(const midifile::Part& part);
   // The shown parts' names, the lower keyboard's first, as the display shows them.
   QString shownPartNames() const;
+
+  // The two shown parts as a song, as `tastiva --import-midi` writes it. Only while a file is open.
+  SongOfMidiFile asSong() const { return songOfMidiFile(*file_, parts_, shown_, title_); }
 
   // From its start. Unless `keepPanel` (the lock), each keyboard's octave
   // becomes its part's. Nothing when no file is open.
@@ -82,6 +87,7 @@ class MidiFilePart {
   std::vector<midifile::Part> parts_;
   ShownParts shown_;
   QString title_;
+  QString path_;
   bool playing_ = false;
   std::int64_t startMicroseconds_ = 0;  // on the timers' clock
   std::size_t next_ = 0;                // the next event of the file to send

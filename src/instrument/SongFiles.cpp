@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saving the working file under a path, and opening a saved song: copied
-// over the working file, its names shown, and played; or a MIDI file read and played.
+// Saving the working file under a path, or the open MIDI file's shown parts
+// as a song; and opening a saved song: copied over the working file, its
+// names shown, and played; or a MIDI file read and played.
 
 #include "instrument/Instrument.h"
 #include "midifile/MidiFileError.h"
@@ -10,7 +11,14 @@ namespace instrument {
 
 SongFileError Instrument::saveSong(const QString& path) {
   if (playbackRunning()) return SongFileError::PlaybackRunning;
-  return library_.saveWorkingFileAs(path);
+  if (!midiFile_->isOpen()) return library_.saveWorkingFileAs(path);
+  const SongOfMidiFile song = midiFile_->asSong();
+  if (const SongFileError error = SongLibrary::writeSong(song.bytes, path, midiFile_->path());
+      error != SongFileError::None)
+    return error;
+  // The song holds less than the file: the player is told what was left out.
+  if (services_.tell) services_.tell(songOfMidiFileSentence(song));
+  return SongFileError::None;
 }
 
 bool Instrument::isMidiFileName(const QString& path) {
