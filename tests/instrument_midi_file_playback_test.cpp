@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -288,6 +289,60 @@ TEST_F(MidiFilePlayback, SaveWritesTheShownPartsAsASong) {
   rig.dialogs.answer = copy;
   rig.instrument().clickButton(Button::Save);
   EXPECT_EQ(fileContents(copy), fileContents(rig.instrument().library().workingFile()));
+}
+
+// The player's choice: a part chosen for a keyboard lights there from its
+// own octave, and a muted part's notes are not sent while its keys still
+// light (the player plays them); its sounding notes still end.
+TEST_F(MidiFilePlayback, AChosenPartLightsItsKeyboardAndAMutedOneIsNotSent) {
+  rig.songFiles().open(path("type1_hands.mid"));
+  rig.instrument().clickButton(Button::Stop);
+  auto& midiFile = rig.instrument().midiFile();
+  const int left = midiFile.shown().lower, right = midiFile.shown().upper;
+  const int leftChannel = midiFile.parts().at(std::size_t(left)).channel;
+  const int rightChannel = midiFile.parts().at(std::size_t(right)).channel;
+  midiFile.showOnKeyboard(false, right);  // the right hand on both keyboards
+  EXPECT_EQ(midiFile.shown().lowerBaseNote, midiFile.shown().upperBaseNote);
+  midiFile.setMuted(left, true);
+  const std::int64_t length = midifile::readMidiFile(path("type1_hands.mid")).file->lengthMicroseconds / 1000;
+
+  for (bool muted : {true, false}) {
+    SCOPED_TRACE(muted);
+    midiFile.setMuted(left, muted);
+    rig.takeSent();
+    rig.instrument().clickButton(Button::Play);
+    std::map<int, int> noteOns;  // channel -> how many
+    int litTogether = 0;
+    for (int ms = 0; ms <= length + 5; ++ms) {
+      for (std::uint32_t packed : rig.midi.sent)
+        if ((packed & 0xF0) == 0x90 && (packed >> 16 & 0x7F) > 0) ++noteOns[int(packed & 0x0F)];
+      rig.midi.sent.clear();
+      for (int key = 0; key < 65; ++key) {
+        const bool lower = rig.instrument().lowerKeyboard().isKeyDown(key);
+        EXPECT_EQ(lower, rig.instrument().upperKeyboard().isKeyDown(key)) << "key " << key << " at " << ms << " ms";
+        litTogether += lower;
+      }
+      rig.advance(1);
+    }
+    EXPECT_FALSE(midiFile.playing());
+    EXPECT_GT(litTogether, 0);
+    EXPECT_EQ(noteOns[leftChannel], muted ? 0 : 5);
+    EXPECT_EQ(noteOns[rightChannel], 14);
+    EXPECT_EQ(noteOns[9], 32) << "the drums sound";
+    EXPECT_FALSE(rig.output.anySounding());
+  }
+  // Muted while its note sounds: the note still ends, at its moment.
+  midiFile.setMuted(left, false);
+  rig.instrument().clickButton(Button::Play);
+  rig.advance(50);
+  midiFile.setMuted(left, true);
+  rig.takeSent();
+  rig.advance(1950);  // past its end at 1.82 s (250 ticks at 700 000 µs a beat), before the file's
+  ASSERT_TRUE(midiFile.playing());
+  const std::vector<std::string> sent = rig.takeSent();
+  char noteOff[16];
+  std::snprintf(noteOff, sizeof noteOff, "%02X 37 00", 0x80 | leftChannel);  // its first note, G3
+  EXPECT_NE(std::find(sent.begin(), sent.end(), std::string(noteOff)), sent.end());
 }
 
 }  // namespace

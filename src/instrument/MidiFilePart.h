@@ -62,6 +62,16 @@ class MidiFilePart {
   // The shown parts' names, the lower keyboard's first, as the display shows them.
   QString shownPartNames() const;
 
+  // The player's choice: `part` (an index into the parts, -1 for none)
+  // shown on the lower or upper keyboard, at its octave; while it plays the
+  // keys lit for the part shown before go dark.
+  void showOnKeyboard(bool upper, int part);
+  // A muted part's notes are not sent (its keys still light: the player plays
+  // them); its other messages are, and a note sounding when it is muted ends
+  // with its note-off.
+  void setMuted(int part, bool muted);
+  bool muted(int part) const { return muted_.at(std::size_t(part)); }
+
   // The two shown parts as a song, as `tastiva --import-midi` writes it. Only while a file is open.
   SongOfMidiFile asSong() const { return songOfMidiFile(*file_, parts_, shown_, title_); }
 
@@ -94,6 +104,7 @@ class MidiFilePart {
   // How many of the file's notes light each key now, per keyboard (lower, upper).
   std::array<std::array<int, 65>, 2> lit_{};
   std::array<bool, 16> channelsUsed_{};
+  std::vector<bool> muted_;  // per part
 };
 
 }  // namespace instrument
