@@ -13,6 +13,7 @@
 #include "export/MidiFileImport.h"
 #include "midifile/MidiFileError.h"
 #include "midifile/MidiFileReader.h"
+#include "support/BothKeyboardsRun.h"
 #include "support/InstrumentRig.h"
 #include "support/MidiFiles.h"
 #include "support/SongBytes.h"
@@ -311,24 +312,12 @@ TEST_F(MidiFilePlayback, AChosenPartLightsItsKeyboardAndAMutedOneIsNotSent) {
     midiFile.setMuted(left, muted);
     rig.takeSent();
     rig.instrument().clickButton(Button::Play);
-    std::map<int, int> noteOns;  // channel -> how many
-    int litTogether = 0;
-    for (int ms = 0; ms <= length + 5; ++ms) {
-      for (std::uint32_t packed : rig.midi.sent)
-        if ((packed & 0xF0) == 0x90 && (packed >> 16 & 0x7F) > 0) ++noteOns[int(packed & 0x0F)];
-      rig.midi.sent.clear();
-      for (int key = 0; key < 65; ++key) {
-        const bool lower = rig.instrument().lowerKeyboard().isKeyDown(key);
-        EXPECT_EQ(lower, rig.instrument().upperKeyboard().isKeyDown(key)) << "key " << key << " at " << ms << " ms";
-        litTogether += lower;
-      }
-      rig.advance(1);
-    }
+    const testsupport::BothKeyboardsRun run = testsupport::runWithBothKeyboardsAlike(rig, int(length) + 5);
     EXPECT_FALSE(midiFile.playing());
-    EXPECT_GT(litTogether, 0);
-    EXPECT_EQ(noteOns[leftChannel], muted ? 0 : 5);
-    EXPECT_EQ(noteOns[rightChannel], 14);
-    EXPECT_EQ(noteOns[9], 32) << "the drums sound";
+    EXPECT_GT(run.keysLit, 0);
+    EXPECT_EQ(run.noteOns.count(leftChannel) ? run.noteOns.at(leftChannel) : 0, muted ? 0 : 5);
+    EXPECT_EQ(run.noteOns.at(rightChannel), 14);
+    EXPECT_EQ(run.noteOns.at(9), 32) << "the drums sound";
     EXPECT_FALSE(rig.output.anySounding());
   }
   // Muted while its note sounds: the note still ends, at its moment.

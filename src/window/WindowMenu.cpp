@@ -13,6 +13,7 @@ WindowMenu::WindowMenu(QWidget& window, Actions actions)
     : QObject(&window), window_(window), actions_(std::move(actions)), menu_(new QMenu(&window)) {
   menu_->setObjectName("windowMenu");
   addSoundSettingsEntry();
+  addMidiFileEntry();
   addLanguageEntry();
   addSpeakNotesEntry();
   addContrastEntry();
@@ -44,6 +45,7 @@ void WindowMenu::retranslate() {
   about_->setText(tr("About Tastiva"));
   if (quit_) quit_->setText(tr("Quit"));
   if (soundSettings_) soundSettings_->setText(tr("Sound settings…"));
+  if (midiFile_) midiFile_->setText(tr("MIDI file…"));
   checkLanguageChoice();
 }
 
@@ -102,6 +104,13 @@ void WindowMenu::addSoundSettingsEntry() {
   soundSettings_ = menu_->addAction(QString());
   soundSettings_->setObjectName("soundSettingsEntry");
   connect(soundSettings_, &QAction::triggered, this, [this] { actions_.showSoundSettings(); });
+}
+
+void WindowMenu::addMidiFileEntry() {
+  if (!actions_.showMidiFile) return;
+  midiFile_ = menu_->addAction(QString());
+  midiFile_->setObjectName("midiFileEntry");
+  connect(midiFile_, &QAction::triggered, this, [this] { actions_.showMidiFile(); });
 }
 
 void WindowMenu::addAboutEntry() {

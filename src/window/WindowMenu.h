@@ -27,6 +27,7 @@ class WindowMenu : public QObject {
   struct Actions {
     std::function<void()> showSoundSettings;  // no entry without it
     std::function<void()> showAbout;
+    std::function<void()> showMidiFile;  // the open MIDI file's parts; no entry without it
     std::function<void(platform::LanguageChoice)> chooseLanguage;
     std::function<void()> quit;  // no entry without it
     // Screen readers are told the notes struck, or not.
@@ -52,6 +53,7 @@ class WindowMenu : public QObject {
   void addSpeakNotesEntry();
   void addContrastEntry();
   void addAboutEntry();
+  void addMidiFileEntry();
   void addQuitEntry();
   void addKeys();
   void retranslate();
@@ -67,6 +69,7 @@ class WindowMenu : public QObject {
   QAction* speakNotes_ = nullptr;
   QAction* highContrast_ = nullptr;
   QAction* about_ = nullptr;
+  QAction* midiFile_ = nullptr;
   QAction* quit_ = nullptr;
 };
 
