@@ -11,6 +11,7 @@
 #include "support/BothKeyboardsRun.h"
 #include "support/InstrumentRig.h"
 #include "support/MidiFiles.h"
+#include "support/SongBytes.h"
 #include "window/MidiFilePanel.h"
 
 namespace {
@@ -60,6 +61,14 @@ TEST_F(MidiFilePanelTest, ShowsTheOpenedFilesPartsAndItsMenuEntryShowsItAgain) {
   rig.instrument().clickButton(Button::Stop);
   rig.window().openSong(path("type0_two_channels.mid"));
   EXPECT_EQ(table.rowCount(), 2) << "the panel follows the file opened";
+  // A song opened after it: no MIDI file, no parts.
+  rig.instrument().clickButton(Button::Stop);
+  const QString song = folder_->filePath("song.kzl");
+  ASSERT_TRUE(testsupport::writeFile(song, testsupport::songBytes("Song", "Me", {{"24", "10"}})));
+  rig.window().openSong(song);
+  ASSERT_FALSE(rig.instrument().midiFile().isOpen());
+  EXPECT_EQ(table.rowCount(), 0);
+  EXPECT_FALSE(panel->lowerList().isEnabled());
 }
 
 // The upper keyboard set to the left hand and the left hand muted: its notes

@@ -31,12 +31,12 @@ SongFileError Instrument::openSong(const QString& path) {
   if (playbackRunning()) return SongFileError::PlaybackRunning;
   if (isMidiFileName(path)) return openMidiFile(path);
   if (const SongFileError error = library_.copyOverWorkingFile(path); error != SongFileError::None) return error;
+  midiFile_->close();  // first: the view hears of the new names with the MIDI file gone
   const song::SongHeader header = song::readHeader(library_.workingFile());
   SongNames names = recording_->songNames();
   if (header.songName) names.songName = *header.songName;
   if (header.performer) names.performer = *header.performer;
   recording_->setSongNames(names);
-  midiFile_->close();
   if (header.songName && header.performer) playback_->playSong();
   return SongFileError::None;
 }

@@ -486,6 +486,8 @@ void MainWindow::panelChoiceMade() { parkFocus(); }
 void MainWindow::songNamesChanged() {
   songNameLabel_->setText(instrument_.recording().songNames().songName);
   performerLabel_->setText(instrument_.recording().songNames().performer);
+  // The names change with every file opened and every recording, which close a MIDI file.
+  if (midiFilePanel_) midiFilePanel_->refresh();
 }
 
 void MainWindow::songNamePromptChanged() {

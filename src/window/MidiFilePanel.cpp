@@ -63,6 +63,7 @@ void MidiFilePanel::retranslate() {
 }
 
 void MidiFilePanel::refresh() {
+  if (choosing_) return;
   const instrument::MidiFilePart& file = instrument_.midiFile();
   filling_ = true;
   title_->setText(file.isOpen() ? file.title() : tr("No MIDI file is open."));
@@ -103,7 +104,9 @@ void MidiFilePanel::keyboardChosen(bool upper, int entry) {
   if (filling_ || entry < 0) return;
   instrument::MidiFilePart& file = instrument_.midiFile();
   file.showOnKeyboard(upper, entry - 1);
+  choosing_ = true;
   instrument_.recording().setSongNames({file.title(), file.shownPartNames()});
+  choosing_ = false;
 }
 
 }  // namespace window

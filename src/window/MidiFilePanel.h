@@ -46,7 +46,8 @@ class MidiFilePanel : public QDialog {
   QLabel* upperLabel_;
   QComboBox* lower_;
   QComboBox* upper_;
-  bool filling_ = false;  // the lists and the table change because refresh fills them
+  bool filling_ = false;   // the lists and the table change because refresh fills them
+  bool choosing_ = false;  // a list's choice is being applied: the panel shows it already
 };
 
 }  // namespace window
