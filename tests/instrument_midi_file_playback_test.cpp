@@ -2,15 +2,18 @@
 // A MIDI file opened and played by the instrument on virtual time: what it
 // sends (every channel message of the file, at its moment, as mido reads
 // it), which keys it lights, what the display shows, what the play, stop
-// and lock buttons do, and a file that cannot be read.
+// and lock buttons do, saving it as a song, and a file that cannot be read.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cstdio>
 #include <map>
 #include <set>
 
+#include "export/MidiFileImport.h"
 #include "midifile/MidiFileError.h"
 #include "midifile/MidiFileReader.h"
+#include "support/BothKeyboardsRun.h"
 #include "support/InstrumentRig.h"
 #include "support/MidiFiles.h"
 #include "support/SongBytes.h"
@@ -234,6 +237,101 @@ TEST_F(MidiFilePlayback, AFileThatCannotBeReadIsToldAndChangesNothing) {
   rig.songFiles().open(folder_->filePath("text.mid"));
   EXPECT_EQ(rig.instrument().midiFile().title(), QStringLiteral("小步舞曲"));
   EXPECT_EQ(rig.instrument().recording().songNames().songName, QStringLiteral("小步舞曲"));
+}
+
+// Save while a MIDI file is open writes a song of its two shown parts, the
+// very bytes `--import-midi` writes, and says what was left out; never over
+// the MIDI file itself nor while it plays. Once a song is opened instead,
+// save copies the working file again.
+TEST_F(MidiFilePlayback, SaveWritesTheShownPartsAsASong) {
+  const QByteArray working = songBytes("Old song", "Someone", {{"24", "10"}});
+  ASSERT_TRUE(writeFile(rig.instrument().library().workingFile(), working));
+  for (const char* name : {"type1_hands.mid", "wide_right_hand.mid", "type0_two_channels.mid", "chinese_hands.mid"}) {
+    SCOPED_TRACE(name);
+    const QString imported = folder_->filePath(QString(name) + ".imported.kzl");
+    const songexport::ImportOutcome import = songexport::importMidiFile(path(name), imported);
+    ASSERT_EQ(import.error, "");
+
+    rig.songFiles().open(path(name));
+    const QString saved = folder_->filePath(QString(name) + ".saved.kzl");
+    rig.dialogs.answer = saved;
+    EXPECT_EQ(rig.instrument().saveSong(saved), instrument::SongFileError::PlaybackRunning);
+    EXPECT_FALSE(QFileInfo::exists(saved)) << "nothing written while it plays";
+    rig.instrument().clickButton(Button::Stop);
+    rig.told.clear();
+    rig.instrument().clickButton(Button::Save);
+    EXPECT_EQ(rig.dialogs.proposedName, rig.instrument().midiFile().title());
+    EXPECT_EQ(fileContents(saved), fileContents(imported));
+    EXPECT_EQ(rig.told, std::vector<QString>{import.summary});
+    EXPECT_EQ(fileContents(rig.instrument().library().workingFile()), working) << "the working file untouched";
+
+    const QByteArray midiBytes = fileContents(path(name));
+    EXPECT_EQ(rig.instrument().saveSong(path(name)), instrument::SongFileError::SameFile);
+    EXPECT_EQ(fileContents(path(name)), midiBytes);
+  }
+  // The drums shown on neither keyboard, and notes off the keys, are named in the sentence.
+  for (const auto& [name, leftOut] : {std::pair{"type1_hands.mid", "Left out: 1 other parts (32 notes), 0 notes"},
+                                      std::pair{"wide_right_hand.mid", "notes), 1 notes outside"}}) {
+    SCOPED_TRACE(name);
+    rig.songFiles().open(path(name));
+    rig.instrument().clickButton(Button::Stop);
+    rig.told.clear();
+    rig.dialogs.answer = folder_->filePath("again.kzl");
+    rig.instrument().clickButton(Button::Save);
+    ASSERT_EQ(rig.told.size(), 1u);
+    EXPECT_TRUE(rig.told[0].contains(QLatin1String(leftOut))) << rig.told[0].toStdString();
+  }
+
+  const QString song = folder_->filePath("after.kzl");
+  ASSERT_TRUE(writeFile(song, songBytes("Song", "Me", {{"24", "10"}})));
+  rig.songFiles().open(song);
+  rig.instrument().clickButton(Button::Stop);
+  const QString copy = folder_->filePath("copy.kzl");
+  rig.dialogs.answer = copy;
+  rig.instrument().clickButton(Button::Save);
+  EXPECT_EQ(fileContents(copy), fileContents(rig.instrument().library().workingFile()));
+}
+
+// The player's choice: a part chosen for a keyboard lights there from its
+// own octave, and a muted part's notes are not sent while its keys still
+// light (the player plays them); its sounding notes still end.
+TEST_F(MidiFilePlayback, AChosenPartLightsItsKeyboardAndAMutedOneIsNotSent) {
+  rig.songFiles().open(path("type1_hands.mid"));
+  rig.instrument().clickButton(Button::Stop);
+  auto& midiFile = rig.instrument().midiFile();
+  const int left = midiFile.shown().lower, right = midiFile.shown().upper;
+  const int leftChannel = midiFile.parts().at(std::size_t(left)).channel;
+  const int rightChannel = midiFile.parts().at(std::size_t(right)).channel;
+  midiFile.showOnKeyboard(false, right);  // the right hand on both keyboards
+  EXPECT_EQ(midiFile.shown().lowerBaseNote, midiFile.shown().upperBaseNote);
+  midiFile.setMuted(left, true);
+  const std::int64_t length = midifile::readMidiFile(path("type1_hands.mid")).file->lengthMicroseconds / 1000;
+
+  for (bool muted : {true, false}) {
+    SCOPED_TRACE(muted);
+    midiFile.setMuted(left, muted);
+    rig.takeSent();
+    rig.instrument().clickButton(Button::Play);
+    const testsupport::BothKeyboardsRun run = testsupport::runWithBothKeyboardsAlike(rig, int(length) + 5);
+    EXPECT_FALSE(midiFile.playing());
+    EXPECT_GT(run.keysLit, 0);
+    EXPECT_EQ(run.noteOns.count(leftChannel) ? run.noteOns.at(leftChannel) : 0, muted ? 0 : 5);
+    EXPECT_EQ(run.noteOns.at(rightChannel), 14);
+    EXPECT_EQ(run.noteOns.at(9), 32) << "the drums sound";
+    EXPECT_FALSE(rig.output.anySounding());
+  }
+  // Muted while its note sounds: the note still ends, at its moment.
+  midiFile.setMuted(left, false);
+  rig.instrument().clickButton(Button::Play);
+  rig.advance(50);
+  midiFile.setMuted(left, true);
+  rig.takeSent();
+  rig.advance(1950);  // past its end at 1.82 s (250 ticks at 700 000 µs a beat), before the file's
+  ASSERT_TRUE(midiFile.playing());
+  const std::vector<std::string> sent = rig.takeSent();
+  char noteOff[16];
+  std::snprintf(noteOff, sizeof noteOff, "%02X 37 00", 0x80 | leftChannel);  // its first note, G3
+  EXPECT_NE(std::find(sent.begin(), sent.end(), std::string(noteOff)), sent.end());
 }
 
 }  // namespace

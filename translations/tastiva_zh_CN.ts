@@ -1834,6 +1834,53 @@
     </message>
 </context>
 <context>
+    <name>window::MidiFilePanel</name>
+    <message>
+        <source>MIDI file</source>
+        <translation>MIDI 文件</translation>
+    </message>
+    <message>
+        <source>Part</source>
+        <translation>声部</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>音符</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>音域</translation>
+    </message>
+    <message>
+        <source>Sounds</source>
+        <translation>发声</translation>
+    </message>
+    <message>
+        <source>&amp;Lower keyboard shows:</source>
+        <translation>下键盘显示(&amp;L)：</translation>
+    </message>
+    <message>
+        <source>&amp;Upper keyboard shows:</source>
+        <translation>上键盘显示(&amp;U)：</translation>
+    </message>
+    <message>
+        <source>No MIDI file is open.</source>
+        <translation>没有打开的 MIDI 文件。</translation>
+    </message>
+    <message>
+        <source>No part</source>
+        <translation>无声部</translation>
+    </message>
+    <message>
+        <source>%1 (drums)</source>
+        <translation>%1（鼓）</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 至 %2</translation>
+    </message>
+</context>
+<context>
     <name>window::SongNamePanel</name>
     <message>
         <source>Song:</source>
@@ -2043,6 +2090,10 @@
     <message>
         <source>Play alone</source>
         <translation>独自弹奏</translation>
+    </message>
+    <message>
+        <source>MIDI file…</source>
+        <translation>MIDI 文件…</translation>
     </message>
 </context>
 </TS>

@@ -106,7 +106,9 @@ class Instrument {
   // ---- Save and open ----
   // The save and open buttons ask the view for a path (InstrumentObserver::
   // songPathWanted); the view then calls these. Nothing is copied while a
-  // playback holds the working file.
+  // playback holds the working file. While a MIDI file is open the save
+  // writes its two shown parts as a song (MidiFilePart::asSong) and tells
+  // what was left out.
   SongFileError saveSong(const QString& path);
   // The song is copied over the working file, its names shown, and it plays.
   // A MIDI file (.mid, .midi, .mid.gz) is read instead and plays, its

@@ -24,7 +24,9 @@ std::optional<midifile::MidiFileError> MidiFilePart::open(const QString& path) {
   file_ = std::move(reading.file);
   parts_ = midifile::partsOf(*file_);
   shown_ = defaultShownParts(parts_);
+  muted_.assign(parts_.size(), false);
   title_ = midiFileTitle(*file_, path);
+  path_ = path;
   return std::nullopt;
 }
 
@@ -32,8 +34,10 @@ void MidiFilePart::close() {
   stop();
   file_.reset();
   parts_.clear();
+  muted_.clear();
   shown_ = {};
   title_.clear();
+  path_.clear();
 }
 
 QString MidiFilePart::partName(const midifile::Part& part) {
@@ -47,6 +51,21 @@ QString MidiFilePart::shownPartNames() const {
   };
   // Short: the display line holds some 20 letters beside the clock.
   return tr("%1 · %2").arg(nameOf(shown_.lower), nameOf(shown_.upper));
+}
+
+void MidiFilePart::showOnKeyboard(bool upper, int part) {
+  if (part < -1 || part >= int(parts_.size())) return;
+  const int side = upper ? 1 : 0;
+  (upper ? shown_.upper : shown_.lower) = part;
+  if (part >= 0) (upper ? shown_.upperBaseNote : shown_.lowerBaseNote) = midifile::baseNoteFor(parts_[std::size_t(part)]);
+  keyboard::PianoKeyboard& keyboard = upper ? keyboards_.upper : keyboards_.lower;
+  for (int key = 0; key < midifile::kKeysPerKeyboard; ++key)
+    if (lit_[std::size_t(side)][std::size_t(key)] > 0) keyboard.showKey(std::int16_t(key), false);
+  lit_[std::size_t(side)] = {};
+}
+
+void MidiFilePart::setMuted(int part, bool muted) {
+  if (part >= 0 && part < int(muted_.size())) muted_[std::size_t(part)] = muted;
 }
 
 void MidiFilePart::play(bool keepPanel) {
@@ -89,9 +108,12 @@ void MidiFilePart::tick() {
 }
 
 void MidiFilePart::send(const midifile::ChannelEvent& event) {
+  light(event);
+  if (event.isNoteOn())
+    for (std::size_t part = 0; part < parts_.size(); ++part)
+      if (muted_[part] && parts_[part].holds(event)) return;
   channelsUsed_[std::size_t(event.channel())] = true;
   output_.sendShortMessage(event.status, event.data1, event.data2);
-  light(event);
 }
 
 void MidiFilePart::light(const midifile::ChannelEvent& event) {

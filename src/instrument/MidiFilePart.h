@@ -52,6 +52,8 @@ class MidiFilePart {
   void close();
   bool isOpen() const { return file_.has_value(); }
   const QString& title() const { return title_; }
+  // The path it was opened from.
+  const QString& path() const { return path_; }
   const std::vector<midifile::Part>& parts() const { return parts_; }
   const ShownParts& shown() const { return shown_; }
   // The name a part is shown by: its track's name, else its track's number
@@ -59,6 +61,19 @@ class MidiFilePart {
   static QString partName(const midifile::Part& part);
   // The shown parts' names, the lower keyboard's first, as the display shows them.
   QString shownPartNames() const;
+
+  // The player's choice: `part` (an index into the parts, -1 for none)
+  // shown on the lower or upper keyboard, at its octave; while it plays the
+  // keys lit for the part shown before go dark.
+  void showOnKeyboard(bool upper, int part);
+  // A muted part's notes are not sent (its keys still light: the player plays
+  // them); its other messages are, and a note sounding when it is muted ends
+  // with its note-off.
+  void setMuted(int part, bool muted);
+  bool muted(int part) const { return muted_.at(std::size_t(part)); }
+
+  // The two shown parts as a song, as `tastiva --import-midi` writes it. Only while a file is open.
+  SongOfMidiFile asSong() const { return songOfMidiFile(*file_, parts_, shown_, title_); }
 
   // From its start. Unless `keepPanel` (the lock), each keyboard's octave
   // becomes its part's. Nothing when no file is open.
@@ -82,12 +97,14 @@ class MidiFilePart {
   std::vector<midifile::Part> parts_;
   ShownParts shown_;
   QString title_;
+  QString path_;
   bool playing_ = false;
   std::int64_t startMicroseconds_ = 0;  // on the timers' clock
   std::size_t next_ = 0;                // the next event of the file to send
   // How many of the file's notes light each key now, per keyboard (lower, upper).
   std::array<std::array<int, 65>, 2> lit_{};
   std::array<bool, 16> channelsUsed_{};
+  std::vector<bool> muted_;  // per part
 };
 
 }  // namespace instrument

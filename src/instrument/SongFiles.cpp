@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saving the working file under a path, and opening a saved song: copied
-// over the working file, its names shown, and played; or a MIDI file read and played.
+// Saving the working file under a path, or the open MIDI file's shown parts
+// as a song; and opening a saved song: copied over the working file, its
+// names shown, and played; or a MIDI file read and played.
 
 #include "instrument/Instrument.h"
 #include "midifile/MidiFileError.h"
@@ -10,7 +11,14 @@ namespace instrument {
 
 SongFileError Instrument::saveSong(const QString& path) {
   if (playbackRunning()) return SongFileError::PlaybackRunning;
-  return library_.saveWorkingFileAs(path);
+  if (!midiFile_->isOpen()) return library_.saveWorkingFileAs(path);
+  const SongOfMidiFile song = midiFile_->asSong();
+  if (const SongFileError error = SongLibrary::writeSong(song.bytes, path, midiFile_->path());
+      error != SongFileError::None)
+    return error;
+  // The song holds less than the file: the player is told what was left out.
+  if (services_.tell) services_.tell(songOfMidiFileSentence(song));
+  return SongFileError::None;
 }
 
 bool Instrument::isMidiFileName(const QString& path) {
@@ -23,12 +31,12 @@ SongFileError Instrument::openSong(const QString& path) {
   if (playbackRunning()) return SongFileError::PlaybackRunning;
   if (isMidiFileName(path)) return openMidiFile(path);
   if (const SongFileError error = library_.copyOverWorkingFile(path); error != SongFileError::None) return error;
+  midiFile_->close();  // first: the view hears of the new names with the MIDI file gone
   const song::SongHeader header = song::readHeader(library_.workingFile());
   SongNames names = recording_->songNames();
   if (header.songName) names.songName = *header.songName;
   if (header.performer) names.performer = *header.performer;
   recording_->setSongNames(names);
-  midiFile_->close();
   if (header.songName && header.performer) playback_->playSong();
   return SongFileError::None;
 }

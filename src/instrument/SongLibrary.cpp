@@ -65,6 +65,14 @@ SongFileError SongLibrary::saveWorkingFileAs(const QString& path) const {
   return copyReplacing(workingFile(), path);
 }
 
+SongFileError SongLibrary::writeSong(const QByteArray& bytes, const QString& path, const QString& source) {
+  const QString target = QFileInfo(path).canonicalFilePath();
+  if (!target.isEmpty() && target == QFileInfo(source).canonicalFilePath()) return SongFileError::SameFile;
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return SongFileError::CannotWrite;
+  return out.commit() ? SongFileError::None : SongFileError::CannotWrite;
+}
+
 SongFileError SongLibrary::copyOverWorkingFile(const QString& path) const { return copyReplacing(path, workingFile()); }
 
 QString SongLibrary::proposedFileName(const QString& songName) {

@@ -3,6 +3,7 @@
 // The songs on the disk: the per-user data folder with its music folder, the
 // working file that the recorder writes and the player reads, and copies of
 // it under a path and back. Which path is the view's question.
+#include <QByteArray>
 #include <QString>
 
 namespace instrument {
@@ -30,6 +31,9 @@ class SongLibrary {
 
   // The working file copied to `path`, replacing it once the copy is whole.
   SongFileError saveWorkingFileAs(const QString& path) const;
+  // A whole song file's `bytes` written to `path`, replacing it once complete;
+  // never over `source`, the file they were made from.
+  static SongFileError writeSong(const QByteArray& bytes, const QString& path, const QString& source);
   // The song at `path` copied over the working file, likewise.
   SongFileError copyOverWorkingFile(const QString& path) const;
 

@@ -36,6 +36,7 @@
 #include "window/PictureButton.h"
 #include "window/SongFilePrompts.h"
 #include "window/SongNamePanel.h"
+#include "window/MidiFilePanel.h"
 #include "window/SoundSettingsDialog.h"
 #include "window/SoundPanel.h"
 #include "window/SoundWording.h"
@@ -109,7 +110,10 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
 
   addDisplay();
   soundPanel_ = new SoundPanel(instrument_, this);
-  if (services_.dialogs) songFiles_ = std::make_unique<SongFilePrompts>(instrument_, *services_.dialogs);
+  if (services_.dialogs) {
+    songFiles_ = std::make_unique<SongFilePrompts>(instrument_, *services_.dialogs);
+    songFiles_->setMidiFileOpened([this] { showMidiFilePanel(); });
+  }
   addButtons();
   songNamePanel_ = new SongNamePanel(this);
   connect(songNamePanel_, &SongNamePanel::accepted, this, &MainWindow::songNameConfirmed);
@@ -120,6 +124,7 @@ MainWindow::MainWindow(instrument::Instrument& instrument, MainWindowServices se
   WindowMenu::Actions menuActions;
   if (services_.sound && services_.dialogs) menuActions.showSoundSettings = [this] { showSoundSettings(); };
   menuActions.showAbout = [this] { showAbout(); };
+  menuActions.showMidiFile = [this] { showMidiFilePanel(); };
   menuActions.chooseLanguage = [](platform::LanguageChoice choice) { platform::chooseLanguage(choice); };
   menuActions.quit = [this] { close(); };
   menuActions.speakNotes = [this](bool on) { noteSpeech_->setEnabled(on); };
@@ -436,6 +441,13 @@ void MainWindow::showSoundSettings() {
   soundSettings_->activateWindow();
 }
 
+void MainWindow::showMidiFilePanel() {
+  if (!midiFilePanel_) midiFilePanel_ = new MidiFilePanel(instrument_, this);
+  midiFilePanel_->refresh();
+  midiFilePanel_->show();
+  midiFilePanel_->raise();
+}
+
 void MainWindow::showAbout() {
   AboutFacts facts;
   if (services_.soundfontInUse) facts.soundfont = services_.soundfontInUse();
@@ -489,6 +501,8 @@ void MainWindow::panelChoiceMade() { parkFocus(); }
 void MainWindow::songNamesChanged() {
   songNameLabel_->setText(instrument_.recording().songNames().songName);
   performerLabel_->setText(instrument_.recording().songNames().performer);
+  // The names change with every file opened and every recording, which close a MIDI file.
+  if (midiFilePanel_) midiFilePanel_->refresh();
 }
 
 void MainWindow::songNamePromptChanged() {
@@ -553,8 +567,8 @@ void MainWindow::songPathWanted(instrument::SongFileAction action) {
 void MainWindow::openSong(const QString& path) {
   if (songFiles_)
     songFiles_->open(path);
-  else
-    instrument_.openSong(path);
+  else if (instrument_.openSong(path) == instrument::SongFileError::None && instrument_.midiFile().isOpen())
+    showMidiFilePanel();
 }
 
 // ---- Window drag and the donation link ----

@@ -40,6 +40,7 @@ class Announcer;
 class KeyboardWidget;
 class NoteSpeech;
 class SoundSettingsDialog;
+class MidiFilePanel;
 class MuteZone;
 class PictureButton;
 class SongFilePrompts;
@@ -95,6 +96,10 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   // Made on first use; nullptr before.
   SoundSettingsDialog* soundSettings() { return soundSettings_; }
   void showSoundSettings();
+  // The open MIDI file's parts; made on first use, nullptr before. It shows
+  // itself when a MIDI file is opened.
+  MidiFilePanel* midiFilePanel() { return midiFilePanel_; }
+  void showMidiFilePanel();
   // The look of every text: normal, or high contrast.
   void setContrast(platform::Contrast contrast);
   // Opens a song as the open button's dialog would, with `path` chosen.
@@ -172,6 +177,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   Announcer* announcer_ = nullptr;
   std::unique_ptr<NoteSpeech> noteSpeech_;
   SoundSettingsDialog* soundSettings_ = nullptr;
+  MidiFilePanel* midiFilePanel_ = nullptr;
 
   const QPixmap& backgroundPicture();
   QPixmap background_;

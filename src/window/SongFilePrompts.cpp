@@ -48,7 +48,9 @@ void SongFilePrompts::askOpenName() {
 
 void SongFilePrompts::open(const QString& path) {
   lastChosenPath_ = path;
-  instrument_.openSong(path);
+  if (instrument_.openSong(path) == instrument::SongFileError::None && instrument_.midiFile().isOpen() &&
+      midiFileOpened_)
+    midiFileOpened_();
 }
 
 }  // namespace window

@@ -5,6 +5,7 @@
 // with the path chosen. A cancelled dialog does nothing.
 #include <QCoreApplication>
 #include <QString>
+#include <functional>
 
 #include "instrument/InstrumentObserver.h"
 
@@ -26,6 +27,8 @@ class SongFilePrompts {
   void ask(instrument::SongFileAction action);
   // Opens `path` as the open dialog would have: a later dialog starts from it.
   void open(const QString& path);
+  // Called after each MIDI file opened.
+  void setMidiFileOpened(std::function<void()> opened) { midiFileOpened_ = std::move(opened); }
 
  private:
   void askSaveName();
@@ -35,6 +38,7 @@ class SongFilePrompts {
   platform::FileDialogs& dialogs_;
   // The name chosen last in either dialog, or the name a save proposed last.
   QString lastChosenPath_;
+  std::function<void()> midiFileOpened_;
 };
 
 }  // namespace window

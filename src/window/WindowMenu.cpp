@@ -14,6 +14,7 @@ WindowMenu::WindowMenu(QWidget& window, Actions actions)
   menu_->setObjectName("windowMenu");
   addSoundSettingsEntry();
   addTogetherEntry();
+  addMidiFileEntry();
   addLanguageEntry();
   addSpeakNotesEntry();
   addContrastEntry();
@@ -46,6 +47,7 @@ void WindowMenu::retranslate() {
   about_->setText(tr("About Tastiva"));
   if (quit_) quit_->setText(tr("Quit"));
   if (soundSettings_) soundSettings_->setText(tr("Sound settings…"));
+  if (midiFile_) midiFile_->setText(tr("MIDI file…"));
   checkLanguageChoice();
 }
 
@@ -138,6 +140,13 @@ void WindowMenu::addSoundSettingsEntry() {
   soundSettings_ = menu_->addAction(QString());
   soundSettings_->setObjectName("soundSettingsEntry");
   connect(soundSettings_, &QAction::triggered, this, [this] { actions_.showSoundSettings(); });
+}
+
+void WindowMenu::addMidiFileEntry() {
+  if (!actions_.showMidiFile) return;
+  midiFile_ = menu_->addAction(QString());
+  midiFile_->setObjectName("midiFileEntry");
+  connect(midiFile_, &QAction::triggered, this, [this] { actions_.showMidiFile(); });
 }
 
 void WindowMenu::addAboutEntry() {

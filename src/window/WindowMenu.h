@@ -35,6 +35,7 @@ class WindowMenu : public QObject {
   struct Actions {
     std::function<void()> showSoundSettings;  // no entry without it
     std::function<void()> showAbout;
+    std::function<void()> showMidiFile;  // the open MIDI file's parts; no entry without it
     std::function<void(platform::LanguageChoice)> chooseLanguage;
     std::function<void()> quit;  // no entry without it
     // Screen readers are told the notes struck, or not.
@@ -69,6 +70,7 @@ class WindowMenu : public QObject {
   // Its entries anew, as the menu opens: the machines there are now.
   void fillTogetherMenu();
   void addAboutEntry();
+  void addMidiFileEntry();
   void addQuitEntry();
   void addKeys();
   void retranslate();
@@ -85,6 +87,7 @@ class WindowMenu : public QObject {
   QAction* speakNotes_ = nullptr;
   QAction* highContrast_ = nullptr;
   QAction* about_ = nullptr;
+  QAction* midiFile_ = nullptr;
   QAction* quit_ = nullptr;
 };
 
