@@ -6,10 +6,13 @@
 // A private JACK server with the dummy driver and a short period (64 frames
 // at 48 kHz, 1.33 ms), the real program on the benchmark's X server, and a
 // source client in this process whose output port is connected to
-// Tastiva:midi_in. Each note-on goes out in the next process cycle of the
-// source; its send time is CLOCK_MONOTONIC read at the start of the process
-// callback that writes it (JackMidiSource), which is also when that cycle's
-// processing began: the source is first in the graph. The driver's own
+// Tastiva:midi_in. The server's cycles wait for a client that is late
+// (--sync): by default the next cycle runs past it and overwrites what the
+// source wrote for it, and without real-time scheduling a loaded machine
+// lost a note that way every few runs. Each note-on goes out in the next
+// process cycle of the source; its send time is CLOCK_MONOTONIC read at the
+// start of the process callback that writes it (JackMidiSource), which is
+// also when that cycle's processing began: the source is first in the graph. The driver's own
 // schedule (jack_get_cycle_times) is printed beside it: without real-time
 // scheduling on a loaded machine it runs milliseconds behind, so it is no
 // measure of when a cycle ran.
@@ -43,8 +46,28 @@ constexpr int kLowestNote = 40;  // 48 notes from here: each key's release count
 constexpr int kNoteCount = 48;
 constexpr double kTargetMs = 1.0;
 
+// Which of the notes sent never reached the capture, and when: captured in
+// the order sent, a note sent that is not the next one captured was lost.
+std::string missingNotes(const std::vector<int>& expected, const std::vector<JackMidiSource::Stamp>& stamps,
+                         const std::vector<CapturedMessage>& ons, std::int64_t now) {
+  std::string told;
+  std::size_t c = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (c < ons.size() && ons[c].data1 == expected[i]) {
+      ++c;
+      continue;
+    }
+    told += "; note-on " + std::to_string(i) + " (note " + std::to_string(expected[i]) + ") missing";
+    if (i < stamps.size()) told += ", sent " + std::to_string((now - stamps[i].writtenAt) / 1000) + " ms ago";
+  }
+  if (!ons.empty()) told += "; the last capture " + std::to_string((now - ons.back().microseconds) / 1000) + " ms ago";
+  return told;
+}
+
 void measure(const Options& options, int notes) {
-  JackTestServer server(kPeriodFrames);
+  // Every note sent is to be captured: a cycle waits for a reader that is late.
+  JackTestServer server(kPeriodFrames, JackTestServer::Scheduling::Ordinary,
+                        JackTestServer::Cycles::WaitForEveryClient);
   if (!server.running()) throw std::runtime_error("the JACK server did not start: " + server.log().toStdString());
   XSession x;
   TastivaRun run(x, options.program, /*capture=*/true);
@@ -79,7 +102,8 @@ void measure(const Options& options, int notes) {
   const std::vector<CapturedMessage> ons = noteOns(readCapture(run.capturePath()), from);
   if (ons.size() != stamps.size() || stamps.size() != expected.size())
     throw std::runtime_error(std::to_string(expected.size()) + " note-ons sent, " + std::to_string(stamps.size()) +
-                             " stamped, " + std::to_string(ons.size()) + " captured");
+                             " stamped, " + std::to_string(ons.size()) + " captured" +
+                             missingNotes(expected, stamps, ons, nowMicroseconds()));
   // Delivered in the send cycle when the note is out before the next cycle's
   // callback ran (the reading client follows the source in the server's
   // graph); otherwise taken to have come with the next cycle.
@@ -97,7 +121,7 @@ void measure(const Options& options, int notes) {
   const double periodMs = 1000.0 * source.periodFrames() / source.sampleRate();
   const Summary rawSummary = summarize(raw), arrival = summarize(arrivalToOutput), lag = summarize(driverLag);
   std::printf("MIDI source on JACK -> Tastiva:midi_in -> the real program's capture (%s)\n", machineLoad().c_str());
-  std::printf("  JACK period: %u frames at %.0f Hz = %.3f ms (dummy driver, --no-realtime, server %s)\n",
+  std::printf("  JACK period: %u frames at %.0f Hz = %.3f ms (dummy driver, --no-realtime, --sync, server %s)\n",
               source.periodFrames(), source.sampleRate(), periodMs, server.name().toStdString().c_str());
   std::printf("  %zu note-ons, 15..45 ms apart; %d of them out before the next cycle ran (delivered in the send "
               "cycle)\n", ons.size(), sameCycle);

@@ -118,10 +118,11 @@ bool realTimeGranted() {
 
 }  // namespace
 
-JackTestServer::JackTestServer(int periodFrames, Scheduling scheduling)
+JackTestServer::JackTestServer(int periodFrames, Scheduling scheduling, Cycles cycles)
     : name_("tastiva-test-" + QString::number(::getpid())),
       periodFrames_(periodFrames),
-      realTime_(scheduling == Scheduling::RealTimeWherePossible && realTimeGranted()) {
+      realTime_(scheduling == Scheduling::RealTimeWherePossible && realTimeGranted()),
+      cycles_(cycles) {
   qputenv("JACK_NO_START_SERVER", "1");
   qputenv("JACK_DEFAULT_SERVER", name_.toLocal8Bit());
   log_ = whyUnavailable();
@@ -129,9 +130,10 @@ JackTestServer::JackTestServer(int periodFrames, Scheduling scheduling)
 }
 
 bool JackTestServer::start() {
-  jackd_ = std::make_unique<TestChildProcess>(
-      "jackd", QStringList{"-n", name_, realTime_ ? "--realtime" : "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
-                           QString::number(periodFrames_)});
+  QStringList arguments{"-n", name_, realTime_ ? "--realtime" : "--no-realtime"};
+  if (cycles_ == Cycles::WaitForEveryClient) arguments << "--sync";
+  arguments << QStringList{"-d", "dummy", "-r", "48000", "-p", QString::number(periodFrames_)};
+  jackd_ = std::make_unique<TestChildProcess>("jackd", arguments);
   if (!jackd_->started()) return false;
   // In this /dev/shm, the server that answers is this one. A loaded machine
   // may take seconds.

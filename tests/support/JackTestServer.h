@@ -58,7 +58,14 @@ class JackTestServer {
   // desktop's JACK runs: the cycles of a loaded machine are then late only
   // when a client is. Where it is not granted, the server runs without.
   enum class Scheduling { Ordinary, RealTimeWherePossible };
-  JackTestServer(int periodFrames, Scheduling scheduling);
+  // How a cycle ends while a client is still in the one before: run anyway
+  // (JACK's default), or wait for it (jackd --sync). Running anyway writes
+  // the new cycle into the buffers the late client has still to read, so
+  // the events a source wrote for it are lost; without real-time scheduling
+  // on a loaded machine that happens every few seconds. A test that counts
+  // every event a client receives waits.
+  enum class Cycles { RunPastLateClients, WaitForEveryClient };
+  JackTestServer(int periodFrames, Scheduling scheduling, Cycles cycles = Cycles::RunPastLateClients);
   bool realTime() const { return realTime_; }
   ~JackTestServer();
   bool running() const { return ready_; }
@@ -83,6 +90,7 @@ class JackTestServer {
   QString name_;
   int periodFrames_;
   bool realTime_ = false;
+  Cycles cycles_ = Cycles::RunPastLateClients;
   std::unique_ptr<TestChildProcess> jackd_;
   QString log_;
   bool ready_ = false;
