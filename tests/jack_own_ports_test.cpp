@@ -18,6 +18,7 @@
 #include "midi/BuiltInSynth.h"
 #include "midi/FluidSynthGlue.h"
 #include "midi/JackOwnPorts.h"
+#include "support/AddressSanitizer.h"
 #include "support/JackMidiSource.h"
 #include "support/JackTestServer.h"
 #include "support/ScopedEnvironment.h"
@@ -218,7 +219,8 @@ TEST_F(SynthOnJack, TwentyServerRestartsLeaveTheMemoryWhereItWas) {
   }
   const long after = residentKiB();
   std::printf("resident memory %ld KiB before 20 server restarts, %ld KiB after\n", before, after);
-  EXPECT_LT(after - before, 2048) << "KiB more after 20 restarts";
+  // The sanitizer's quarantine keeps what is freed: there the figure is only printed.
+  if (!testsupport::kUnderAddressSanitizer) EXPECT_LT(after - before, 2048) << "KiB more after 20 restarts";
   synth.stop();
 }
 
