@@ -1648,9 +1648,21 @@
 </context>
 <context>
     <name>SongOfMidiFileText</name>
+    <message numerus="yes">
+        <source>%n notes</source>
+        <translation>
+            <numerusform>%n 个音符</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>The song holds %1 notes of the two shown parts. Left out: %2 other parts (%3 notes), %4 notes outside the keyboards&apos; keys, the controllers and pitch bends; each note sounds as long as the note length says.</source>
-        <translation>乐曲包含所显示的两个声部的 %1 个音符。省去的有：%2 个其他声部（%3 个音符）、%4 个键盘键外的音符、控制器和弯音；每个音符的长短按音长设置。</translation>
+        <source>The song holds %1 of the two shown parts. Left out: %2 (%3), %4 outside the keyboards&apos; keys, the controllers and pitch bends; each note sounds as long as the note length says.</source>
+        <translation>乐曲包含所显示的两个声部的 %1。省去的有：%2（%3）、键盘键外的 %4、控制器和弯音；每个音符的长短按音长设置。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other parts</source>
+        <translation>
+            <numerusform>%n 个其他声部</numerusform>
+        </translation>
     </message>
 </context>
 <context>
