@@ -2,6 +2,37 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>PracticeText</name>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n second</numerusform>
+            <numerusform>%n seconds</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n right notes</source>
+        <translation>
+            <numerusform>%n right note</numerusform>
+            <numerusform>%n right notes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n wrong notes</source>
+        <translation>
+            <numerusform>%n wrong note</numerusform>
+            <numerusform>%n wrong notes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SongOfMidiFileText</name>
     <message numerus="yes">
         <source>%n notes</source>

@@ -71,6 +71,11 @@ void Instrument::makeParts() {
   panel_ = std::make_unique<PanelPart>(keyboards(), observer_, *modes_);
   playback_ = std::make_unique<PlaybackPart>(*services_.timers, keyboards(), *panel_, *modes_, library_);
   midiFile_ = std::make_unique<MidiFilePart>(*services_.timers, *services_.output, keyboards(), *panel_, *modes_);
+  // The display shows the practice's result where the parts' names were, until it plays again.
+  midiFile_->setPracticeEnded([this] {
+    recording_->setSongNames({midiFile_->title(), practiceResultLine(*midiFile_->practiceResult())});
+    observer_->practiceEnded();
+  });
   randomPlayer_ = std::make_unique<RandomPlayer>(
       *services_.timers, services_.random, services_.timeOfDay,
       [this](std::int16_t key, std::int16_t holdTicks) { active_->playKey(key, holdTicks); });
@@ -104,9 +109,11 @@ void Instrument::clickButton(Button button) {
       if (modes_->mode() != Mode::Idle && !midiFile_->playing()) midiFile_->close();
       break;
     case Button::Play:
-      if (midiFile_->isOpen())
+      if (midiFile_->isOpen()) {
+        const bool resultShown = midiFile_->practiceResult().has_value();
         midiFile_->play(playback_->locked());
-      else
+        if (resultShown) recording_->setSongNames({midiFile_->title(), midiFile_->shownPartNames()});
+      } else
         playback_->playSong();
       break;
     case Button::Save: observer_->songPathWanted(SongFileAction::Save); break;
@@ -161,6 +168,7 @@ void Instrument::onKeyStruck(PianoKeyboard& struck, PianoKeyboard& other, std::i
     panel_->follow(other, struck);
   }
   recording_->recordNote(key);
+  midiFile_->keyStruck(&struck == upper_.get(), key);
 }
 
 }  // namespace instrument

@@ -30,6 +30,8 @@ class InstrumentObserver {
   // A recording (from the song's names confirmed on), a playback or the
   // random player started or ended.
   virtual void activityChanged(Activity, bool running) { (void)running; }
+  // A practice of the MIDI file reached its end: MidiFilePart::practiceResult says how it went.
+  virtual void practiceEnded() {}
   virtual void closeRequested() {}
   // The save or open button was clicked: the view asks for the path and
   // calls Instrument::saveSong or openSong with it.

@@ -558,6 +558,11 @@ void MainWindow::activityChanged(instrument::Activity activity, bool running) {
   }
 }
 
+// The display shows the result already; the screen reader says it.
+void MainWindow::practiceEnded() {
+  if (const auto& result = instrument_.midiFile().practiceResult()) announcer_->say(instrument::practiceResultSentence(*result));
+}
+
 void MainWindow::closeRequested() { close(); }
 
 void MainWindow::songPathWanted(instrument::SongFileAction action) {

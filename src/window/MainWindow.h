@@ -136,6 +136,7 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void panelChoiceMade() override;
   void clockSecondChanged(QTime now) override;
   void activityChanged(instrument::Activity activity, bool running) override;
+  void practiceEnded() override;
   void closeRequested() override;
   void songPathWanted(instrument::SongFileAction action) override;
 
