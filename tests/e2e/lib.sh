@@ -53,6 +53,20 @@ visible_window() {
   echo "$found"
 }
 
+# A session D-Bus of the run's own, in a process group of its own (the
+# accessibility bus and the registry it starts belong to it), ended with the
+# run; the program shows itself to screen readers there.
+bus_group=""
+start_session_bus() {
+  setsid dbus-daemon --session --nofork --print-address=3 3>"$work/bus-address" >/dev/null 2>&1 &
+  bus_group=$!
+  trap 'e2e_cleanup; [ "$bus_group" -gt 1 ] && kill -- -"$bus_group" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do [ -s "$work/bus-address" ] && break; sleep 0.05; done
+  [ -s "$work/bus-address" ] || fail "no session bus"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
 # The program's MIDI output, once started: the capture file it writes.
 capture=""
 fail() {
