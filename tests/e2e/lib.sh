@@ -94,6 +94,19 @@ start_tastiva() {
   wait_count "C0 00 00" 2
   eval "$(xdotool getwindowgeometry --shell "$window")"
 }
+# Starts the program on the MIDI file $1 (its command line), its MIDI going to
+# the capture file $2, and waits for its window (X and Y tell where it is) and
+# the "MIDI file" panel that shows with the file ($panel).
+start_tastiva_with_midi_file() {
+  capture=$2
+  TASTIVA_MIDI_CAPTURE=$capture "$program" "$1" >>"$work/out.txt" 2>&1 &
+  pid=$!
+  window=$(tastiva_window)
+  [ -n "$window" ] || fail "no window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  panel=$(visible_window '^MIDI file$')
+  [ -n "$panel" ] || fail "the MIDI file panel did not show"
+}
 # Clicks the control named in places.sh, with mouse button $2 (1 unless given).
 . "$(dirname "${BASH_SOURCE[0]}")/places.sh"
 click() {

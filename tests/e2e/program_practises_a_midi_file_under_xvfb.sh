@@ -29,14 +29,7 @@ mid.tracks.append(MidiTrack([MetaMessage('track_name', name='RH'),
 mid.save(sys.argv[1])
 PY
 
-capture=$work/capture.txt
-TASTIVA_MIDI_CAPTURE=$capture "$program" "$work/practice.mid" >>"$work/out.txt" 2>&1 &
-pid=$!
-window=$(tastiva_window)
-[ -n "$window" ] || fail "no window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-panel=$(visible_window '^MIDI file$')
-[ -n "$panel" ] || fail "the MIDI file panel did not show"
+start_tastiva_with_midi_file "$work/practice.mid" "$work/capture.txt"
 # The file plays once as it opens; its end resets its last channel's controllers.
 wait_count "B1 79 00" 1
 
