@@ -9,6 +9,7 @@
 // D5 at 2 s; the left hand C3 at 0.5 s, G2 at 1.5 s; strings C4 at 1 s.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QStringList>
 #include <set>
 
@@ -224,7 +225,7 @@ TEST_F(Practising, TheTempoScalesTheFilesMoments) {
 }
 
 // At the end: right notes, wrong notes and the time taken, waits included, on
-// the display where the parts' names were, and spoken; playing again shows the parts.
+// the display where the file's title was, and spoken; playing again shows the title.
 class PractisingInTheWindow : public testsupport::MidiFilesSuite {
  protected:
   WindowRig rig;
@@ -259,13 +260,14 @@ TEST_F(PractisingInTheWindow, TheEndShowsAndSaysTheResult) {
   EXPECT_EQ(file.practiceResult()->right, 4);
   EXPECT_EQ(file.practiceResult()->wrong, 1);
   EXPECT_NEAR(double(file.practiceResult()->microseconds) / 1e6, 4.3, 0.01);
-  EXPECT_EQ(rig.instrument().recording().songNames().songName, "Etude");
-  EXPECT_EQ(rig.instrument().recording().songNames().performer, "4 right · 1 wrong · 0:04");
+  EXPECT_EQ(rig.instrument().recording().songNames().songName, "4 right · 1 wrong · 0:04");
+  EXPECT_EQ(rig.instrument().recording().songNames().performer, file.shownPartNames());
+  EXPECT_EQ(rig.window().songNameLabel().text(), "4 right · 1 wrong · 0:04");
   EXPECT_EQ(rig.window().announcer().lastSaid(), "Practice ended: 4 right notes, 1 wrong note, in 4 seconds");
 
   rig.instrument().clickButton(Button::Play);
   EXPECT_FALSE(file.practiceResult());
-  EXPECT_EQ(rig.instrument().recording().songNames().performer, file.shownPartNames());
+  EXPECT_EQ(rig.instrument().recording().songNames().songName, "Etude");
 }
 
 // The result's words: a minute and more, one note, in both languages.

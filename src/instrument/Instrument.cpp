@@ -71,9 +71,10 @@ void Instrument::makeParts() {
   panel_ = std::make_unique<PanelPart>(keyboards(), observer_, *modes_);
   playback_ = std::make_unique<PlaybackPart>(*services_.timers, keyboards(), *panel_, *modes_, library_);
   midiFile_ = std::make_unique<MidiFilePart>(*services_.timers, *services_.output, keyboards(), *panel_, *modes_);
-  // The display shows the practice's result where the parts' names were, until it plays again.
+  // The display shows the practice's result where the file's title was (the
+  // wider line), until it plays again.
   midiFile_->setPracticeEnded([this] {
-    recording_->setSongNames({midiFile_->title(), practiceResultLine(*midiFile_->practiceResult())});
+    recording_->setSongNames({practiceResultLine(*midiFile_->practiceResult()), midiFile_->shownPartNames()});
     observer_->practiceEnded();
   });
   randomPlayer_ = std::make_unique<RandomPlayer>(

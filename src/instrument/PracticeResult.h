@@ -13,7 +13,7 @@ struct PracticeResult {
   std::int64_t microseconds = 0;  // from the start to the end, waits included
 };
 
-// The display's short line: "12 right · 3 wrong · 1:05".
+// The display's line, short enough for the song name's place: "12 right · 3 wrong · 1:05".
 QString practiceResultLine(const PracticeResult& result);
 // The sentence spoken: "Practice ended: 12 right notes, 3 wrong notes, in 1 minute 5 seconds".
 QString practiceResultSentence(const PracticeResult& result);

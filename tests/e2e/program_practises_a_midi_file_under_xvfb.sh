@@ -47,7 +47,7 @@ key 39
 xdotool keydown 40 keydown 42; sleep 0.08; xdotool keyup 40 keyup 42
 
 result=$(timeout 60 /usr/bin/python3 "$here/wait_for_text_with_atspi.py" tastiva \
-         '^Artist: 3 right · 1 wrong · 0:0[1-9]$') || fail "the result was not shown: $result"
+         '^Song name: 3 right · 1 wrong · 0:0[1-9]$') || fail "the result was not shown: $result"
 echo "shown: $result"
 
 practice=$work/practice.txt
