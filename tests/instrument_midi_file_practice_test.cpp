@@ -166,6 +166,18 @@ TEST_F(Practising, EveryPartWaitsAndTheHandPractisedIsThePlayers) {
   for (const std::string& sent : noteOnsSent()) EXPECT_NE(sent.substr(0, 2), "0:") << "the right hand's " << sent;
 }
 
+// A keyboard that shows no part has no hand to practise: its keys count for nothing.
+TEST_F(Practising, AKeyboardShowingNoPartIsNotPractised) {
+  practise(PractisedHands::Both);
+  file().showOnKeyboard(false, -1);
+  run("L48 L60 U72 +1100");
+  EXPECT_EQ(file().practiceSoFar().right, 1);
+  EXPECT_EQ(file().practiceSoFar().wrong, 0);
+  EXPECT_EQ(litNotes(false), std::set<int>{}) << "the left hand plays by itself, lighting nothing";
+  EXPECT_TRUE(file().waitingForThePlayer());
+  EXPECT_EQ(litNotes(true), (std::set<int>{kE5, kG5}));
+}
+
 // A MIDI keyboard strikes the keyboard its note goes to (with a split: by the note).
 TEST_F(Practising, AMidiKeyboardStrikesTheKeyboardOfItsNote) {
   rig.instrument().setSplitNote(60);

@@ -69,6 +69,7 @@ void MidiFilePart::showOnKeyboard(bool upper, int part) {
   for (int key = 0; key < midifile::kKeysPerKeyboard; ++key)
     if (lit_[std::size_t(side)][std::size_t(key)] > 0) keyboard.showKey(std::int16_t(key), false);
   lit_[std::size_t(side)] = {};
+  practice_.setSides(sidesPractised());  // a keyboard showing no part has no hand to practise
   waitAnew();
 }
 
