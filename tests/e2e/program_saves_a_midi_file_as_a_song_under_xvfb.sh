@@ -25,15 +25,15 @@ click save
 dialog=$(visible_window '^Save the song$')
 [ -n "$dialog" ] || fail "no dialog asked for the song's name"
 xdotool windowfocus --sync "$dialog"
+# The name typed into the dialog, which starts in the songs' folder; Return once it is there whole.
 xdotool key ctrl+a
-xdotool type --delay 10 "$work/saved.kzl"
-# The name's completion may still be busy with what was typed and take the
-# first Return: Return again until the song is there (on the window, Return presses nothing).
-for _ in $(seq 10); do
-  xdotool key Return
-  for _ in $(seq 20); do [ -s "$work/saved.kzl" ] && break 2; sleep 0.1; done
-done
-[ -s "$work/saved.kzl" ] || fail "no song was saved"
+xdotool type --delay 20 "saved.kzl"
+typed=$(timeout 60 /usr/bin/python3 "$here/wait_for_text_with_atspi.py" tastiva '^saved\.kzl$') ||
+  fail "the name did not reach the dialog: $typed"
+xdotool key Return
+song=$XDG_DATA_HOME/Tastiva/Music/saved.kzl
+for _ in $(seq 200); do [ -s "$song" ] && break; sleep 0.1; done
+[ -s "$song" ] || fail "no song was saved"
 
 said=$(timeout 60 /usr/bin/python3 "$here/wait_for_text_with_atspi.py" tastiva \
        'holds 19 notes of the two shown parts\. Left out: 1 other part \(32 notes\), 0 notes outside') ||
@@ -41,8 +41,8 @@ said=$(timeout 60 /usr/bin/python3 "$here/wait_for_text_with_atspi.py" tastiva \
 echo "said: $said"
 
 "$program" --import-midi "$midi" "$work/imported.kzl" >/dev/null 2>&1 || fail "--import-midi failed"
-cmp -s "$work/saved.kzl" "$work/imported.kzl" || fail "the song saved is not the one --import-midi writes"
-PYTHONPATH="$support" /usr/bin/python3 - "$work/saved.kzl" "$midi" <<'PY' || fail "the song does not hold the two hands"
+cmp -s "$song" "$work/imported.kzl" || fail "the song saved is not the one --import-midi writes"
+PYTHONPATH="$support" /usr/bin/python3 - "$song" "$midi" <<'PY' || fail "the song does not hold the two hands"
 import sys
 import mido
 from song_files import SongFile

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Waits until the running program shows a text, as a screen reader sees it
 through AT-SPI (pyatspi): an accessible whose name matches a regular
-expression (a field of the display reads "Artist: …").
+expression (a field of the display reads "Song name: …"), or a text box
+whose text does.
 
     wait_for_text_with_atspi.py PROGRAM_NAME REGEX [SECONDS]
 
@@ -31,12 +32,15 @@ def main():
             if app is None or app.name.lower() != name.lower():
                 continue
             for node in walk(app):
-                text = node.name or ""
-                if pattern.search(text):
-                    print(text)
-                    return 0
-                if node.getRole() == pyatspi.ROLE_STATIC:
-                    seen.add(text)
+                texts = [node.name or ""]
+                if node.getRole() == pyatspi.ROLE_TEXT:
+                    texts.append(node.queryText().getText(0, -1))
+                for text in texts:
+                    if pattern.search(text):
+                        print(text)
+                        return 0
+                if node.getRole() in (pyatspi.ROLE_STATIC, pyatspi.ROLE_TEXT):
+                    seen.update(texts)
         time.sleep(0.2)
     print("not shown; the texts seen: " + " | ".join(sorted(seen)))
     return 1
