@@ -17,6 +17,7 @@
 #include "midi/SystemMidi.h"
 #include "platform/ManualClock.h"
 #include "support/FakeOutputs.h"
+#include "support/ManualSeconds.h"
 #include "support/HeldSoundfontLoader.h"
 #include "support/ScopedEnvironment.h"
 #include "window/SoundWording.h"
@@ -182,6 +183,8 @@ TEST_F(SynthLoadingTest, ASoundfontThatDoesNotLoadFallsBackThroughTheSupervisorW
   };
   midi::OutputSupervisor supervisor(std::move(services));
   telling = &supervisor;
+  ManualSeconds seconds(clock);
+  seconds.addListener([&](QTime) { supervisor.secondPassed(); });
   ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
   supervisor.start();
   ASSERT_TRUE(loader.waitForCall(5s));

@@ -7,6 +7,7 @@
 #include "platform/ApplicationKeyState.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
+#include "platform/SecondTicker.h"
 #include "song/TimeSeededUniformSource.h"
 #include "window/MainWindow.h"
 #include "window/SystemFileDialogs.h"
@@ -30,13 +31,16 @@ InProcessWindow::InProcessWindow() : home_("tastiva-bench-window") {
   services.tell = [](const QString&) {};
   services.dataFolder = QString::fromStdString(home_.path() + "/data/Tastiva/");
   instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
+  seconds_ = std::make_unique<platform::SecondTicker>(platform::programTimers());
   window::MainWindowServices windowServices;
   windowServices.dialogs = &window::systemFileDialogs();
+  windowServices.seconds = seconds_.get();
   window_ = std::make_unique<window::MainWindow>(*instrument_, std::move(windowServices));
 }
 
 InProcessWindow::~InProcessWindow() {
   window_.reset();
+  seconds_.reset();
   instrument_.reset();
   output_.reset();
   qunsetenv("TASTIVA_MIDI_CAPTURE");

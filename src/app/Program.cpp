@@ -26,7 +26,8 @@
 #include "window/SystemFileDialogs.h"
 
 Program::Program()
-    : output_(midi::systemMidi()),
+    : seconds_(platform::programTimers()),
+      output_(midi::systemMidi()),
       peerCopy_([](const unsigned char* bytes, std::size_t size) { midi::jackOwnPorts().send(bytes, size); }) {
   // The window shows while the synthesizer's soundfont loads.
   midi::systemMidi().setSynthLoadsInBackground(true);
@@ -79,13 +80,13 @@ Program::Program()
   soundServices.fellBack = [this](midi::OutputSupervisor::FallBack why) {
     soundNote_.tell(window::SoundWording::fellBack(why, supervisor_->playing()));
   };
-  soundServices.settings = &settings_;
   soundServices.connectInput = [this](const std::string& source) { return input_->open(source); };
   soundServices.sourceGone = [this] { input_->sourceGone(midi::InputSource::ChosenSource); };
   supervisor_ = std::make_unique<midi::OutputSupervisor>(std::move(soundServices));
   // Opened off the window's thread: a JACK server may keep it waiting.
   supervisor_->connectInput(settings_.midiInput());
-  supervisor_->start(/*ownTimer=*/false);  // the window's clock gives it its seconds
+  supervisor_->start();
+  seconds_.addListener([this](QTime) { supervisor_->secondPassed(); });  // before the window's clock
 
   window::MainWindowServices windowServices;
   windowServices.donationAddress = settings_.donationAddress();
@@ -93,6 +94,8 @@ Program::Program()
   windowServices.soundfontInUse = [] { return QString::fromStdString(midi::systemMidi().builtInSynth().soundfont()); };
   windowServices.closing = [] { ProgramEnding::begin(); };
   windowServices.sound = supervisor_.get();
+  windowServices.settings = &settings_;
+  windowServices.seconds = &seconds_;
   windowServices.dialogs = &window::systemFileDialogs();
   windowServices.midiInputAvailable = [this] { return input_->available(); };
 

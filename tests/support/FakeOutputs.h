@@ -70,6 +70,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   }
 
   int portLooks = 0;  // looks that listed the ports
+  std::function<void()> synthStopping;  // the synthesizer is taken down, to come up again
   midi::OutputSurvey survey(bool listPorts) override {
     midi::OutputSurvey s;
     if (listPorts) ++portLooks;
@@ -106,6 +107,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     return prepared_.has_value();
   }
   void stopSynth() override {
+    if (synthStopping) synthStopping();
     synthRunning = false;
     synthAnswering = true;  // a new engine starts answering
     ++synthStops;

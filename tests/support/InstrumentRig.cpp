@@ -29,6 +29,7 @@ WindowRig::WindowRig(const QString& donationAddress, const QString& dataFolder) 
   services.openUrl = [this](const QString& url) { openedUrls.push_back(url); };
   services.dialogs = &dialogs;
   services.timers = &clock;
+  services.seconds = &seconds;
   window_ = std::make_unique<window::MainWindow>(*instrument_, std::move(services));
 }
 
