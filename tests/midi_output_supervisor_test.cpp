@@ -236,7 +236,7 @@ TEST_F(SupervisorTest, AWedgedServerKeepsTheWindowFreeAndTheLineSaysSo) {
 
 TEST_F(SupervisorTest, TheCaptureFileWinsOverEveryChoice) {
   outputs.capturePath = "/tmp/capture.txt";
-  ASSERT_TRUE(output.open(-1));
+  ASSERT_TRUE(output.open(midi::kDefaultDevice));
   clock.advance(1000);
   chooseOutput("synth-box:in");
   chooseOutput("");

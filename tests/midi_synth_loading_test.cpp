@@ -153,8 +153,8 @@ class SynthLoadingTest : public ::testing::Test {
 TEST_F(SynthLoadingTest, OpeningTheOutputDoesNotWaitForTheSoundfont) {
   const auto begin = std::chrono::steady_clock::now();
   for (int keyboard = 0; keyboard < 2; ++keyboard) {
-    ASSERT_EQ(output.findDevice(), std::optional<std::int16_t>(-1));
-    ASSERT_TRUE(output.open(-1));
+    ASSERT_EQ(output.findDevice(), std::optional<std::int16_t>(midi::kDefaultDevice));
+    ASSERT_TRUE(output.open(midi::kDefaultDevice));
     output.selectProgram(std::int16_t(keyboard), 0, std::int16_t(keyboard * 12));
   }
   output.noteOn(0, 60, 100);

@@ -33,6 +33,9 @@ Program::Program()
   midi::systemMidi().setSynthLoadsInBackground(true);
   // While playing together, what plays goes to the other machine too.
   output_.setCopy([this](std::uint32_t packed) { peerCopy_.copy(packed); });
+  // Opened once, before the keyboards send their programs; when no device
+  // answers, device 0 is tried anyway.
+  output_.open(output_.findDevice().value_or(0));
 
   instrument::InstrumentServices services;
   services.output = &output_;
@@ -92,7 +95,10 @@ Program::Program()
   windowServices.donationAddress = settings_.donationAddress();
   windowServices.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
   windowServices.soundfontInUse = [] { return QString::fromStdString(midi::systemMidi().builtInSynth().soundfont()); };
-  windowServices.closing = [] { ProgramEnding::begin(); };
+  windowServices.closing = [this] {
+    ProgramEnding::begin();
+    output_.silenceAndClose();  // what still sounds, on either keyboard, ends as the window closes
+  };
   windowServices.sound = supervisor_.get();
   windowServices.settings = &settings_;
   windowServices.seconds = &seconds_;

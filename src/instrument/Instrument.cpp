@@ -87,7 +87,10 @@ void Instrument::setObserver(InstrumentObserver* observer) {
   observer_ = observer ? observer : &nobody;
 }
 
-void Instrument::shutDown() { lower_->stop(); }
+void Instrument::shutDown() {
+  lower_->stop();
+  upper_->stop();
+}
 
 void Instrument::outputReopened() {
   lower_->setInstrument(lower_->instrument());

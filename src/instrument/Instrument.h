@@ -74,8 +74,8 @@ class Instrument {
 
   void setObserver(InstrumentObserver* observer);
 
-  // The program ends: the computer keyboard is let go, what sounds is ended
-  // and the output closed.
+  // The program ends: the computer keyboard is let go. The output's owner
+  // then ends what sounds and closes it.
   void shutDown();
   // The shared output was opened anew: both keyboards send their bank select
   // and program change again, so it plays the same instruments.

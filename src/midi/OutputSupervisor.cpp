@@ -6,6 +6,7 @@
 
 #include "midi/FluidSynthGlue.h"
 #include "midi/MidiOutput.h"
+#include "midi/MidiOutputSystem.h"
 #include "midi/OwnPortOutput.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Timer.h"
@@ -164,7 +165,7 @@ void OutputSupervisor::reopen(bool restartSynth) {
 }
 
 void OutputSupervisor::opened(bool answered) {
-  if (answered && services_.output->switchTo(-1) && services_.reopened) services_.reopened();
+  if (answered && services_.output->switchTo(kDefaultDevice) && services_.reopened) services_.reopened();
   failedAttempts_ = services_.output->handle() == 0 ? failedAttempts_ + 1 : 0;
   if (lost_ && (services_.output->handle() != 0 || soundfontFailed_)) {
     lost_ = false;

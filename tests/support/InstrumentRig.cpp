@@ -2,6 +2,8 @@
 #include "support/InstrumentRig.h"
 
 InstrumentRig::InstrumentRig(const QString& dataFolder) {
+  // Opened as the program opens it, before the keyboards send their programs.
+  output.open(output.findDevice().value_or(0));
   dataFolder_ = dataFolder.isEmpty() ? temp_.path() + "/Tastiva/" : dataFolder;
   instrument::InstrumentServices services;
   services.output = &output;
