@@ -2,8 +2,8 @@
 #pragma once
 // Keeps the program's one MIDI output sounding, and changes it when the
 // player chooses another. On each second it is given (secondPassed) it has
-// the system looked at off the GUI thread (the ports there are, whether the built-in synthesizer's sound
-// server still asks for sound), and from that:
+// the system looked at off the GUI thread (the ports there are, whether the
+// built-in synthesizer's sound server still asks for sound), and from that:
 //   - a port that went away: the output falls back by the device-choice
 //     order (the built-in synthesizer, else silence);
 //   - the chosen port back again: the output returns to it (Tastiva's own
