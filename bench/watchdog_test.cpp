@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The benchmarks' bound on their steps: a step that outlives its bound ends
+// the benchmark with a line naming it; steps that end in time, each with its
+// own bound, let it run on.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/Watchdog.h"
+
+using namespace std::chrono_literals;
+
+TEST(Watchdog, AStepPastItsBoundEndsTheBenchmarkNamingIt) {
+  EXPECT_EXIT(
+      {
+        bench::Watchdog watchdog("bench_example");
+        watchdog.step("the first step", 30s);
+        watchdog.step("the server's answer", 1s);
+        std::this_thread::sleep_for(60s);
+      },
+      testing::ExitedWithCode(3), "bench_example: the server's answer did not end within its bound");
+}
+
+TEST(Watchdog, EachStepHasItsOwnBoundAndDoneEndsTheLast) {
+  bench::Watchdog watchdog("bench_example");
+  watchdog.step("a short step", 1s);
+  std::this_thread::sleep_for(300ms);
+  watchdog.step("a long step", 60s);  // the short step's bound goes with it
+  std::this_thread::sleep_for(1500ms);
+  watchdog.step("another short step", 1s);
+  watchdog.done();
+  std::this_thread::sleep_for(1500ms);
+  SUCCEED() << "still running: no step outlived its bound";
+}
