@@ -191,15 +191,21 @@ std::optional<StrikeFigures> strikeVmpk(XSession& x, JackOutputListener& listene
   const std::string found = VmpkPeer::find(options.vmpk);
   if (found.empty()) return std::nullopt;
   watchdog.step("vmpk's start", std::chrono::seconds(60));
-  VmpkPeer vmpk(x, found, VmpkPeer::Output::FluidSynthOnJack);
-  x.focus(vmpk.window());
-  const StrikeFigures f =
-      strike(x, listener, watchdog,
-             {"vmpk", VmpkPeer::kJackClient, {std::begin(kVmpkKeycodes), std::end(kVmpkKeycodes)},
-              [&] { return vmpk.process().running(); }},
-             strikes, seed);
-  watchdog.step("vmpk's end", std::chrono::seconds(30));
-  return f;
+  std::optional<VmpkPeer> vmpk;  // outlives the handler below, which tells a failure before its cleanup
+  try {
+    vmpk.emplace(x, found, VmpkPeer::Output::FluidSynthOnJack);
+    x.focus(vmpk->window());
+    const StrikeFigures f =
+        strike(x, listener, watchdog,
+               {"vmpk", VmpkPeer::kJackClient, {std::begin(kVmpkKeycodes), std::end(kVmpkKeycodes)},
+                [&] { return vmpk->process().running(); }},
+               strikes, seed);
+    watchdog.step("vmpk's end", std::chrono::seconds(30));
+    return f;
+  } catch (const std::exception& e) {
+    watchdog.failed(e.what());
+    throw;
+  }
 }
 
 void measure(const Options& options, Watchdog& watchdog, int periodFrames, int strikes) {
@@ -219,13 +225,22 @@ void measure(const Options& options, Watchdog& watchdog, int periodFrames, int s
     watchdog.step("Tastiva's start", std::chrono::seconds(60));
     TastivaRun run(x, options.program, /*capture=*/false);
     run.soundThroughJack(midi::systemSoundfonts().front());
-    run.start();
-    tastiva = strike(x, listener, watchdog,
-                     {"Tastiva", "Tastiva", {std::begin(kKeycodes), std::end(kKeycodes)},
-                      [&] { return run.process().running(); }},
-                     strikes, unsigned(periodFrames));
+    try {
+      run.start();
+      tastiva = strike(x, listener, watchdog,
+                       {"Tastiva", "Tastiva", {std::begin(kKeycodes), std::end(kKeycodes)},
+                        [&] { return run.process().running(); }},
+                       strikes, unsigned(periodFrames));
+    } catch (const std::exception& e) {
+      watchdog.failed(e.what());
+      throw;
+    }
     watchdog.step("Tastiva's end", std::chrono::seconds(30));
   }
+  // The server goes on after a client has gone: vmpk's strikes need it.
+  const std::int64_t cyclesAfterTastiva = listener.cycles();
+  waitFor("the JACK server's cycles after Tastiva ended", std::chrono::seconds(10),
+          [&] { return listener.cycles() > cyclesAfterTastiva + 10; });
   // Fewer strikes in a quick run: it only shows that vmpk's part works.
   const std::optional<StrikeFigures> vmpk =
       strikeVmpk(x, listener, watchdog, options, options.quick ? strikes / 2 : strikes, unsigned(periodFrames));

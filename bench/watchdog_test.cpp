@@ -21,6 +21,20 @@ TEST(Watchdog, AStepPastItsBoundEndsTheBenchmarkNamingIt) {
       testing::ExitedWithCode(3), "bench_example: the server's answer did not end within its bound");
 }
 
+// A failure is told before the cleanup after it, which may hang in turn.
+TEST(Watchdog, AFailureIsToldAtOnceAndItsCleanupHasABound) {
+  EXPECT_EXIT(
+      {
+        bench::Watchdog watchdog("bench_example", 1s);
+        watchdog.step("the window", 60s);
+        watchdog.failed("the program showed no window");
+        std::this_thread::sleep_for(60s);  // a cleanup that hangs
+      },
+      testing::ExitedWithCode(3),
+      "bench_example: the program showed no window\n"
+      "bench_example: the cleanup after that failure did not end within its bound");
+}
+
 TEST(Watchdog, EachStepHasItsOwnBoundAndDoneEndsTheLast) {
   bench::Watchdog watchdog("bench_example");
   watchdog.step("a short step", 1s);

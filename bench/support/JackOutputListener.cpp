@@ -49,6 +49,7 @@ std::vector<double> JackOutputListener::callbackLagsMs() const {
 
 int JackOutputListener::process(jack_nframes_t frames, void* data) {
   auto* self = static_cast<JackOutputListener*>(data);
+  self->cycles_.fetch_add(1, std::memory_order_relaxed);
   jack_nframes_t cycleFrame = 0;
   jack_time_t cycleUs = 0, nextUs = 0;
   float periodUs = 0;

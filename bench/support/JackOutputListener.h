@@ -33,6 +33,8 @@ class JackOutputListener {
   jack_nframes_t period() const { return jack_get_buffer_size(client_); }
   jack_nframes_t sampleRate() const { return jack_get_sample_rate(client_); }
   int xruns() const { return xruns_.load(); }
+  // Process cycles it has been called for: while they grow, the server runs.
+  std::int64_t cycles() const { return cycles_.load(std::memory_order_relaxed); }
 
   // Connects the audio outputs of `clientName` (its first two); false while it
   // has none. Connections to a client that has gone went with it.
@@ -63,6 +65,7 @@ class JackOutputListener {
   jack_client_t* client_ = nullptr;
   std::array<jack_port_t*, 2> inputs_{};
   std::atomic<int> xruns_{0};
+  std::atomic<std::int64_t> cycles_{0};
   std::atomic<bool> armed_{false}, found_{false};
   std::atomic<std::int64_t> keyUs_{0}, lastNoisyUs_{0};
   bool fresh_ = true;  // the audio thread's own: the next armed cycle starts a new onset

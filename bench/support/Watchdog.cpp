@@ -7,7 +7,8 @@
 
 namespace bench {
 
-Watchdog::Watchdog(std::string program) : program_(std::move(program)), thread_([this] { watch(); }) {}
+Watchdog::Watchdog(std::string program, std::chrono::seconds cleanupBound)
+    : program_(std::move(program)), cleanupBound_(cleanupBound), thread_([this] { watch(); }) {}
 
 Watchdog::~Watchdog() {
   {
@@ -25,6 +26,11 @@ void Watchdog::step(std::string what, std::chrono::seconds bound) {
     deadline_ = std::chrono::steady_clock::now() + bound;
   }
   changed_.notify_all();
+}
+
+void Watchdog::failed(const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", program_.c_str(), why.c_str());
+  step("the cleanup after that failure", cleanupBound_);
 }
 
 void Watchdog::watch() {

@@ -15,7 +15,7 @@ namespace bench {
 
 class Watchdog {
  public:
-  explicit Watchdog(std::string program);
+  explicit Watchdog(std::string program, std::chrono::seconds cleanupBound = std::chrono::seconds(90));
   ~Watchdog();
   Watchdog(const Watchdog&) = delete;
   Watchdog& operator=(const Watchdog&) = delete;
@@ -24,11 +24,15 @@ class Watchdog {
   // step() or done() ends it.
   void step(std::string what, std::chrono::seconds bound);
   void done() { step("", std::chrono::seconds(0)); }
+  // Says at once what failed, before the cleanup that follows it (programs
+  // stopped, JACK clients closed) could hang, and gives that cleanup a bound.
+  void failed(const std::string& why);
 
  private:
   void watch();
 
   std::string program_;
+  std::chrono::seconds cleanupBound_;
   std::mutex lock_;
   std::condition_variable changed_;
   std::string what_;
