@@ -279,7 +279,8 @@ void measure(const Options& options, Watchdog& watchdog, int periodFrames, int s
     std::printf("    first sample above %.0e (-60 dBFS): %s\n", double(kAudibleThreshold),
                 describe(summarize(vmpk->audible), "ms", 3).c_str());
     std::printf("    xruns during its strikes: %d; onsets before their key: %d\n", vmpk->xruns, vmpk->beforeKey);
-    std::printf("  target Tastiva's p99 <= vmpk's (%.3f <= %.3f ms): %s\n", s.p99, v.p99, verdict(s.p99 <= v.p99));
+    std::printf("  target at %u frames, Tastiva's p99 <= vmpk's (%.3f <= %.3f ms): %s\n", listener.period(), s.p99,
+                v.p99, verdict(s.p99 <= v.p99));
   } else {
     std::printf("  vmpk: skipped: not installed (apt-get install vmpk)\n");
   }
