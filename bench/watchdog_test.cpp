@@ -36,13 +36,15 @@ TEST(Watchdog, AFailureIsToldAtOnceAndItsCleanupHasABound) {
 }
 
 TEST(Watchdog, EachStepHasItsOwnBoundAndDoneEndsTheLast) {
+  // Each sleep outlasts the bound of the step before it by a second: a bound
+  // that stayed behind would end this test.
   bench::Watchdog watchdog("bench_example");
-  watchdog.step("a short step", 1s);
-  std::this_thread::sleep_for(300ms);
+  watchdog.step("a short step", 2s);
+  std::this_thread::sleep_for(100ms);
   watchdog.step("a long step", 60s);  // the short step's bound goes with it
-  std::this_thread::sleep_for(1500ms);
-  watchdog.step("another short step", 1s);
+  std::this_thread::sleep_for(3s);
+  watchdog.step("another short step", 2s);
   watchdog.done();
-  std::this_thread::sleep_for(1500ms);
+  std::this_thread::sleep_for(3s);
   SUCCEED() << "still running: no step outlived its bound";
 }
