@@ -22,6 +22,7 @@ TEST(FindTogetherPeers, TheMachinesAreFoundByTheirPairsOfMidiPorts) {
     const char* what;
     Ports ports;
     std::vector<TogetherPeer> expected;
+    midi::ClientArrivals arrivals = {};
   };
   const std::vector<Case> cases = {
       {"two joined machines on a hosting server, in the order of their ports",
@@ -40,6 +41,14 @@ TEST(FindTogetherPeers, TheMachinesAreFoundByTheirPairsOfMidiPorts) {
        {"pupil:midi_to_slave_1", "pupil:midi_from_slave_1", "pupil-02:midi_to_slave_1", "pupil-02:midi_from_slave_1",
         "pupil-01:midi_to_slave_1", "pupil-01:midi_from_slave_1", "pupil-03:midi_to_slave_1"},
        {{"pupil", "pupil-02", false, "pupil-02:midi_from_slave_1", "pupil-02:midi_to_slave_1"}}},
+      {"JACK gave the newest client the name that was free again: it came last",
+       {"pupil-01:midi_to_slave_1", "pupil-01:midi_from_slave_1", "pupil:midi_to_slave_1", "pupil:midi_from_slave_1"},
+       {{"pupil", "pupil", false, "pupil:midi_from_slave_1", "pupil:midi_to_slave_1"}},
+       {{"pupil-01", 3}, {"pupil", 4}}},
+      {"clients seen at the same time: JACK's number of the name",
+       {"pupil-01:midi_to_slave_1", "pupil-01:midi_from_slave_1", "pupil:midi_to_slave_1", "pupil:midi_from_slave_1"},
+       {{"pupil", "pupil-01", false, "pupil-01:midi_from_slave_1", "pupil-01:midi_to_slave_1"}},
+       {{"pupil-01", 1}, {"pupil", 1}}},
       {"one direction only is no peer", {"pupil:midi_from_slave_1", "system:midi_capture_1"}, {}},
       {"names that only look alike",
        {"pupil:midi_from_slave_", "pupil:midi_to_slave_", "x:midi_from_slave_0", "x:midi_to_slave_0",
@@ -48,7 +57,7 @@ TEST(FindTogetherPeers, TheMachinesAreFoundByTheirPairsOfMidiPorts) {
        {}},
       {"no ports", {}, {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(midi::findTogetherPeers(c.ports), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(midi::findTogetherPeers(c.ports, c.arrivals), c.expected) << c.what;
 }
 
 // A JACK graph of MIDI ports and connections, changed by the test.
@@ -57,6 +66,7 @@ class FakeGraph : public midi::PeerGraph {
   bool serverThere = true;
   bool ownPortsThere = true;
   Ports ports;
+  Ports refusing;  // ports of a client that the server no longer lets connect (going, inactive)
   std::set<std::pair<std::string, std::string>> connections;
   int changedHandlers = 0;
 
@@ -64,7 +74,7 @@ class FakeGraph : public midi::PeerGraph {
   std::vector<std::string> midiPorts() override { return ports; }
   bool isConnected(const std::string& from, const std::string& to) override { return connections.count({from, to}); }
   bool connect(const std::string& from, const std::string& to) override {
-    if (!has(from) || !has(to)) return false;
+    if (!has(from) || !has(to) || refuses(from) || refuses(to)) return false;
     connections.insert({from, to});
     return true;
   }
@@ -88,6 +98,7 @@ class FakeGraph : public midi::PeerGraph {
   }
 
  private:
+  bool refuses(const std::string& port) const { return std::find(refusing.begin(), refusing.end(), port) != refusing.end(); }
   bool has(const std::string& port) const {
     return port == "Tastiva:midi_in" || port == "Tastiva:midi_out" ||
            std::find(ports.begin(), ports.end(), port) != ports.end();
@@ -156,6 +167,45 @@ TEST_F(TogetherPeersTest, AMachineThatJoinsAgainUnderJacksSecondNameIsFollowed) 
   peers->update();
   EXPECT_TRUE(graph.linkedBothWays("pupil-01"));
   EXPECT_EQ(takeTold(), std::vector<std::string>{}) << "nothing changed for the player";
+}
+
+TEST_F(TogetherPeersTest, TheClientThatJoinedLastIsFollowedWhenJackGivesItTheFirstNameAgain) {
+  graph.addMachine("pupil");
+  auto peers = make("pupil");
+  peers->update();
+  graph.addMachine("pupil-01");  // lost, joined anew; the old client lingers
+  peers->update();
+  graph.removeMachine("pupil");
+  peers->update();
+  ASSERT_TRUE(graph.linkedBothWays("pupil-01"));
+  takeTold();
+
+  graph.addMachine("pupil");  // lost once more: "pupil" is free, so that is its name now
+  peers->update();
+  EXPECT_TRUE(graph.linkedBothWays("pupil")) << "the client that came last";
+  EXPECT_FALSE(graph.linkedBothWays("pupil-01"));
+  EXPECT_EQ(graph.connections.size(), 2u) << "nothing left to the lingering one";
+  EXPECT_EQ(takeTold(), (std::vector<std::string>{"list", "gone", "joined"}));
+
+  graph.removeMachine("pupil-01");
+  peers->update();
+  EXPECT_TRUE(graph.linkedBothWays("pupil"));
+  EXPECT_EQ(takeTold(), std::vector<std::string>{});
+}
+
+TEST_F(TogetherPeersTest, HalfALinkToAClientThatCouldNotTakeBothWaysIsUndoneForTheNextOne) {
+  graph.addMachine("pupil");
+  graph.refusing = {"pupil:midi_from_slave_1"};  // the server deactivates it as we connect
+  auto peers = make("pupil");
+  peers->update();
+  EXPECT_FALSE(peers->linked());
+  ASSERT_EQ(graph.connections.size(), 1u) << "one way was made";
+
+  graph.addMachine("pupil-01");
+  peers->update();
+  EXPECT_TRUE(graph.linkedBothWays("pupil-01"));
+  EXPECT_EQ(graph.connections.size(), 2u) << "the way to the lingering client is undone";
+  EXPECT_EQ(takeTold(), (std::vector<std::string>{"list", "list", "joined"}));
 }
 
 TEST_F(TogetherPeersTest, AnotherChoiceLetsThePeerBeforeGoFirst) {

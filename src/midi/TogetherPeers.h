@@ -13,6 +13,9 @@
 // hosting server has dropped it (after a lost link, NetJack2's slave starts
 // anew) comes back as `NAME-01`, JACK's name for a second client of a name:
 // it is the same machine, and the newest of its clients is the one that plays.
+// The newest is the one that came last, not the highest number: JACK gives a
+// new client the first name that is free, so after `NAME` has gone the next
+// one is `NAME` again while a lingering `NAME-01` is older.
 //
 // The graph is looked at on a thread of this object's whenever a port comes
 // or goes (and once a second while it cannot be opened): the peers found are
@@ -20,7 +23,9 @@
 // back, and `joined` and `gone` tell when the link to it starts and ends.
 // Nothing here waits on the GUI thread.
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -38,9 +43,14 @@ struct TogetherPeer {
   bool operator==(const TogetherPeer&) const = default;
 };
 
+// When each client was first seen (a larger number: later); clients seen
+// at the same time, or not in it, are told apart by JACK's number of the name.
+using ClientArrivals = std::map<std::string, std::uint64_t>;
+
 // The peers among a server's MIDI ports (full names), in the order of their
-// first port; one for each machine's name.
-std::vector<TogetherPeer> findTogetherPeers(const std::vector<std::string>& midiPorts);
+// first port; one for each machine's name, its newest client.
+std::vector<TogetherPeer> findTogetherPeers(const std::vector<std::string>& midiPorts,
+                                            const ClientArrivals& arrivals = {});
 
 // The JACK graph as playing together needs it (JackPeerGraph is libjack's;
 // tests have their own).
@@ -93,6 +103,7 @@ class TogetherPeers {
  private:
   void follow();
   void wake();
+  void noteArrivals(const std::vector<std::string>& midiPorts);
 
   PeerGraph& graph_;
   Events events_;
@@ -101,6 +112,12 @@ class TogetherPeers {
   std::string chosen_;
   TogetherPeer linkedTo_;  // while linked_
   bool linked_ = false;
+  // Only update()'s, under updateMutex_: the peer whose ports the own ports
+  // were connected to (both ways or, when one failed, one), and when each
+  // client on the server was first seen.
+  TogetherPeer connectedTo_;
+  ClientArrivals arrivals_;
+  std::uint64_t looks_ = 0;
   bool changed_ = true;
   bool stopping_ = false;
   std::condition_variable wakeUp_;
