@@ -68,6 +68,7 @@ class FakeGraph : public midi::PeerGraph {
   Ports ports;
   Ports refusing;  // ports of a client that the server no longer lets connect (going, inactive)
   std::set<std::pair<std::string, std::string>> connections;
+  std::vector<std::pair<std::string, std::string>> made;  // every connection made, in order
   int changedHandlers = 0;
 
   bool open() override { return serverThere; }
@@ -76,6 +77,7 @@ class FakeGraph : public midi::PeerGraph {
   bool connect(const std::string& from, const std::string& to) override {
     if (!has(from) || !has(to) || refuses(from) || refuses(to)) return false;
     connections.insert({from, to});
+    made.push_back({from, to});
     return true;
   }
   void disconnect(const std::string& from, const std::string& to) override { connections.erase({from, to}); }
@@ -206,6 +208,28 @@ TEST_F(TogetherPeersTest, HalfALinkToAClientThatCouldNotTakeBothWaysIsUndoneForT
   EXPECT_TRUE(graph.linkedBothWays("pupil-01"));
   EXPECT_EQ(graph.connections.size(), 2u) << "the way to the lingering client is undone";
   EXPECT_EQ(takeTold(), (std::vector<std::string>{"list", "list", "joined"}));
+}
+
+// JACK orders a cycle by the connection made first: the peer's client before
+// Tastiva, so that what it brings is played in the cycle it arrives.
+TEST_F(TogetherPeersTest, TheWayInIsConnectedBeforeTheWayOut) {
+  using Made = std::vector<std::pair<std::string, std::string>>;
+  const Made inThenOut = {{"pupil:midi_from_slave_1", "Tastiva:midi_in"}, {"Tastiva:midi_out", "pupil:midi_to_slave_1"}};
+  graph.addMachine("pupil");
+  auto peers = make("pupil");
+  peers->update();
+  EXPECT_EQ(graph.made, inThenOut);
+
+  // Only the way out left from before (the way in was refused): made again after the way in.
+  graph.removeMachine("pupil");
+  peers->update();
+  graph.addMachine("pupil");
+  graph.made.clear();
+  graph.connect("Tastiva:midi_out", "pupil:midi_to_slave_1");
+  graph.made.clear();
+  peers->update();
+  EXPECT_EQ(graph.made, inThenOut);
+  EXPECT_TRUE(graph.linkedBothWays("pupil"));
 }
 
 TEST_F(TogetherPeersTest, AnotherChoiceLetsThePeerBeforeGoFirst) {

@@ -199,8 +199,18 @@ void TogetherPeers::update() {
   bool nowLinked = false;
   if (chosenThere && !in.empty() && !out.empty()) {
     connectedTo_ = *peer;
+    // The way in first. Both ways make a loop through the peer's client on a
+    // hosting server, and JACK orders each cycle by the connection made
+    // first, taking the one that closes the loop a cycle late: made in this
+    // order, Tastiva runs after the client in each cycle and plays what it
+    // brings in the same cycle (the other way, a cycle, 2.7 ms at 128 frames,
+    // was lost on every note that came in). Ours then reaches the client a
+    // cycle later instead, on the hosting side alone.
+    if (!graph_.isConnected(peer->from, in)) {
+      graph_.disconnect(out, peer->to);
+      graph_.connect(peer->from, in);
+    }
     if (!graph_.isConnected(out, peer->to)) graph_.connect(out, peer->to);
-    if (!graph_.isConnected(peer->from, in)) graph_.connect(peer->from, in);
     nowLinked = graph_.isConnected(out, peer->to) && graph_.isConnected(peer->from, in);
   }
   {
