@@ -7,7 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "midi/TogetherPeers.h"
 
@@ -16,6 +20,7 @@ namespace {
 using midi::TogetherPeer;
 using midi::TogetherPeers;
 using Ports = std::vector<std::string>;
+using namespace std::chrono_literals;
 
 TEST(FindTogetherPeers, TheMachinesAreFoundByTheirPairsOfMidiPorts) {
   struct Case {
@@ -71,13 +76,23 @@ class FakeGraph : public midi::PeerGraph {
   std::vector<std::pair<std::string, std::string>> made;  // every connection made, in order
   int changedHandlers = 0;
 
+  // Held by a test that runs the peers' thread while it reads or changes the graph.
+  std::mutex mutex;
+  std::condition_variable looked;
+  int looks = 0;
+
   bool open() override { return serverThere; }
-  std::vector<std::string> midiPorts() override { return ports; }
+  std::vector<std::string> midiPorts() override {
+    ++looks;
+    looked.notify_all();
+    return ports;
+  }
   bool isConnected(const std::string& from, const std::string& to) override { return connections.count({from, to}); }
   bool connect(const std::string& from, const std::string& to) override {
     if (!has(from) || !has(to) || refuses(from) || refuses(to)) return false;
     connections.insert({from, to});
     made.push_back({from, to});
+    looked.notify_all();
     return true;
   }
   void disconnect(const std::string& from, const std::string& to) override { connections.erase({from, to}); }
@@ -100,7 +115,9 @@ class FakeGraph : public midi::PeerGraph {
   }
 
  private:
-  bool refuses(const std::string& port) const { return std::find(refusing.begin(), refusing.end(), port) != refusing.end(); }
+  bool refuses(const std::string& port) const {
+    return std::find(refusing.begin(), refusing.end(), port) != refusing.end();
+  }
   bool has(const std::string& port) const {
     return port == "Tastiva:midi_in" || port == "Tastiva:midi_out" ||
            std::find(ports.begin(), ports.end(), port) != ports.end();
@@ -214,7 +231,8 @@ TEST_F(TogetherPeersTest, HalfALinkToAClientThatCouldNotTakeBothWaysIsUndoneForT
 // Tastiva, so that what it brings is played in the cycle it arrives.
 TEST_F(TogetherPeersTest, TheWayInIsConnectedBeforeTheWayOut) {
   using Made = std::vector<std::pair<std::string, std::string>>;
-  const Made inThenOut = {{"pupil:midi_from_slave_1", "Tastiva:midi_in"}, {"Tastiva:midi_out", "pupil:midi_to_slave_1"}};
+  const Made inThenOut = {{"pupil:midi_from_slave_1", "Tastiva:midi_in"},
+                          {"Tastiva:midi_out", "pupil:midi_to_slave_1"}};
   graph.addMachine("pupil");
   auto peers = make("pupil");
   peers->update();
@@ -272,6 +290,52 @@ TEST_F(TogetherPeersTest, WithoutTheServerOrTheOwnPortsThereIsNoLink) {
   EXPECT_FALSE(peers->linked());
   EXPECT_TRUE(peers->peers().empty());
   EXPECT_EQ(takeTold(), (std::vector<std::string>{"list", "gone"}));
+}
+
+// JACK makes a client's ports before it activates the client and refuses
+// connections until then; nothing tells when it is done.
+TEST_F(TogetherPeersTest, APeerThatRefusedTheConnectionsIsTriedAgainWithoutAnyChange) {
+  // The thread's calls into the graph take its mutex, as the test's changes do.
+  struct LockedGraph : midi::PeerGraph {
+    FakeGraph& g;
+    explicit LockedGraph(FakeGraph& graph) : g(graph) {}
+    bool open() override { return g.open(); }
+    std::vector<std::string> midiPorts() override {
+      const std::lock_guard hold(g.mutex);
+      return g.midiPorts();
+    }
+    bool isConnected(const std::string& from, const std::string& to) override {
+      const std::lock_guard hold(g.mutex);
+      return g.isConnected(from, to);
+    }
+    bool connect(const std::string& from, const std::string& to) override {
+      const std::lock_guard hold(g.mutex);
+      return g.connect(from, to);
+    }
+    void disconnect(const std::string& from, const std::string& to) override {
+      const std::lock_guard hold(g.mutex);
+      g.disconnect(from, to);
+    }
+    std::string ownInput() override { return g.ownInput(); }
+    std::string ownOutput() override { return g.ownOutput(); }
+    void setChanged(std::function<void()> changed) override { g.setChanged(std::move(changed)); }
+  } locked(graph);
+  graph.addMachine("pupil");
+  graph.refusing = {"pupil:midi_from_slave_1", "pupil:midi_to_slave_1"};
+  std::atomic<bool> joined{false};
+  TogetherPeers::Events events;
+  events.joined = [&] { joined = true; };
+  TogetherPeers peers(locked, "pupil", std::move(events));
+  peers.start();
+  std::unique_lock lock(graph.mutex);
+  ASSERT_TRUE(graph.looked.wait_for(lock, 10s, [&] { return graph.looks > 0; }));
+  EXPECT_FALSE(graph.linkedBothWays("pupil")) << "refused";
+  graph.refusing.clear();  // the client is active now: no port comes or goes
+  EXPECT_TRUE(graph.looked.wait_for(lock, 10s, [&] { return graph.linkedBothWays("pupil"); }))
+      << "tried again by itself";
+  lock.unlock();
+  for (int i = 0; i < 1000 && !joined; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(joined);
 }
 
 TEST_F(TogetherPeersTest, TheGraphsChangesReachItUntilItGoes) {

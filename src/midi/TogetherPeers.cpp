@@ -139,11 +139,18 @@ void TogetherPeers::follow() {
     {
       std::unique_lock lock(mutex_);
       const auto due = [this] { return changed_ || stopping_; };
-      // Without a server nothing tells when one starts: it is asked again each second.
-      if (serverThere)
-        wakeUp_.wait(lock, due);
-      else
+      // Without a server nothing tells when one starts: it is asked again each
+      // second. A chosen peer that refused the connections is tried again
+      // soon: JACK makes a client's ports before it activates the client (a
+      // joined machine's on the hosting side, the net backend's own as it
+      // joins anew), refuses connections until then, and tells nothing when
+      // it is done.
+      if (!serverThere)
         wakeUp_.wait_for(lock, 1s, due);
+      else if (refused_)
+        wakeUp_.wait_for(lock, kRetryRefused, due);
+      else
+        wakeUp_.wait(lock, due);
       if (stopping_) return;
       changed_ = false;
     }
@@ -215,6 +222,7 @@ void TogetherPeers::update() {
   }
   {
     const std::lock_guard lock(mutex_);
+    refused_ = chosenThere && !in.empty() && !out.empty() && !nowLinked;
     linked_ = nowLinked;
     linkedTo_ = nowLinked ? *peer : TogetherPeer{};
   }

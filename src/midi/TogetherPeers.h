@@ -18,10 +18,12 @@
 // one is `NAME` again while a lingering `NAME-01` is older.
 //
 // The graph is looked at on a thread of this object's whenever a port comes
-// or goes (and once a second while it cannot be opened): the peers found are
+// or goes (once a second while it cannot be opened, and soon again while the
+// chosen peer refuses the connections): the peers found are
 // kept for the menu, the chosen peer is connected again when its ports come
 // back, and `joined` and `gone` tell when the link to it starts and ends.
 // Nothing here waits on the GUI thread.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -99,6 +101,9 @@ class TogetherPeers {
 
   // One look at the graph, on the calling thread (the thread's work; tests call it).
   void update();
+  // How soon the thread looks again when the chosen peer's ports were there
+  // but would not be connected.
+  static constexpr std::chrono::milliseconds kRetryRefused{200};
 
  private:
   void follow();
@@ -112,16 +117,16 @@ class TogetherPeers {
   std::string chosen_;
   TogetherPeer linkedTo_;  // while linked_
   bool linked_ = false;
-  // Only update()'s, under updateMutex_: the peer whose ports the own ports
-  // were connected to (both ways or, when one failed, one), and when each
-  // client on the server was first seen.
-  TogetherPeer connectedTo_;
-  ClientArrivals arrivals_;
-  std::uint64_t looks_ = 0;
+  bool refused_ = false;  // the chosen peer is there, but the link could not be made
   bool changed_ = true;
   bool stopping_ = false;
   std::condition_variable wakeUp_;
-  std::mutex updateMutex_;  // one look at a time
+  std::mutex updateMutex_;  // one look at a time; guards what follows
+  // The peer whose ports the own ports were connected to (both ways or, when
+  // one failed, one), and when each client on the server was first seen.
+  TogetherPeer connectedTo_;
+  ClientArrivals arrivals_;
+  std::uint64_t looks_ = 0;
   std::thread thread_;
 };
 
