@@ -7,7 +7,10 @@
 # A's on B (each Tastiva's MIDI goes to a capture file), notes still end and
 # keys go dark under 20 % packet loss on the link, and when B's JACK server
 # dies while B holds a key, A's note ends with its release countdown, its
-# key dark, before the hosting server has dropped B. Run under an X server, e.g.
+# key dark, before the hosting server has dropped B. After the loss, keys
+# flow both ways within 10 s of B's server's last joining A, unless JACK's own
+# tools show that NetJack2 itself carries nothing then (said, not failed); the
+# rounds after the loss are printed either way. Run under an X server, e.g.
 # `xvfb-run -a $0 build/tastiva`; needs root (skipped otherwise).
 set -euo pipefail
 program=$(realpath "$1")
@@ -123,13 +126,100 @@ check "after the loss, nothing sounds on A" nothing_sounding a
 check "after the loss, nothing sounds on B" nothing_sounding b
 check "after the loss, no key stays lit on A" a_dark
 # NetJack2's joining side takes such a loss for a lost link and joins anew,
-# and sometimes does not carry MIDI for a long while after: only said here.
-before=$(count a "90 3C 7F")
-for _ in $(seq 10); do
-  strike "$win_b" 38
-  wait_count a "90 3C 7F" $((before + 1)) 1 && break
-done
-[ "$(count a "90 3C 7F")" -gt "$before" ] && echo "B's keys reach A again after the loss" ||
-  echo "B's keys did not reach A within 10 s after the loss"
+# sometimes more than once, and the hosting side may keep the clients of the
+# links before for a while (NAME-01, NAME-02 …, or NAME again once it is
+# free): both Tastivas follow the machine's client that came last. Within
+# 10 s of B's server's last joining (its net backend's log: each join ends
+# its "Network parameters" with the "Slave mode" line, each loss says "Driver
+# is restarted"), B's keys reach A and A's reach B.
+#
+# Beside them JACK's own tools show what NetJack2 itself carries: on each
+# machine jack_midiseq plays a note every 0.5 s into NetJack2's ports (B's 61
+# into system:midi_playback_1, A's 62 into each NAME…:midi_to_slave_1) and
+# jack_midi_dump listens to the other side's. When the keys do not flow, they
+# say whose it is: NetJack2's when its own ports carry nothing either.
+slave_state() { awk '/^Slave mode/ { n++; s = "joined" } /Driver is restarted/ { s = "restarting" } END { print s, n + 0 }' "$tm_log/jackd-b"; }
+peer_ports() {  # a|b direction: NetJack2's ports of the other machine on that server
+  case $1 in
+    a) on_a jack_lsp | grep -E "^$slave_name(-[0-9]+)?:midi_$2_slave_1\$" || true ;;
+    b) on_b jack_lsp | grep -x "system:midi_$2_1" || true ;;
+  esac
+}
+start_on_b probe_b jack_midiseq probe 24000 0 61 8000 >"$work/probe-b" 2>&1
+start_on_a probe_a jack_midiseq probe 24000 0 62 8000 >"$work/probe-a" 2>&1
+start_on_a dump_a jack_midi_dump >"$work/dump-a" 2>&1
+start_on_b dump_b jack_midi_dump >"$work/dump-b" 2>&1
+tools_there() {
+  on_a jack_lsp | grep -q '^midi-monitor:input' && on_a jack_lsp | grep -q '^probe:out' &&
+    on_b jack_lsp | grep -q '^midi-monitor:input' && on_b jack_lsp | grep -q '^probe:out'
+}
+tm_wait 10 tools_there || give_up "JACK's tools did not start on the machines"
+probes_follow() {  # the tools to NetJack2's ports of now (a connection there already fails, as it may)
+  local port
+  for port in $(peer_ports b playback); do on_b jack_connect probe:out "$port" 2>/dev/null || true; done
+  for port in $(peer_ports a to); do on_a jack_connect probe:out "$port" 2>/dev/null || true; done
+  for port in $(peer_ports a from); do on_a jack_connect "$port" midi-monitor:input 2>/dev/null || true; done
+  for port in $(peer_ports b capture); do on_b jack_connect "$port" midi-monitor:input 2>/dev/null || true; done
+}
+tools_b_to_a() { grep -c ": 90 3d " "$work/dump-a" || true; }
+tools_a_to_b() { grep -c ": 90 3e " "$work/dump-b" || true; }
+a_linked_to() {  # the client of B's machine that A's Tastiva is linked to both ways
+  local client
+  for client in $(peer_ports a from | cut -d: -f1); do
+    connected a Tastiva:midi_out "$client:midi_to_slave_1" && connected a "$client:midi_from_slave_1" Tastiva:midi_in &&
+      echo "$client"
+  done
+}
+timeline=$work/after-the-loss
+# Strikes until B's key has reached A and A's key B, or until 10 s after the
+# last join; a line of the timeline for each round. 0 when they flow.
+keys_flow_again() {
+  local give_up_at=$(( $(date +%s) + 90 )) state="" now a_before b_before tools_before=()
+  a_before=$(count a "90 3C 7F") b_before=$(count b "91 48 7F")
+  loss_ended_at=$(date +%s%N)
+  while [ "$(date +%s)" -lt "$give_up_at" ]; do
+    now=$(date +%s%N)
+    [ "$(slave_state)" = "$state" ] || { state=$(slave_state); rejoined_at=$now; }
+    probes_follow
+    b_to_a=$(( $(count a "90 3C 7F") > a_before )) a_to_b=$(( $(count b "91 48 7F") > b_before ))
+    tools_before+=("$now $(tools_b_to_a) $(tools_a_to_b)")
+    printf '+%5d ms  B: %-14s  A: %s, its Tastiva linked to %s  JACK tools: B->A %s, A->B %s  keys: B->A %s, A->B %s\n' \
+      $(( (now - loss_ended_at) / 1000000 )) "$state" "$(peer_ports a from | cut -d: -f1 | tr '\n' ' ')" \
+      "$(a_linked_to | tr '\n' ' ')" "$(tools_b_to_a)" "$(tools_a_to_b)" "$b_to_a" "$a_to_b" >>"$timeline"
+    [ "$b_to_a" = 1 ] && [ "$a_to_b" = 1 ] && return 0
+    if [ "${state%% *}" = joined ] && [ $(( (now - rejoined_at) / 1000000000 )) -ge 10 ]; then
+      # What the tools carried in the last 3 s of the 10 s, in each direction the keys did not.
+      local row then_b_to_a=0 then_a_to_b=0
+      for row in "${tools_before[@]}"; do
+        set -- $row
+        [ $(( (now - $1) / 1000000000 )) -ge 3 ] && then_b_to_a=$2 then_a_to_b=$3
+      done
+      tools_flowing=""
+      [ "$b_to_a" = 1 ] || [ "$(tools_b_to_a)" -eq "$then_b_to_a" ] || tools_flowing+=" B->A"
+      [ "$a_to_b" = 1 ] || [ "$(tools_a_to_b)" -eq "$then_a_to_b" ] || tools_flowing+=" A->B"
+      return 1
+    fi
+    [ "$b_to_a" = 1 ] || strike "$win_b" 38
+    [ "$a_to_b" = 1 ] || strike "$win_a" 80
+    wait_count a "90 3C 7F" $((a_before + 1)) 1 || true
+    wait_count b "91 48 7F" $((b_before + 1)) 1 || true
+  done
+  tools_flowing=" (no join that lasted)"
+  return 1
+}
+flowed=0
+keys_flow_again && flowed=1
+echo "--- after the loss, round by round (B's net backend's state and joins so far):"; cat "$timeline"
+if [ "$flowed" = 1 ]; then
+  passes "after the loss, keys flow both ways again $(( ($(date +%s%N) - rejoined_at) / 1000000 )) ms after B's server last joined A ($(slave_state | cut -d' ' -f2) joins in all)"
+else
+  echo "--- A's NetJack2 (netmanager):"; grep -v "XRun\|Process error" "$tm_log/jackd-a" | tail -6
+  echo "--- B's NetJack2 (net backend):"; grep -v "XRun\|Process error" "$tm_log/jackd-b" | tail -6
+  if [ -z "$tools_flowing" ]; then
+    echo "NetJack2 itself carried nothing in the direction the keys did not go, in the last 3 s of the 10 s after B's server last joined A (JACK's tools above): not Tastiva's to mend, only said"
+  else
+    check "after the loss, keys flow within 10 s of B's server's last join, as NetJack2 carried JACK's tools' notes:$tools_flowing" false
+  fi
+fi
 
 checks_done
