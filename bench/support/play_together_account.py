@@ -43,14 +43,17 @@ print(f"{link}: {len(rows)} of {len(keys)} strikes followed through every stamp 
       f"(JACK time minus CLOCK_MONOTONIC: B {clock_b} us, A {clock_a} us)")
 if lost: print("  not seen at: " + ", ".join(f"{where} {n}" for where, n in lost.items()))
 if not rows: sys.exit(1)
-line("X server: XTEST request -> press at B's window", [r[1] - r[0] for r in rows])
-line("Tastiva B: key -> note-on sent (into midi_out)", [r[2] - r[1] for r in rows])
+# B's share is counted from the XTEST request: the X server's delivery is in
+# it, so it is at most Tastiva's. The press's stamp at a second client is
+# that client's wake-up, which a loaded machine delays past B's own.
+line("X server + Tastiva B: key -> note-on sent (midi_out)", [r[2] - r[0] for r in rows])
+line("  of which: press at a second client of B's window", [r[1] - r[0] for r in rows])
 line("JACK B: -> the next cycle of B's server", [r[3] - r[2] for r in rows])
 line(f"NetJack2: B's midi_out -> A's midi_from_slave_1", [r[4] - r[3] for r in rows])
 line("Tastiva A: midi_in's cycle -> note-on out", [r[5] - r[4] for r in rows])
-own = [(r[2] - r[1]) + (r[5] - r[4]) for r in rows]
-line("Tastiva's own share (B and A)", own)
-line("key at B's window -> A's note-on", [r[5] - r[1] for r in rows])
+own = [(r[2] - r[0]) + (r[5] - r[4]) for r in rows]
+line("Tastiva's own share (B and A, the X server's in it)", own)
+line("key -> A's note-on", [r[5] - r[0] for r in rows])
 line("B's note-on -> A's note-on", [r[5] - r[2] for r in rows])
 verdict = "met" if pick(own, 0.99) <= 1000 else "MISSED"
 print(f"  Tastiva's own share at most 1 ms (p99): {verdict}")
