@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -96,6 +97,11 @@ class FakeGraph : public midi::PeerGraph {
     return true;
   }
   void disconnect(const std::string& from, const std::string& to) override { connections.erase({from, to}); }
+  std::map<std::string, std::uint64_t> serials;  // none: the server cannot tell
+  std::uint64_t clientSerial(const std::string& client) override {
+    const auto at = serials.find(client);
+    return at == serials.end() ? 0 : at->second;
+  }
   std::string ownInput() override { return ownPortsThere ? "Tastiva:midi_in" : ""; }
   std::string ownOutput() override { return ownPortsThere ? "Tastiva:midi_out" : ""; }
   void setChanged(std::function<void()> changed) override { changedHandlers += changed ? 1 : -1; }
@@ -212,6 +218,25 @@ TEST_F(TogetherPeersTest, TheClientThatJoinedLastIsFollowedWhenJackGivesItTheFir
   EXPECT_EQ(takeTold(), std::vector<std::string>{});
 }
 
+TEST_F(TogetherPeersTest, AClientThatTookTheNameOfOneGoneBetweenTwoLooksIsTheNewestByTheServersSerial) {
+  graph.addMachine("pupil");
+  graph.serials = {{"pupil", 8}};
+  auto peers = make("pupil");
+  peers->update();
+  graph.addMachine("pupil-01");
+  graph.serials["pupil-01"] = 9;
+  peers->update();
+  ASSERT_TRUE(graph.linkedBothWays("pupil-01"));
+
+  // Between two looks the old "pupil" goes and a new client takes its name.
+  graph.removeMachine("pupil");
+  graph.addMachine("pupil");
+  graph.serials["pupil"] = 11;
+  peers->update();
+  EXPECT_TRUE(graph.linkedBothWays("pupil")) << "the one the server made last";
+  EXPECT_FALSE(graph.linkedBothWays("pupil-01"));
+}
+
 TEST_F(TogetherPeersTest, HalfALinkToAClientThatCouldNotTakeBothWaysIsUndoneForTheNextOne) {
   graph.addMachine("pupil");
   graph.refusing = {"pupil:midi_from_slave_1"};  // the server deactivates it as we connect
@@ -316,6 +341,7 @@ TEST_F(TogetherPeersTest, APeerThatRefusedTheConnectionsIsTriedAgainWithoutAnyCh
       const std::lock_guard hold(g.mutex);
       g.disconnect(from, to);
     }
+    std::uint64_t clientSerial(const std::string& client) override { return g.clientSerial(client); }
     std::string ownInput() override { return g.ownInput(); }
     std::string ownOutput() override { return g.ownOutput(); }
     void setChanged(std::function<void()> changed) override { g.setChanged(std::move(changed)); }

@@ -164,11 +164,12 @@ void TogetherPeers::noteArrivals(const std::vector<std::string>& midiPorts) {
   ++looks_;
   for (const std::string& port : midiPorts) {
     const std::string client = port.substr(0, port.find(':'));
-    // A name not there in the look before is new. (One that left and came
-    // back between two looks keeps its place: its connections went with it
-    // and are made again all the same.)
+    if (present.count(client)) continue;
+    // The server's serial when it gives one; else a name not there in the
+    // look before is new.
+    const std::uint64_t serial = graph_.clientSerial(client);
     const auto before = arrivals_.find(client);
-    present.emplace(client, before == arrivals_.end() ? looks_ : before->second);
+    present.emplace(client, serial != 0 ? serial : before == arrivals_.end() ? looks_ : before->second);
   }
   arrivals_ = std::move(present);
 }

@@ -15,7 +15,9 @@
 // it is the same machine, and the newest of its clients is the one that plays.
 // The newest is the one that came last, not the highest number: JACK gives a
 // new client the first name that is free, so after `NAME` has gone the next
-// one is `NAME` again while a lingering `NAME-01` is older.
+// one is `NAME` again while a lingering `NAME-01` is older. The server's
+// serial of each client (its UUID) says which came last, even when one went
+// and another took its name between two looks.
 //
 // The graph is looked at on a thread of this object's whenever a port comes
 // or goes (once a second while it cannot be opened, and soon again while the
@@ -67,6 +69,9 @@ class PeerGraph {
   virtual bool isConnected(const std::string& from, const std::string& to) = 0;
   virtual bool connect(const std::string& from, const std::string& to) = 0;
   virtual void disconnect(const std::string& from, const std::string& to) = 0;
+  // The server's number for the client of that name now, larger for a client
+  // made later (JACK's client UUID); 0 when it cannot tell.
+  virtual std::uint64_t clientSerial(const std::string& client) = 0;
   // Tastiva's own ports' full names; empty while they are not there.
   virtual std::string ownInput() = 0;
   virtual std::string ownOutput() = 0;
