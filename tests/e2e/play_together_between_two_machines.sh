@@ -171,47 +171,64 @@ a_linked_to() {  # the client of B's machine that A's Tastiva is linked to both 
   done
 }
 timeline=$work/after-the-loss
+loss_ended_at=$(date +%s%N)
+# JACK's calls can wait for seconds while NetJack2 changes its clients: the
+# tools follow NetJack2's ports, and the timeline is written, beside the
+# strikes, which look at nothing but the capture files and B's server's log.
+(
+  while :; do
+    probes_follow
+    printf '+%5d ms  B: %-14s  A: %s, its Tastiva linked to %s  JACK tools: B->A %s, A->B %s  keys: B->A %s, A->B %s\n' \
+      $(( ($(date +%s%N) - loss_ended_at) / 1000000 )) "$(slave_state)" "$(peer_ports a from | cut -d: -f1 | tr '\n' ' ')" \
+      "$(a_linked_to | tr '\n' ' ')" "$(tools_b_to_a)" "$(tools_a_to_b)" "$(count a "90 3C 7F")" "$(count b "91 48 7F")"
+    sleep 0.5
+  done >>"$timeline" 2>&1
+) &
+timeline_pid=$!
+tm_pids+=("$timeline_pid")
 # Strikes until B's key has reached A and A's key B, or until 10 s after the
-# last join; a line of the timeline for each round. 0 when they flow.
+# last join. 0 when they flow in time; else tools_flowing names each direction
+# the keys did not take and JACK's tools did, in the last 3 s of the 10.
 keys_flow_again() {
-  local give_up_at=$(( $(date +%s) + 90 )) state="" now a_before b_before tools_before=()
+  local give_up_at=$(( $(date +%s) + 90 )) state="" now a_before b_before b_to_a a_to_b tools=() row
   a_before=$(count a "90 3C 7F") b_before=$(count b "91 48 7F")
-  loss_ended_at=$(date +%s%N)
+  tools_flowing=" (no join that lasted 10 s within 90 s)"
   while [ "$(date +%s)" -lt "$give_up_at" ]; do
     now=$(date +%s%N)
     [ "$(slave_state)" = "$state" ] || { state=$(slave_state); rejoined_at=$now; }
-    probes_follow
     b_to_a=$(( $(count a "90 3C 7F") > a_before )) a_to_b=$(( $(count b "91 48 7F") > b_before ))
-    tools_before+=("$now $(tools_b_to_a) $(tools_a_to_b)")
-    printf '+%5d ms  B: %-14s  A: %s, its Tastiva linked to %s  JACK tools: B->A %s, A->B %s  keys: B->A %s, A->B %s\n' \
-      $(( (now - loss_ended_at) / 1000000 )) "$state" "$(peer_ports a from | cut -d: -f1 | tr '\n' ' ')" \
-      "$(a_linked_to | tr '\n' ' ')" "$(tools_b_to_a)" "$(tools_a_to_b)" "$b_to_a" "$a_to_b" >>"$timeline"
-    [ "$b_to_a" = 1 ] && [ "$a_to_b" = 1 ] && return 0
-    if [ "${state%% *}" = joined ] && [ $(( (now - rejoined_at) / 1000000000 )) -ge 10 ]; then
-      # What the tools carried in the last 3 s of the 10 s, in each direction the keys did not.
-      local row then_b_to_a=0 then_a_to_b=0
-      for row in "${tools_before[@]}"; do
-        set -- $row
-        [ $(( (now - $1) / 1000000000 )) -ge 3 ] && then_b_to_a=$2 then_a_to_b=$3
-      done
-      tools_flowing=""
-      [ "$b_to_a" = 1 ] || [ "$(tools_b_to_a)" -eq "$then_b_to_a" ] || tools_flowing+=" B->A"
-      [ "$a_to_b" = 1 ] || [ "$(tools_a_to_b)" -eq "$then_a_to_b" ] || tools_flowing+=" A->B"
-      return 1
+    tools+=("$now $(tools_b_to_a) $(tools_a_to_b)")
+    if [ "${state%% *}" = joined ]; then
+      if [ "$b_to_a" = 1 ] && [ "$a_to_b" = 1 ]; then
+        flowed_after_ms=$(( (now - rejoined_at) / 1000000 ))
+        return 0
+      fi
+      if [ $(( (now - rejoined_at) / 1000000000 )) -ge 10 ]; then
+        local then_b_to_a=0 then_a_to_b=0
+        for row in "${tools[@]}"; do
+          set -- $row
+          [ $(( (now - $1) / 1000000000 )) -ge 3 ] && then_b_to_a=$2 then_a_to_b=$3
+        done
+        tools_flowing=""
+        [ "$b_to_a" = 1 ] || [ "$(tools_b_to_a)" -eq "$then_b_to_a" ] || tools_flowing+=" B->A"
+        [ "$a_to_b" = 1 ] || [ "$(tools_a_to_b)" -eq "$then_a_to_b" ] || tools_flowing+=" A->B"
+        return 1
+      fi
     fi
     [ "$b_to_a" = 1 ] || strike "$win_b" 38
     [ "$a_to_b" = 1 ] || strike "$win_a" 80
-    wait_count a "90 3C 7F" $((a_before + 1)) 1 || true
-    wait_count b "91 48 7F" $((b_before + 1)) 1 || true
+    [ "$b_to_a" = 1 ] || wait_count a "90 3C 7F" $((a_before + 1)) 1 || true
+    [ "$a_to_b" = 1 ] || wait_count b "91 48 7F" $((b_before + 1)) 1 || true
   done
-  tools_flowing=" (no join that lasted)"
   return 1
 }
 flowed=0
 keys_flow_again && flowed=1
-echo "--- after the loss, round by round (B's net backend's state and joins so far):"; cat "$timeline"
+tm_end "$timeline_pid"
+echo "--- after the loss (B's net backend's state and joins so far; the note-ons of B's key at A and A's at B so far):"
+cat "$timeline"
 if [ "$flowed" = 1 ]; then
-  passes "after the loss, keys flow both ways again $(( ($(date +%s%N) - rejoined_at) / 1000000 )) ms after B's server last joined A ($(slave_state | cut -d' ' -f2) joins in all)"
+  passes "after the loss, keys flow both ways again, seen $flowed_after_ms ms after B's server last joined A ($(slave_state | cut -d' ' -f2) joins in all)"
 else
   echo "--- A's NetJack2 (netmanager):"; grep -v "XRun\|Process error" "$tm_log/jackd-a" | tail -6
   echo "--- B's NetJack2 (net backend):"; grep -v "XRun\|Process error" "$tm_log/jackd-b" | tail -6
