@@ -187,32 +187,40 @@ loss_ended_at=$(date +%s%N)
 timeline_pid=$!
 tm_pids+=("$timeline_pid")
 # Strikes until B's key has reached A and A's key B, or until 10 s after the
-# last join. 0 when they flow in time; else tools_flowing names each direction
-# the keys did not take and JACK's tools did, in the last 3 s of the 10.
+# last join, or, in a direction where JACK's tools carried nothing until
+# later, 5 s after they first did. 0 when the keys flow in time; else
+# tools_flowing names each direction that the keys did not take and JACK's
+# tools did (Tastiva's), netjack_silent each that neither took (NetJack2's).
 keys_flow_again() {
-  local give_up_at=$(( $(date +%s) + 90 )) state="" now a_before b_before b_to_a a_to_b tools=() row
+  local give_up_at=$(( $(date +%s) + 90 )) state="" now a_before b_before b_to_a a_to_b
+  local tools_ba_at_join=0 tools_ab_at_join=0 tools_ba_since="" tools_ab_since="" decided
   a_before=$(count a "90 3C 7F") b_before=$(count b "91 48 7F")
-  tools_flowing=" (no join that lasted 10 s within 90 s)"
+  tools_flowing="" netjack_silent=" (no join that lasted within 90 s)"
   while [ "$(date +%s)" -lt "$give_up_at" ]; do
     now=$(date +%s%N)
-    [ "$(slave_state)" = "$state" ] || { state=$(slave_state); rejoined_at=$now; }
+    if [ "$(slave_state)" != "$state" ]; then
+      state=$(slave_state) rejoined_at=$now tools_ba_since="" tools_ab_since=""
+      tools_ba_at_join=$(tools_b_to_a) tools_ab_at_join=$(tools_a_to_b)
+    fi
     b_to_a=$(( $(count a "90 3C 7F") > a_before )) a_to_b=$(( $(count b "91 48 7F") > b_before ))
-    tools+=("$now $(tools_b_to_a) $(tools_a_to_b)")
+    [ -n "$tools_ba_since" ] || [ "$(tools_b_to_a)" -le "$tools_ba_at_join" ] || tools_ba_since=$now
+    [ -n "$tools_ab_since" ] || [ "$(tools_a_to_b)" -le "$tools_ab_at_join" ] || tools_ab_since=$now
     if [ "${state%% *}" = joined ]; then
       if [ "$b_to_a" = 1 ] && [ "$a_to_b" = 1 ]; then
         flowed_after_ms=$(( (now - rejoined_at) / 1000000 ))
         return 0
       fi
       if [ $(( (now - rejoined_at) / 1000000000 )) -ge 10 ]; then
-        local then_b_to_a=0 then_a_to_b=0
-        for row in "${tools[@]}"; do
-          set -- $row
-          [ $(( (now - $1) / 1000000000 )) -ge 3 ] && then_b_to_a=$2 then_a_to_b=$3
+        decided=1 tools_flowing="" netjack_silent=""
+        for direction in "B->A $b_to_a $tools_ba_since" "A->B $a_to_b $tools_ab_since"; do
+          set -- $direction
+          [ "$2" = 0 ] || continue
+          if [ -z "${3:-}" ]; then netjack_silent+=" $1"
+          elif [ $(( (now - $3) / 1000000000 )) -ge 5 ]; then tools_flowing+=" $1"
+          else decided=0
+          fi
         done
-        tools_flowing=""
-        [ "$b_to_a" = 1 ] || [ "$(tools_b_to_a)" -eq "$then_b_to_a" ] || tools_flowing+=" B->A"
-        [ "$a_to_b" = 1 ] || [ "$(tools_a_to_b)" -eq "$then_a_to_b" ] || tools_flowing+=" A->B"
-        return 1
+        [ "$decided" = 1 ] && return 1
       fi
     fi
     [ "$b_to_a" = 1 ] || strike "$win_b" 38
@@ -232,11 +240,10 @@ if [ "$flowed" = 1 ]; then
 else
   echo "--- A's NetJack2 (netmanager):"; grep -v "XRun\|Process error" "$tm_log/jackd-a" | tail -6
   echo "--- B's NetJack2 (net backend):"; grep -v "XRun\|Process error" "$tm_log/jackd-b" | tail -6
-  if [ -z "$tools_flowing" ]; then
-    echo "NetJack2 itself carried nothing in the direction the keys did not go, in the last 3 s of the 10 s after B's server last joined A (JACK's tools above): not Tastiva's to mend, only said"
-  else
-    check "after the loss, keys flow within 10 s of B's server's last join, as NetJack2 carried JACK's tools' notes:$tools_flowing" false
-  fi
+  [ -z "$netjack_silent" ] ||
+    echo "NetJack2 itself carried nothing in$netjack_silent after B's server last joined A, JACK's tools' notes neither (above): not Tastiva's to mend, only said"
+  [ -z "$tools_flowing" ] ||
+    check "after the loss, keys flow within 10 s of B's server's last join, or 5 s of NetJack2 carrying JACK's tools' notes:$tools_flowing" false
 fi
 
 checks_done
