@@ -3,6 +3,8 @@
 
 #include <jack/jack.h>
 
+#include <cstdlib>
+
 #include "midi/JackOwnPorts.h"
 
 namespace midi {
@@ -42,6 +44,18 @@ bool JackPeerGraph::connect(const std::string& from, const std::string& to) {
 void JackPeerGraph::disconnect(const std::string& from, const std::string& to) {
   if (from.empty() || to.empty()) return;
   jackOwnPorts().withClient([&](jack_client_t* client) { jack_disconnect(client, from.c_str(), to.c_str()); });
+}
+
+// JACK numbers its clients in the order they are made.
+std::uint64_t JackPeerGraph::clientSerial(const std::string& name) {
+  std::uint64_t serial = 0;
+  jackOwnPorts().withClient([&](jack_client_t* client) {
+    if (char* uuid = jack_get_uuid_for_client_name(client, name.c_str())) {
+      serial = std::strtoull(uuid, nullptr, 10);
+      jack_free(uuid);
+    }
+  });
+  return serial;
 }
 
 std::string JackPeerGraph::ownInput() {

@@ -6,6 +6,7 @@
 // one that its server's death leaves behind, and libjack then fails to open
 // the own ports again once the server is back. Its calls may wait on a
 // wedged server: never on the GUI thread.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ class JackPeerGraph : public PeerGraph {
   bool isConnected(const std::string& from, const std::string& to) override;
   bool connect(const std::string& from, const std::string& to) override;
   void disconnect(const std::string& from, const std::string& to) override;
+  std::uint64_t clientSerial(const std::string& client) override;
   std::string ownInput() override;
   std::string ownOutput() override;
   void setChanged(std::function<void()> changed) override;

@@ -36,7 +36,7 @@ struct Pairs {
 
 }  // namespace
 
-std::vector<TogetherPeer> findTogetherPeers(const std::vector<std::string>& midiPorts) {
+std::vector<TogetherPeer> findTogetherPeers(const std::vector<std::string>& midiPorts, const ClientArrivals& arrivals) {
   std::map<std::string, Pairs> machines;
   for (std::size_t i = 0; i < midiPorts.size(); ++i) {
     const std::string& port = midiPorts[i];
@@ -61,11 +61,14 @@ std::vector<TogetherPeer> findTogetherPeers(const std::vector<std::string>& midi
     if (to) at->second.to[*to] = port;
   }
   // Each machine's newest client with a pair of ports, by the machine's name.
-  std::map<std::string, std::pair<int, std::pair<std::size_t, TogetherPeer>>> newest;
+  using Age = std::pair<std::uint64_t, int>;  // its arrival, then JACK's number of the name
+  std::map<std::string, std::pair<Age, std::pair<std::size_t, TogetherPeer>>> newest;
   for (const auto& [client, pairs] : machines)
     for (const auto& [n, from] : pairs.from)
       if (auto to = pairs.to.find(n); to != pairs.to.end()) {
-        const auto [name, age] = machineOfClient(client);
+        const auto [name, number] = machineOfClient(client);
+        const auto arrival = arrivals.find(client);
+        const Age age{arrival == arrivals.end() ? 0 : arrival->second, number};
         auto [at, added] = newest.try_emplace(name);
         if (added || age > at->second.first)
           at->second = {age, {pairs.firstSeen, {name, client, pairs.hosting, from, to->second}}};
@@ -136,11 +139,18 @@ void TogetherPeers::follow() {
     {
       std::unique_lock lock(mutex_);
       const auto due = [this] { return changed_ || stopping_; };
-      // Without a server nothing tells when one starts: it is asked again each second.
-      if (serverThere)
-        wakeUp_.wait(lock, due);
-      else
+      // Without a server nothing tells when one starts: it is asked again each
+      // second. A chosen peer that refused the connections is tried again
+      // soon: JACK makes a client's ports before it activates the client (a
+      // joined machine's on the hosting side, the net backend's own as it
+      // joins anew), refuses connections until then, and tells nothing when
+      // it is done.
+      if (!serverThere)
         wakeUp_.wait_for(lock, 1s, due);
+      else if (refused_)
+        wakeUp_.wait_for(lock, kRetryRefused, due);
+      else
+        wakeUp_.wait(lock, due);
       if (stopping_) return;
       changed_ = false;
     }
@@ -149,10 +159,27 @@ void TogetherPeers::follow() {
   }
 }
 
+void TogetherPeers::noteArrivals(const std::vector<std::string>& midiPorts) {
+  ClientArrivals present;
+  ++looks_;
+  for (const std::string& port : midiPorts) {
+    const std::string client = port.substr(0, port.find(':'));
+    if (present.count(client)) continue;
+    // The server's serial when it gives one; else a name not there in the
+    // look before is new.
+    const std::uint64_t serial = graph_.clientSerial(client);
+    const auto before = arrivals_.find(client);
+    present.emplace(client, serial != 0 ? serial : before == arrivals_.end() ? looks_ : before->second);
+  }
+  arrivals_ = std::move(present);
+}
+
 void TogetherPeers::update() {
   const std::lock_guard one(updateMutex_);
   const bool open = graph_.open();
-  const std::vector<TogetherPeer> found = open ? findTogetherPeers(graph_.midiPorts()) : std::vector<TogetherPeer>{};
+  const std::vector<std::string> ports = open ? graph_.midiPorts() : std::vector<std::string>{};
+  noteArrivals(ports);
+  const std::vector<TogetherPeer> found = findTogetherPeers(ports, arrivals_);
   const std::string in = open ? graph_.ownInput() : std::string();
   const std::string out = open ? graph_.ownOutput() : std::string();
   bool listChanged = false;
@@ -169,19 +196,34 @@ void TogetherPeers::update() {
   }
   const auto peer = std::find_if(found.begin(), found.end(), [&](const TogetherPeer& p) { return p.name == chosen; });
   const bool chosenThere = !chosen.empty() && peer != found.end();
-  // Another choice: the ports leave the peer before (those of its that are still there).
-  if (wasLinked && open && !(chosenThere && *peer == was)) {
-    graph_.disconnect(out, was.to);
-    graph_.disconnect(was.from, in);
+  // Another choice, or the machine's newer client: the ports leave the peer
+  // before (those of its that are still there), also when only one way was
+  // made: a lingering client must not keep half of a link.
+  if (!connectedTo_.client.empty() && open && !(chosenThere && *peer == connectedTo_)) {
+    graph_.disconnect(out, connectedTo_.to);
+    graph_.disconnect(connectedTo_.from, in);
   }
+  connectedTo_ = {};
   bool nowLinked = false;
   if (chosenThere && !in.empty() && !out.empty()) {
+    connectedTo_ = *peer;
+    // The way in first. Both ways make a loop through the peer's client on a
+    // hosting server, and JACK orders each cycle by the connection made
+    // first, taking the one that closes the loop a cycle late: made in this
+    // order, Tastiva runs after the client in each cycle and plays what it
+    // brings in the same cycle (the other way, a cycle, 2.7 ms at 128 frames,
+    // was lost on every note that came in). Ours then reaches the client a
+    // cycle later instead, on the hosting side alone.
+    if (!graph_.isConnected(peer->from, in)) {
+      graph_.disconnect(out, peer->to);
+      graph_.connect(peer->from, in);
+    }
     if (!graph_.isConnected(out, peer->to)) graph_.connect(out, peer->to);
-    if (!graph_.isConnected(peer->from, in)) graph_.connect(peer->from, in);
     nowLinked = graph_.isConnected(out, peer->to) && graph_.isConnected(peer->from, in);
   }
   {
     const std::lock_guard lock(mutex_);
+    refused_ = chosenThere && !in.empty() && !out.empty() && !nowLinked;
     linked_ = nowLinked;
     linkedTo_ = nowLinked ? *peer : TogetherPeer{};
   }

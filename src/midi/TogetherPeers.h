@@ -13,14 +13,23 @@
 // hosting server has dropped it (after a lost link, NetJack2's slave starts
 // anew) comes back as `NAME-01`, JACK's name for a second client of a name:
 // it is the same machine, and the newest of its clients is the one that plays.
+// The newest is the one that came last, not the highest number: JACK gives a
+// new client the first name that is free, so after `NAME` has gone the next
+// one is `NAME` again while a lingering `NAME-01` is older. The server's
+// serial of each client (its UUID) says which came last, even when one went
+// and another took its name between two looks.
 //
 // The graph is looked at on a thread of this object's whenever a port comes
-// or goes (and once a second while it cannot be opened): the peers found are
+// or goes (once a second while it cannot be opened, and soon again while the
+// chosen peer refuses the connections): the peers found are
 // kept for the menu, the chosen peer is connected again when its ports come
 // back, and `joined` and `gone` tell when the link to it starts and ends.
 // Nothing here waits on the GUI thread.
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -38,9 +47,14 @@ struct TogetherPeer {
   bool operator==(const TogetherPeer&) const = default;
 };
 
+// When each client was first seen (a larger number: later); clients seen
+// at the same time, or not in it, are told apart by JACK's number of the name.
+using ClientArrivals = std::map<std::string, std::uint64_t>;
+
 // The peers among a server's MIDI ports (full names), in the order of their
-// first port; one for each machine's name.
-std::vector<TogetherPeer> findTogetherPeers(const std::vector<std::string>& midiPorts);
+// first port; one for each machine's name, its newest client.
+std::vector<TogetherPeer> findTogetherPeers(const std::vector<std::string>& midiPorts,
+                                            const ClientArrivals& arrivals = {});
 
 // The JACK graph as playing together needs it (JackPeerGraph is libjack's;
 // tests have their own).
@@ -55,6 +69,9 @@ class PeerGraph {
   virtual bool isConnected(const std::string& from, const std::string& to) = 0;
   virtual bool connect(const std::string& from, const std::string& to) = 0;
   virtual void disconnect(const std::string& from, const std::string& to) = 0;
+  // The server's number for the client of that name now, larger for a client
+  // made later (JACK's client UUID); 0 when it cannot tell.
+  virtual std::uint64_t clientSerial(const std::string& client) = 0;
   // Tastiva's own ports' full names; empty while they are not there.
   virtual std::string ownInput() = 0;
   virtual std::string ownOutput() = 0;
@@ -89,10 +106,14 @@ class TogetherPeers {
 
   // One look at the graph, on the calling thread (the thread's work; tests call it).
   void update();
+  // How soon the thread looks again when the chosen peer's ports were there
+  // but would not be connected.
+  static constexpr std::chrono::milliseconds kRetryRefused{200};
 
  private:
   void follow();
   void wake();
+  void noteArrivals(const std::vector<std::string>& midiPorts);
 
   PeerGraph& graph_;
   Events events_;
@@ -101,10 +122,16 @@ class TogetherPeers {
   std::string chosen_;
   TogetherPeer linkedTo_;  // while linked_
   bool linked_ = false;
+  bool refused_ = false;  // the chosen peer is there, but the link could not be made
   bool changed_ = true;
   bool stopping_ = false;
   std::condition_variable wakeUp_;
-  std::mutex updateMutex_;  // one look at a time
+  std::mutex updateMutex_;  // one look at a time; guards what follows
+  // The peer whose ports the own ports were connected to (both ways or, when
+  // one failed, one), and when each client on the server was first seen.
+  TogetherPeer connectedTo_;
+  ClientArrivals arrivals_;
+  std::uint64_t looks_ = 0;
   std::thread thread_;
 };
 

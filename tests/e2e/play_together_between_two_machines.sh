@@ -7,7 +7,10 @@
 # A's on B (each Tastiva's MIDI goes to a capture file), notes still end and
 # keys go dark under 20 % packet loss on the link, and when B's JACK server
 # dies while B holds a key, A's note ends with its release countdown, its
-# key dark, before the hosting server has dropped B. Run under an X server, e.g.
+# key dark, before the hosting server has dropped B. After the loss, keys
+# flow both ways within 10 s of B's server's last joining A, unless JACK's own
+# tools show that NetJack2 itself carries nothing then (said, not failed); the
+# rounds after the loss are printed either way. Run under an X server, e.g.
 # `xvfb-run -a $0 build/tastiva`; needs root (skipped otherwise).
 set -euo pipefail
 program=$(realpath "$1")
@@ -123,13 +126,124 @@ check "after the loss, nothing sounds on A" nothing_sounding a
 check "after the loss, nothing sounds on B" nothing_sounding b
 check "after the loss, no key stays lit on A" a_dark
 # NetJack2's joining side takes such a loss for a lost link and joins anew,
-# and sometimes does not carry MIDI for a long while after: only said here.
-before=$(count a "90 3C 7F")
-for _ in $(seq 10); do
-  strike "$win_b" 38
-  wait_count a "90 3C 7F" $((before + 1)) 1 && break
-done
-[ "$(count a "90 3C 7F")" -gt "$before" ] && echo "B's keys reach A again after the loss" ||
-  echo "B's keys did not reach A within 10 s after the loss"
+# sometimes more than once, and the hosting side may keep the clients of the
+# links before for a while (NAME-01, NAME-02 …, or NAME again once it is
+# free): both Tastivas follow the machine's client that came last. Within
+# 10 s of B's server's last joining (its net backend's log: each join ends
+# its "Network parameters" with the "Slave mode" line, each loss says "Driver
+# is restarted"), B's keys reach A and A's reach B.
+#
+# Beside them JACK's own tools show what NetJack2 itself carries: on each
+# machine jack_midiseq plays a note every 0.5 s into NetJack2's ports (B's 61
+# into system:midi_playback_1, A's 62 into each NAME…:midi_to_slave_1) and
+# jack_midi_dump listens to the other side's. When the keys do not flow, they
+# say whose it is: NetJack2's when its own ports carry nothing either.
+slave_state() { awk '/^Slave mode/ { n++; s = "joined" } /Driver is restarted/ { s = "restarting" } END { print s, n + 0 }' "$tm_log/jackd-b"; }
+peer_ports() {  # a|b direction: NetJack2's ports of the other machine on that server
+  case $1 in
+    a) on_a jack_lsp | grep -E "^$slave_name(-[0-9]+)?:midi_$2_slave_1\$" || true ;;
+    b) on_b jack_lsp | grep -x "system:midi_$2_1" || true ;;
+  esac
+}
+start_on_b probe_b jack_midiseq probe 24000 0 61 8000 >"$work/probe-b" 2>&1
+start_on_a probe_a jack_midiseq probe 24000 0 62 8000 >"$work/probe-a" 2>&1
+start_on_a dump_a jack_midi_dump >"$work/dump-a" 2>&1
+start_on_b dump_b jack_midi_dump >"$work/dump-b" 2>&1
+tools_there() {
+  on_a jack_lsp | grep -q '^midi-monitor:input' && on_a jack_lsp | grep -q '^probe:out' &&
+    on_b jack_lsp | grep -q '^midi-monitor:input' && on_b jack_lsp | grep -q '^probe:out'
+}
+tm_wait 10 tools_there || give_up "JACK's tools did not start on the machines"
+probes_follow() {  # the tools to NetJack2's ports of now (a connection there already fails, as it may)
+  local port
+  for port in $(peer_ports b playback); do on_b jack_connect probe:out "$port" 2>/dev/null || true; done
+  for port in $(peer_ports a to); do on_a jack_connect probe:out "$port" 2>/dev/null || true; done
+  for port in $(peer_ports a from); do on_a jack_connect "$port" midi-monitor:input 2>/dev/null || true; done
+  for port in $(peer_ports b capture); do on_b jack_connect "$port" midi-monitor:input 2>/dev/null || true; done
+}
+tools_b_to_a() { grep -c ": 90 3d " "$work/dump-a" || true; }
+tools_a_to_b() { grep -c ": 90 3e " "$work/dump-b" || true; }
+a_linked_to() {  # the client of B's machine that A's Tastiva is linked to both ways
+  local client
+  for client in $(peer_ports a from | cut -d: -f1); do
+    connected a Tastiva:midi_out "$client:midi_to_slave_1" && connected a "$client:midi_from_slave_1" Tastiva:midi_in &&
+      echo "$client"
+  done
+}
+timeline=$work/after-the-loss
+loss_ended_at=$(date +%s%N)
+# JACK's calls can wait for seconds while NetJack2 changes its clients: the
+# tools follow NetJack2's ports, and the timeline is written, beside the
+# strikes, which look at nothing but the capture files and B's server's log.
+(
+  while :; do
+    probes_follow
+    printf '+%5d ms  B: %-14s  A: %s, its Tastiva linked to %s  JACK tools: B->A %s, A->B %s  keys: B->A %s, A->B %s\n' \
+      $(( ($(date +%s%N) - loss_ended_at) / 1000000 )) "$(slave_state)" "$(peer_ports a from | cut -d: -f1 | tr '\n' ' ')" \
+      "$(a_linked_to | tr '\n' ' ')" "$(tools_b_to_a)" "$(tools_a_to_b)" "$(count a "90 3C 7F")" "$(count b "91 48 7F")"
+    sleep 0.5
+  done >>"$timeline" 2>&1
+) &
+timeline_pid=$!
+tm_pids+=("$timeline_pid")
+# Strikes until B's key has reached A and A's key B, or until 10 s after the
+# last join, or, in a direction where JACK's tools carried nothing until
+# later, 5 s after they first did. 0 when the keys flow in time; else
+# tools_flowing names each direction that the keys did not take and JACK's
+# tools did (Tastiva's), netjack_silent each that neither took (NetJack2's).
+keys_flow_again() {
+  local give_up_at=$(( $(date +%s) + 90 )) state="" now a_before b_before b_to_a a_to_b
+  local tools_ba_at_join=0 tools_ab_at_join=0 tools_ba_since="" tools_ab_since="" decided
+  a_before=$(count a "90 3C 7F") b_before=$(count b "91 48 7F")
+  tools_flowing="" netjack_silent=" (no join that lasted within 90 s)"
+  while [ "$(date +%s)" -lt "$give_up_at" ]; do
+    now=$(date +%s%N)
+    if [ "$(slave_state)" != "$state" ]; then
+      state=$(slave_state) rejoined_at=$now tools_ba_since="" tools_ab_since=""
+      tools_ba_at_join=$(tools_b_to_a) tools_ab_at_join=$(tools_a_to_b)
+    fi
+    b_to_a=$(( $(count a "90 3C 7F") > a_before )) a_to_b=$(( $(count b "91 48 7F") > b_before ))
+    [ -n "$tools_ba_since" ] || [ "$(tools_b_to_a)" -le "$tools_ba_at_join" ] || tools_ba_since=$now
+    [ -n "$tools_ab_since" ] || [ "$(tools_a_to_b)" -le "$tools_ab_at_join" ] || tools_ab_since=$now
+    if [ "${state%% *}" = joined ]; then
+      if [ "$b_to_a" = 1 ] && [ "$a_to_b" = 1 ]; then
+        flowed_after_ms=$(( (now - rejoined_at) / 1000000 ))
+        return 0
+      fi
+      if [ $(( (now - rejoined_at) / 1000000000 )) -ge 10 ]; then
+        decided=1 tools_flowing="" netjack_silent=""
+        for direction in "B->A $b_to_a $tools_ba_since" "A->B $a_to_b $tools_ab_since"; do
+          set -- $direction
+          [ "$2" = 0 ] || continue
+          if [ -z "${3:-}" ]; then netjack_silent+=" $1"
+          elif [ $(( (now - $3) / 1000000000 )) -ge 5 ]; then tools_flowing+=" $1"
+          else decided=0
+          fi
+        done
+        [ "$decided" = 1 ] && return 1
+      fi
+    fi
+    [ "$b_to_a" = 1 ] || strike "$win_b" 38
+    [ "$a_to_b" = 1 ] || strike "$win_a" 80
+    [ "$b_to_a" = 1 ] || wait_count a "90 3C 7F" $((a_before + 1)) 1 || true
+    [ "$a_to_b" = 1 ] || wait_count b "91 48 7F" $((b_before + 1)) 1 || true
+  done
+  return 1
+}
+flowed=0
+keys_flow_again && flowed=1
+tm_end "$timeline_pid"
+echo "--- after the loss (B's net backend's state and joins so far; the note-ons of B's key at A and A's at B so far):"
+cat "$timeline"
+if [ "$flowed" = 1 ]; then
+  passes "after the loss, keys flow both ways again, seen $flowed_after_ms ms after B's server last joined A ($(slave_state | cut -d' ' -f2) joins in all)"
+else
+  echo "--- A's NetJack2 (netmanager):"; grep -v "XRun\|Process error" "$tm_log/jackd-a" | tail -6
+  echo "--- B's NetJack2 (net backend):"; grep -v "XRun\|Process error" "$tm_log/jackd-b" | tail -6
+  [ -z "$netjack_silent" ] ||
+    echo "NetJack2 itself carried nothing in$netjack_silent after B's server last joined A, JACK's tools' notes neither (above): not Tastiva's to mend, only said"
+  [ -z "$tools_flowing" ] ||
+    check "after the loss, keys flow within 10 s of B's server's last join, or 5 s of NetJack2 carrying JACK's tools' notes:$tools_flowing" false
+fi
 
 checks_done

@@ -13,7 +13,7 @@
 #
 #   two_machines_up             both machines, the link and both servers
 #   on_a CMD... / on_b CMD...   runs CMD on that machine (its network, its /dev/shm,
-#                               its server as JACK's default: $JACK_DEFAULT_SERVER)
+#                               its server as JACK's default: $JACK_DEFAULT_SERVER), for at most 30 s
 #   start_on_a VAR CMD...       the same in the background; its pid into VAR, ended at exit
 #   join_b                      B's server joins A again (after the test killed $jackd_b)
 #   slave_name                  the name machine B has on A's server
@@ -86,10 +86,13 @@ tm_holder() {  # namespace variable: the holder's pid into the variable
   printf -v "$2" '%s' "$!"
   tm_wait 10 test -e "$ready"
 }
+# A JACK server that NetJack2 keeps busy can leave a client's call waiting
+# for good: each command ends within 30 s, so that the script, and its clean-up,
+# ends before CTest's time-out kills it without one.
 on_machine() {  # holder server CMD...
   local holder=$1 server=$2
   shift 2
-  JACK_DEFAULT_SERVER=$server nsenter -t "$holder" -n -m -- "$@"
+  JACK_DEFAULT_SERVER=$server timeout -k 2 30 nsenter -t "$holder" -n -m -- "$@"
 }
 on_a() { on_machine "$holder_a" "$server_a" "$@"; }
 on_b() { on_machine "$holder_b" "$server_b" "$@"; }
