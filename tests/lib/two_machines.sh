@@ -37,6 +37,7 @@ addr_a=${tm_net}1 addr_b=${tm_net}2
 netjack_port=$((19000 + tm_id % 1000))
 server_a=a$tm_id server_b=b$tm_id
 slave_name=joined$tm_id
+tm_watchdog=""   # the deadline's timer (below)
 tm_pids=()       # every process started, ended last to first
 tm_holders=()    # one per machine: its private /dev/shm's mount namespace
 holder_a="" holder_b=""
@@ -52,6 +53,7 @@ tm_end() {
 }
 two_machines_cleanup() {
   local i
+  tm_end "$tm_watchdog"
   for ((i = ${#tm_pids[@]} - 1; i >= 0; i--)); do tm_end "${tm_pids[$i]}"; done
   for pid in "${tm_holders[@]}"; do tm_end "$pid"; done
   ip netns del "$ns_a" 2>/dev/null || true
@@ -61,6 +63,16 @@ two_machines_cleanup() {
   rm -rf "$tm_log"
 }
 trap two_machines_cleanup EXIT
+# A deadline of the script's own, before the runner's (CTest kills with a
+# signal no trap sees, and the namespaces would outlive the test): a signal
+# ends the script through its EXIT trap. Each command is capped at 30 s, so
+# the trap runs within that of the deadline.
+trap 'exit 143' TERM INT
+tm_deadline=${TWO_MACHINES_DEADLINE:-240}
+(for _ in $(seq "$tm_deadline"); do sleep 1; done
+  echo "two machines: the script's deadline of $tm_deadline s passed" >&2
+  kill -TERM $$) </dev/null >/dev/null &
+tm_watchdog=$!
 
 # Waits (at most $1 s) until the command succeeds.
 tm_wait() {
