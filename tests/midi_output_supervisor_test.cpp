@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "midi/FluidSynthGlue.h"
@@ -253,6 +254,49 @@ TEST_F(SupervisorTest, LooksAtThePortsOnlyWhenTheyMatter) {
   outputs.ports.push_back("gone:in");
   clock.advance(1000);
   EXPECT_EQ(playing(), Kind::Port);
+}
+
+// A sound server that starts is listed on the look that finds its socket,
+// whatever plays: a JACK server started after the program takes the own
+// ports then (the input's Tastiva:midi_in), not after the silence's next try
+// or never, while the synthesizer or the capture plays elsewhere.
+TEST_F(SupervisorTest, ASoundServerThatStartsIsListedOnTheLookThatFindsItWhateverPlays) {
+  supervisor->chooseBuiltInSynth();
+  const struct {
+    const char* playing;
+    Kind kind;
+    std::function<void()> make;
+  } cases[] = {
+      {"the synthesizer", Kind::BuiltInSynth, [] {}},
+      {"the capture", Kind::Capture,
+       [this] {
+         outputs.capturePath = "/tmp/capture.txt";
+         ASSERT_TRUE(output.open(-1));
+       }},
+      {"silence", Kind::None,
+       [this] {
+         outputs.capturePath.clear();
+         ASSERT_TRUE(output.open(-1));  // the synthesizer again
+         outputs.synthAnswering = false;
+         outputs.synthCanStart = false;
+         clock.advance(1000);  // the synthesizer's server gone
+         clock.advance(60000);  // the tries thinned out
+       }},
+  };
+  int server = 0;
+  for (const auto& c : cases) {
+    c.make();
+    ASSERT_EQ(playing(), c.kind) << c.playing;
+    int before = outputs.portLooks;
+    clock.advance(3000);
+    EXPECT_EQ(outputs.portLooks, before) << c.playing << ": nothing changed, nothing listed";
+    outputs.soundServerSockets = "jack_default_0_0 #" + std::to_string(++server);
+    before = outputs.portLooks;
+    clock.advance(1000);
+    EXPECT_EQ(outputs.portLooks, before + 1) << c.playing << ": the new server is listed at once";
+    clock.advance(3000);
+    EXPECT_EQ(outputs.portLooks, before + 1) << c.playing << ": and once";
+  }
 }
 
 // Tastiva's own port: chosen, it plays at once; a program connecting to it

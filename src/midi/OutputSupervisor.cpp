@@ -80,8 +80,12 @@ void OutputSupervisor::survey() {
   // are opened again by a look that lists.
   // Silence with nothing chosen needs no list: what comes back is the
   // synthesizer, tried when a sound server's socket comes.
+  // A sound server that came or went since the last list is listed too: a
+  // JACK server started later takes the own ports (Tastiva:midi_in)
+  // whatever plays, not only when the synthesizer is tried on it.
   const bool listPorts = lookingClosely_ || playing == OutputState::Kind::Port || !survey_.chosenPort.empty() ||
-                         !survey_.chosenSource.empty() || survey_.ownPortsLost;
+                         !survey_.chosenSource.empty() || survey_.ownPortsLost ||
+                         survey_.soundServerSockets != socketsAtListing_;
   RecoverableOutputs* system = services_.system;
   if (!listPorts) {
     surveyed(system->survey(false), /*portsListed=*/false);
@@ -134,8 +138,13 @@ void OutputSupervisor::surveyed(OutputSurvey survey, bool portsListed) {
       if (retryDue()) reopen(!survey_.synthAnswering);
       break;
   }
-  if (portsListed) reconnectSourceIfBack();
+  if (portsListed) {
+    socketsAtListing_ = survey_.soundServerSockets;
+    reconnectSourceIfBack();
+  }
   changed();
+  // A server's socket that the cheap look found new is listed in the same second.
+  if (!portsListed && !busy_ && survey_.soundServerSockets != socketsAtListing_) OutputSupervisor::survey();
 }
 
 void OutputSupervisor::reconnectSourceIfBack() {
