@@ -256,11 +256,11 @@ TEST_F(SupervisorTest, LooksAtThePortsOnlyWhenTheyMatter) {
   EXPECT_EQ(playing(), Kind::Port);
 }
 
-// A sound server that starts is listed on the look that finds its socket,
-// whatever plays: a JACK server started after the program takes the own
-// ports then (the input's Tastiva:midi_in), not after the silence's next try
-// or never, while the synthesizer or the capture plays elsewhere.
-TEST_F(SupervisorTest, ASoundServerThatStartsIsListedOnTheLookThatFindsItWhateverPlays) {
+// A JACK server that starts is listed on the look that finds its socket,
+// whatever plays: it takes the own ports then (the input's Tastiva:midi_in),
+// not after the silence's next try or never, while the synthesizer or the
+// capture plays elsewhere. Another server's socket lists nothing.
+TEST_F(SupervisorTest, AJackServerThatStartsIsListedOnTheLookThatFindsItWhateverPlays) {
   supervisor->chooseBuiltInSynth();
   const struct {
     const char* playing;
@@ -290,13 +290,18 @@ TEST_F(SupervisorTest, ASoundServerThatStartsIsListedOnTheLookThatFindsItWhateve
     int before = outputs.portLooks;
     clock.advance(3000);
     EXPECT_EQ(outputs.portLooks, before) << c.playing << ": nothing changed, nothing listed";
-    outputs.soundServerSockets = "jack_default_0_0 #" + std::to_string(++server);
+    outputs.jackServerSocket = "jack_default_0_0 #" + std::to_string(++server);
+    outputs.soundServerSockets = outputs.jackServerSocket;
     before = outputs.portLooks;
     clock.advance(1000);
     EXPECT_EQ(outputs.portLooks, before + 1) << c.playing << ": the new server is listed at once";
     clock.advance(3000);
     EXPECT_EQ(outputs.portLooks, before + 1) << c.playing << ": and once";
   }
+  const int before = outputs.portLooks;
+  outputs.soundServerSockets = "pulse/native";
+  clock.advance(3000);
+  EXPECT_EQ(outputs.portLooks, before) << "a PulseAudio server is no JACK server";
 }
 
 // Tastiva's own port: chosen, it plays at once; a program connecting to it
