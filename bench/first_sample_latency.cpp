@@ -9,7 +9,9 @@
 // from CLOCK_MONOTONIC_RAW: the two are compared before each strike). A sample's frame time is
 // the first frame of the cycle that computed it plus its place in the
 // buffer: the moment the graph hands it on (a sound card would play it a
-// period later, the driver's playback latency).
+// period later, the driver's playback latency). The peer vmpk is struck the
+// same way in the same run, its FluidSynth on the same server. Every step has
+// a bound: one that does not end in time ends the benchmark with its name.
 #include <fluidsynth.h>
 #include <jack/jack.h>
 #include <time.h>
@@ -21,19 +23,22 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <thread>
 
 #include "midi/FluidSynthGlue.h"
 #include "support/ChildProgram.h"
-#include "support/JackAudioInputs.h"
+#include "support/JackOutputListener.h"
 #include "support/JackTestServer.h"
 #include "support/PrivateDevShm.h"
 #include "support/MachineLoad.h"
 #include "support/Options.h"
 #include "support/Statistics.h"
 #include "support/TastivaRun.h"
+#include "support/VmpkPeer.h"
+#include "support/Watchdog.h"
 
 namespace {
 
@@ -42,125 +47,11 @@ using namespace bench;
 // The A row: the lower keyboard plays a white key for each, at velocity 127.
 constexpr unsigned kKeycodes[] = {38, 39, 40, 41, 42, 43, 44, 45, 46};
 constexpr int kNotes[] = {60, 62, 64, 65, 67, 69, 71, 72, 74};
-// The first sample out of the silence floor (the reverb tail rendered while
-// the callback has not rested yet measures below 1e-6; a resting callback gives
-// exact zeros), and the first sample at a level one would hear in a room.
-constexpr float kThreshold = 1e-5f;         // -100 dBFS
-constexpr float kAudibleThreshold = 1e-3f;  // -60 dBFS
-constexpr float kQuietLevel = 1e-5f;        // below it the output counts as fallen silent
+// vmpk's default map plays the Z row from C, at its default velocity.
+constexpr unsigned kVmpkKeycodes[] = {52, 53, 54, 55, 56, 57, 58};
+constexpr float kThreshold = JackOutputListener::kThreshold;
+constexpr float kAudibleThreshold = JackOutputListener::kAudibleThreshold;
 constexpr double kRestSeconds = 4.5;    // longer than the synthesizer's 3 s effect tail: its callback rests
-
-// Reads the synthesizer's two outputs every cycle. The main thread arms it
-// before a strike; the audio thread then looks for the strike's first sample.
-class OutputListener {
- public:
-  OutputListener() {
-    client_ = jack_client_open("tastiva-bench-listener", JackNoStartServer, nullptr);
-    if (!client_) throw std::runtime_error("the listener could not open a JACK client");
-    inputs_[0] = jack_port_register(client_, "in_1", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-    inputs_[1] = jack_port_register(client_, "in_2", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-    jack_set_process_callback(client_, &OutputListener::process, this);
-    jack_set_xrun_callback(
-        client_, [](void* self) { static_cast<OutputListener*>(self)->xruns_.fetch_add(1); return 0; }, this);
-    if (jack_activate(client_) != 0) throw std::runtime_error("the listener could not activate");
-  }
-  ~OutputListener() {
-    jack_deactivate(client_);
-    jack_client_close(client_);
-  }
-
-  jack_client_t* client() const { return client_; }
-  jack_nframes_t period() const { return jack_get_buffer_size(client_); }
-  jack_nframes_t sampleRate() const { return jack_get_sample_rate(client_); }
-  int xruns() const { return xruns_.load(); }
-
-  // Connects the synthesizer's audio outputs; false while it has none.
-  bool connectOutputsOf(const char* clientName) {
-    return connectAudioOutputsOf(client_, clientName, {inputs_[0], inputs_[1]});
-  }
-
-  struct Onset {
-    std::int64_t us = 0, audibleUs = 0;  // first sample above the threshold, above the audible one
-    std::int64_t cycleUs = 0;         // the start of the cycle that computed it
-    int index = 0;                    // its place in that cycle's buffer
-    float floor = 0;                  // the loudest sample of cycles wholly before the key
-    bool floorAllZero = true;         // those cycles gave exact zeros (a resting callback)
-  };
-
-  // Starts looking for an onset; cycles that end before `keyUs` give the floor.
-  void arm(std::int64_t keyUs) {
-    keyUs_.store(keyUs, std::memory_order_relaxed);
-    found_.store(false, std::memory_order_relaxed);
-    armed_.store(true, std::memory_order_release);
-  }
-  void setKeyTime(std::int64_t keyUs) { keyUs_.store(keyUs, std::memory_order_relaxed); }
-  bool onsetFound() const { return found_.load(std::memory_order_acquire); }
-  Onset onset() const { return onset_; }  // once onsetFound()
-  std::int64_t lastNoisyUs() const { return lastNoisyUs_.load(std::memory_order_relaxed); }
-
-  // Audio thread: how long after its cycle's start each callback began (the first ones).
-  std::vector<double> callbackLagsMs() const {
-    const std::size_t n = std::min<std::size_t>(lagCount_.load(), lags_.size());
-    std::vector<double> out;
-    for (std::size_t i = 0; i < n; ++i) out.push_back(double(lags_[i]) / 1000.0);
-    return out;
-  }
-
- private:
-  static int process(jack_nframes_t frames, void* data) {
-    auto* self = static_cast<OutputListener*>(data);
-    jack_nframes_t cycleFrame = 0;
-    jack_time_t cycleUs = 0, nextUs = 0;
-    float periodUs = 0;
-    jack_get_cycle_times(self->client_, &cycleFrame, &cycleUs, &nextUs, &periodUs);
-    const std::int64_t entered = nowMicroseconds();
-    const std::size_t lag = self->lagCount_.load(std::memory_order_relaxed);
-    if (lag < self->lags_.size()) {
-      self->lags_[lag] = std::int64_t(jack_get_time()) - std::int64_t(cycleUs);
-      self->lagCount_.store(lag + 1, std::memory_order_relaxed);
-    }
-    const auto* left = static_cast<const float*>(jack_port_get_buffer(self->inputs_[0], frames));
-    const auto* right = static_cast<const float*>(jack_port_get_buffer(self->inputs_[1], frames));
-    float peak = 0;
-    for (jack_nframes_t i = 0; i < frames; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
-    if (peak > kQuietLevel) self->lastNoisyUs_.store(entered, std::memory_order_relaxed);
-
-    if (!self->armed_.load(std::memory_order_acquire) || self->found_.load(std::memory_order_relaxed)) return 0;
-    Onset& o = self->onset_;
-    if (self->fresh_) o = Onset{}, self->fresh_ = false;
-    if (std::int64_t(nextUs) <= self->keyUs_.load(std::memory_order_relaxed)) {
-      o.floor = std::max(o.floor, peak);
-      o.floorAllZero = o.floorAllZero && peak == 0.0f;
-      return 0;
-    }
-    for (jack_nframes_t i = 0; i < frames; ++i) {
-      const float v = std::max(std::fabs(left[i]), std::fabs(right[i]));
-      if (!o.us && v > kThreshold) {
-        o.us = std::int64_t(jack_frames_to_time(self->client_, cycleFrame + i));
-        o.cycleUs = std::int64_t(cycleUs);
-        o.index = int(i);
-      }
-      if (o.us && v > kAudibleThreshold) {
-        o.audibleUs = std::int64_t(jack_frames_to_time(self->client_, cycleFrame + i));
-        self->fresh_ = true;
-        self->armed_.store(false, std::memory_order_relaxed);
-        self->found_.store(true, std::memory_order_release);
-        return 0;
-      }
-    }
-    return 0;
-  }
-
-  jack_client_t* client_ = nullptr;
-  std::array<jack_port_t*, 2> inputs_{};
-  std::atomic<int> xruns_{0};
-  std::atomic<bool> armed_{false}, found_{false};
-  std::atomic<std::int64_t> keyUs_{0}, lastNoisyUs_{0};
-  bool fresh_ = true;  // the audio thread's own: the next armed cycle starts a new onset
-  Onset onset_;
-  std::array<std::int64_t, 4096> lags_{};
-  std::atomic<std::size_t> lagCount_{0};
-};
 
 std::int64_t clockMicroseconds(clockid_t clock) {
   timespec t{};
@@ -184,19 +75,6 @@ ClockOffset jackClockAgainst(clockid_t clock) {
     o.max = std::max(o.max, d);
   }
   return o;
-}
-
-// JACK's time less the monotonic clock's, now: jackd2 stamps its cycles with
-// CLOCK_MONOTONIC_RAW, which the monotonic clock leaves behind as NTP slews it.
-std::int64_t jackMinusMonotonicUs() {
-  std::int64_t best = 0, bestSpan = INT64_MAX;
-  for (int i = 0; i < 5; ++i) {
-    const std::int64_t before = nowMicroseconds();
-    const auto jack = std::int64_t(jack_get_time());
-    const std::int64_t after = nowMicroseconds();
-    if (after - before < bestSpan) bestSpan = after - before, best = jack - (before + after) / 2;
-  }
-  return best;
 }
 
 // The soundfont's own attack: FluidSynth alone, no audio driver, renders each
@@ -234,12 +112,8 @@ Attack soundfontAttack(const std::string& soundfont) {
   return {summarize(toThreshold), summarize(toAudible)};
 }
 
-void writeSynthSettings(const TastivaRun& run) {
-  makeFolders(run.configFolder() + "/Tastiva");
-  writeWholeFile(run.configFolder() + "/Tastiva/Tastiva.conf",
-                 "[synth]\naudio=jack\njack-autoconnect=false\nsoundfont=" + midi::systemSoundfonts().front() + "\n");
-}
-
+// Every wait of the benchmark ends: a condition not met in time is a failure
+// that says what it waited for.
 void waitFor(const char* what, std::chrono::milliseconds timeout, const std::function<bool()>& done) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
@@ -248,26 +122,31 @@ void waitFor(const char* what, std::chrono::milliseconds timeout, const std::fun
   }
 }
 
-void measure(const Options& options, int periodFrames, int strikes) {
-  JackTestServer server(periodFrames);
-  if (!server.running()) throw std::runtime_error("the JACK test server did not start: " + server.log().toStdString());
-  OutputListener listener;
-  const ClockOffset monotonic = jackClockAgainst(CLOCK_MONOTONIC), raw = jackClockAgainst(CLOCK_MONOTONIC_RAW);
+// An instrument struck on the benchmark's JACK server: the keys to send to
+// its window, and the client whose outputs sound them.
+struct Player {
+  std::string name;
+  std::string jackClient;
+  std::vector<unsigned> keycodes;
+  std::function<bool()> running;
+};
 
-  XSession x;
-  TastivaRun run(x, options.program, /*capture=*/false);
-  writeSynthSettings(run);
-  run.start();
-  waitFor("the synthesizer's JACK outputs", std::chrono::seconds(30),
-          [&] { return listener.connectOutputsOf("Tastiva"); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-
-  std::mt19937 random{unsigned(periodFrames)};
-  std::uniform_int_distribution<int> pause(150'000, 650'000), hold(40'000, 120'000);
+struct StrikeFigures {
   std::vector<double> all, rested, rendering, audible, cycleAfterKey, index, floors;
-  int allZeroFloors = 0, beforeKey = 0;
+  int allZeroFloors = 0, beforeKey = 0, xruns = 0;
+};
+
+StrikeFigures strike(XSession& x, JackOutputListener& listener, Watchdog& watchdog, const Player& player,
+                     int strikes, unsigned seed) {
+  waitFor((player.name + "'s JACK outputs").c_str(), std::chrono::seconds(30),
+          [&] { return listener.connectOutputsOf(player.jackClient); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::mt19937 random{seed};
+  std::uniform_int_distribution<int> pause(150'000, 650'000), hold(40'000, 120'000);
+  StrikeFigures f;
   const int xrunsBefore = listener.xruns();
   for (int i = 0; i < strikes; ++i) {
+    watchdog.step(player.name + "'s strike " + std::to_string(i + 1), std::chrono::seconds(60));
     const bool rest = i % 4 == 3;  // every fourth strike finds the callback resting
     waitFor("the output to fall silent", std::chrono::seconds(10),
             [&] { return nowMicroseconds() - listener.lastNoisyUs() > 200'000; });
@@ -277,31 +156,102 @@ void measure(const Options& options, int periodFrames, int strikes) {
     const std::int64_t offset = jackMinusMonotonicUs();
     listener.arm(nowMicroseconds() + offset + 30'000);
     sleepMicroseconds(30'000);
-    const unsigned keycode = kKeycodes[std::size_t(i) % std::size(kKeycodes)];
+    const unsigned keycode = player.keycodes[std::size_t(i) % player.keycodes.size()];
     listener.setKeyTime(nowMicroseconds() + offset);
     const std::int64_t sent = x.keyDown(keycode) + offset;  // on JACK's clock from here on
     listener.setKeyTime(sent);
-    waitFor("the strike's first sample", std::chrono::seconds(5), [&] { return listener.onsetFound(); });
+    try {
+      waitFor("the strike's first sample", std::chrono::seconds(5), [&] { return listener.onsetFound(); });
+    } catch (...) {
+      x.keyUp(keycode);
+      throw;
+    }
     sleepMicroseconds(hold(random));
     x.keyUp(keycode);
-    const OutputListener::Onset o = listener.onset();
-    if (o.us < sent) ++beforeKey;
+    const JackOutputListener::Onset o = listener.onset();
+    if (o.us < sent) ++f.beforeKey;
     const double ms = double(o.us - sent) / 1000.0;
-    all.push_back(ms);
-    (rest ? rested : rendering).push_back(ms);
-    audible.push_back(double(o.audibleUs - sent) / 1000.0);
-    cycleAfterKey.push_back(double(o.cycleUs - sent) / 1000.0);
-    index.push_back(o.index);
-    floors.push_back(o.floor);
-    allZeroFloors += o.floorAllZero;
+    f.all.push_back(ms);
+    (rest ? f.rested : f.rendering).push_back(ms);
+    f.audible.push_back(double(o.audibleUs - sent) / 1000.0);
+    f.cycleAfterKey.push_back(double(o.cycleUs - sent) / 1000.0);
+    f.index.push_back(o.index);
+    f.floors.push_back(o.floor);
+    f.allZeroFloors += o.floorAllZero;
   }
-  if (!run.process().running()) throw std::runtime_error("the program ended during the benchmark");
+  f.xruns = listener.xruns() - xrunsBefore;
+  if (!player.running()) throw std::runtime_error(player.name + " ended during the benchmark");
+  return f;
+}
+
+// vmpk with its FluidSynth on the same server, struck the same way; nullopt
+// when it is not installed.
+std::optional<StrikeFigures> strikeVmpk(XSession& x, JackOutputListener& listener, Watchdog& watchdog,
+                                        const Options& options, int strikes, unsigned seed) {
+  const std::string found = VmpkPeer::find(options.vmpk);
+  if (found.empty()) return std::nullopt;
+  watchdog.step("vmpk's start", std::chrono::seconds(60));
+  std::optional<VmpkPeer> vmpk;  // outlives the handler below, which tells a failure before its cleanup
+  try {
+    vmpk.emplace(x, found, VmpkPeer::Output::FluidSynthOnJack);
+    x.focus(vmpk->window());
+    const StrikeFigures f =
+        strike(x, listener, watchdog,
+               {"vmpk", VmpkPeer::kJackClient, {std::begin(kVmpkKeycodes), std::end(kVmpkKeycodes)},
+                [&] { return vmpk->process().running(); }},
+               strikes, seed);
+    watchdog.step("vmpk's end", std::chrono::seconds(30));
+    return f;
+  } catch (const std::exception& e) {
+    watchdog.failed(e.what());
+    throw;
+  }
+}
+
+void measure(const Options& options, Watchdog& watchdog, int periodFrames, int strikes) {
+  watchdog.step("the JACK server's start", std::chrono::seconds(90));
+  // Real-time where the machine grants it, as a desktop's JACK runs: on a
+  // loaded machine the cycles of a server without are late by milliseconds,
+  // and the figures then say more about the load than about the instruments.
+  JackTestServer server(periodFrames, JackTestServer::Scheduling::RealTimeWherePossible);
+  if (!server.running()) throw std::runtime_error("the JACK test server did not start: " + server.log().toStdString());
+  watchdog.step("the listener's JACK client", std::chrono::seconds(30));
+  JackOutputListener listener;
+  const ClockOffset monotonic = jackClockAgainst(CLOCK_MONOTONIC), raw = jackClockAgainst(CLOCK_MONOTONIC_RAW);
+
+  XSession x;
+  StrikeFigures tastiva;
+  {
+    watchdog.step("Tastiva's start", std::chrono::seconds(60));
+    TastivaRun run(x, options.program, /*capture=*/false);
+    run.soundThroughJack(midi::systemSoundfonts().front());
+    try {
+      run.start();
+      tastiva = strike(x, listener, watchdog,
+                       {"Tastiva", "Tastiva", {std::begin(kKeycodes), std::end(kKeycodes)},
+                        [&] { return run.process().running(); }},
+                       strikes, unsigned(periodFrames));
+    } catch (const std::exception& e) {
+      watchdog.failed(e.what());
+      throw;
+    }
+    watchdog.step("Tastiva's end", std::chrono::seconds(30));
+  }
+  // The server goes on after a client has gone: vmpk's strikes need it.
+  const std::int64_t cyclesAfterTastiva = listener.cycles();
+  waitFor("the JACK server's cycles after Tastiva ended", std::chrono::seconds(10),
+          [&] { return listener.cycles() > cyclesAfterTastiva + 10; });
+  // Fewer strikes in a quick run: it only shows that vmpk's part works.
+  const std::optional<StrikeFigures> vmpk =
+      strikeVmpk(x, listener, watchdog, options, options.quick ? strikes / 2 : strikes, unsigned(periodFrames));
+  watchdog.step("the JACK server's end", std::chrono::seconds(60));
 
   const double periodMs = 1000.0 * listener.period() / listener.sampleRate();
-  const Summary s = summarize(all);
+  const Summary s = summarize(tastiva.all);
   const double target = periodMs + 1.0;
-  std::printf("period %u frames at %u Hz = %.2f ms (jackd --no-realtime -d dummy; %s)\n", listener.period(),
-              listener.sampleRate(), periodMs, machineLoad().c_str());
+  std::printf("period %u frames at %u Hz = %.2f ms (jackd %s -d dummy; %s)\n", listener.period(),
+              listener.sampleRate(), periodMs, server.realTime() ? "--realtime" : "--no-realtime",
+              machineLoad().c_str());
   std::printf("  JACK's clock: jack_get_time() less CLOCK_MONOTONIC %.1f to %.1f us, less CLOCK_MONOTONIC_RAW %.1f "
               "to %.1f us (1000 readings each); the key times are moved onto JACK's clock before each strike\n",
               monotonic.min, monotonic.max, raw.min, raw.max);
@@ -309,18 +259,31 @@ void measure(const Options& options, int periodFrames, int strikes) {
               describe(summarize(listener.callbackLagsMs()), "ms", 3).c_str());
   std::printf("  silence floor before each key: max |sample| %.3g (%d of %zu windows exact zeros); onset threshold "
               "%.0e (-100 dBFS)\n",
-              summarize(floors).max, allZeroFloors, floors.size(), double(kThreshold));
+              summarize(tastiva.floors).max, tastiva.allZeroFloors, tastiva.floors.size(), double(kThreshold));
   std::printf("  key -> first sample:           %s  (target p99 <= period + 1 ms = %.2f ms): %s\n",
-              describe(s, "ms", 3).c_str(), target, verdict(s.p99 <= target && beforeKey == 0));
-  std::printf("    the callback resting (%.1f s of silence): %s\n", kRestSeconds, describe(summarize(rested), "ms", 3).c_str());
-  std::printf("    the callback rendering:         %s\n", describe(summarize(rendering), "ms", 3).c_str());
+              describe(s, "ms", 3).c_str(), target, verdict(s.p99 <= target && tastiva.beforeKey == 0));
+  std::printf("    the callback resting (%.1f s of silence): %s\n", kRestSeconds,
+              describe(summarize(tastiva.rested), "ms", 3).c_str());
+  std::printf("    the callback rendering:         %s\n", describe(summarize(tastiva.rendering), "ms", 3).c_str());
   std::printf("    first sample above %.0e (-60 dBFS): %s\n", double(kAudibleThreshold),
-              describe(summarize(audible), "ms", 3).c_str());
+              describe(summarize(tastiva.audible), "ms", 3).c_str());
   std::printf("  the cycle that computed it began after the key: %s\n",
-              describe(summarize(cycleAfterKey), "ms", 3).c_str());
-  std::printf("  first sample's place in that cycle's buffer: %s\n", describe(summarize(index), "frames", 0).c_str());
-  std::printf("  xruns during the strikes: %d; onsets before their key: %d\n", listener.xruns() - xrunsBefore,
-              beforeKey);
+              describe(summarize(tastiva.cycleAfterKey), "ms", 3).c_str());
+  std::printf("  first sample's place in that cycle's buffer: %s\n",
+              describe(summarize(tastiva.index), "frames", 0).c_str());
+  std::printf("  xruns during the strikes: %d; onsets before their key: %d\n", tastiva.xruns, tastiva.beforeKey);
+  if (vmpk) {
+    const Summary v = summarize(vmpk->all);
+    std::printf("  vmpk in the same run, its FluidSynth on the same server (unshare -n vmpk, the Z row):\n");
+    std::printf("    key -> first sample:         %s\n", describe(v, "ms", 3).c_str());
+    std::printf("    first sample above %.0e (-60 dBFS): %s\n", double(kAudibleThreshold),
+                describe(summarize(vmpk->audible), "ms", 3).c_str());
+    std::printf("    xruns during its strikes: %d; onsets before their key: %d\n", vmpk->xruns, vmpk->beforeKey);
+    std::printf("  target at %u frames, Tastiva's p99 <= vmpk's (%.3f <= %.3f ms): %s\n", listener.period(), s.p99,
+                v.p99, verdict(s.p99 <= v.p99));
+  } else {
+    std::printf("  vmpk: skipped: not installed (apt-get install vmpk)\n");
+  }
 }
 
 }  // namespace
@@ -336,16 +299,19 @@ int main(int argc, char** argv) {
     std::printf("skipped: %s\n", qPrintable(why));
     return 0;
   }
+  Watchdog watchdog("bench_first_sample_latency");
   try {
     std::printf("the real program's built-in synthesizer on JACK, from the XTEST key press to the first sample "
                 "of its note at the synthesizer's output (its frame time on the monotonic clock)\n");
+    watchdog.step("the soundfont's attack", std::chrono::seconds(120));
     const Attack attack = soundfontAttack(midi::systemSoundfonts().front());
     std::printf("the soundfont's attack (%s, FluidSynth alone, the notes struck, from the note-on's block): first "
                 "sample above %.0e after %s; above %.0e after %s\n",
                 midi::systemSoundfonts().front().c_str(), double(kThreshold),
                 describe(attack.toThreshold, "frames", 0).c_str(), double(kAudibleThreshold),
                 describe(attack.toAudible, "frames", 0).c_str());
-    for (const int period : {64, 256}) measure(options, period, strikes);
+    for (const int period : {64, 256}) measure(options, watchdog, period, strikes);
+    watchdog.done();
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_first_sample_latency: %s\n", e.what());

@@ -101,19 +101,16 @@ class HandTimers final : public platform::TimerFactory {
 class MidiSink final : public midi::MidiOutputSystem {
  public:
   long messages = 0;
-  midi::MidiResult checkDevice(std::int16_t) override { return midi::kMidiOk; }
+  midi::MidiResult checkDevice(std::int16_t) override { return midi::MidiResult::Ok; }
   int deviceCount() override { return 1; }
   midi::MidiResult open(std::int16_t, std::uint32_t& handle) override {
     handle = 1;
-    return midi::kMidiOk;
+    return midi::MidiResult::Ok;
   }
-  midi::MidiResult close(std::uint32_t) override { return midi::kMidiOk; }
+  midi::MidiResult close(std::uint32_t) override { return midi::MidiResult::Ok; }
   midi::MidiResult sendShortMessage(std::uint32_t, std::uint32_t) override {
     ++messages;
-    return midi::kMidiOk;
-  }
-  void errorText(midi::MidiResult, char* buffer, std::size_t size) override {
-    if (size) buffer[0] = 0;
+    return midi::MidiResult::Ok;
   }
 };
 
@@ -145,6 +142,7 @@ struct Window {
   std::unique_ptr<instrument::Instrument> instrument;
   std::unique_ptr<window::MainWindow> form;
   Window() {
+    output.open(output.findDevice().value_or(0));
     instrument::InstrumentServices s;
     s.output = &output;
     s.timers = &timers;

@@ -179,12 +179,27 @@ IdleFigures vmpk(XSession& x, const Options& o, double seconds, JackTestServer* 
     f.note = "skipped: vmpk is not installed (apt-get install vmpk)";
     return f;
   }
-  // Its own FluidSynth output on the same JACK server and soundfont.
+  // Its own FluidSynth output on the same JACK server and soundfont, its
+  // outputs connected to the playback as Tastiva's synthesizer connects its own
+  // (drumstick leaves them unconnected).
   VmpkPeer peer(x, found, VmpkPeer::Output::FluidSynthOnJack);
+  bool connected = false;
+  if (server) {
+    const std::string client = VmpkPeer::kJackClient;
+    waitFor([&] { return hasJackPort(*server, client.c_str()); }, std::chrono::seconds(10));
+    for (const char* side : {"left", "right"})
+      runToEnd("jack_connect", {QString::fromStdString(client + ":" + side),
+                                std::string(side) == "left" ? "system:playback_1" : "system:playback_2"});
+    auto links = server->connections();
+    connected = !links[QString::fromStdString(client + ":left")].empty() &&
+                !links[QString::fromStdString(client + ":right")].empty();
+  }
   IdleFigures measured = measureIdle(peer.process(), seconds);
   measured.name = f.name;
   measured.startupMs = peer.startupMilliseconds();
-  if (server) measured.note = hasJackPort(*server, "fluidsynth") ? "its FluidSynth on JACK: yes" : "its FluidSynth on JACK: no";
+  if (server)
+    measured.note = std::string("its FluidSynth on JACK: ") + (hasJackPort(*server, VmpkPeer::kJackClient) ? "yes" : "NO") +
+                    (connected ? ", connected to the playback" : ", NOT connected to the playback");
   return measured;
 }
 
@@ -345,6 +360,13 @@ int main(int argc, char** argv) {
                 floor.cpuPercent > 0 ? verdict(synth.cpuPercent - floor.cpuPercent <= 0.5) : "not measured",
                 verdict(synth.residentMiB <= kEightyMegabytesInMiB), verdict(ownMiB <= kEightyMegabytesInMiB),
                 verdict(synth.startupMs <= 300));
+    const IdleFigures& capture = runs[2];
+    const IdleFigures& peer = runs[3];
+    if (peer.cpuPercent > 0 || peer.residentMiB > 0)
+      std::printf("target Tastiva's CPU with a JACK server at or below vmpk's with its FluidSynth on the same server "
+                  "(%.3f %%): built-in synthesizer %.3f %% (%s), capture output %.3f %% (%s)\n",
+                  peer.cpuPercent, synth.cpuPercent, verdict(synth.cpuPercent <= peer.cpuPercent),
+                  capture.cpuPercent, verdict(capture.cpuPercent <= peer.cpuPercent));
     const IdleFigures& silent = runs.back();
     std::printf("target for Tastiva with no sound server: CPU <= 0.1 %% over 60 s (%s)\n",
                 verdict(silent.cpuPercent <= 0.1));

@@ -16,6 +16,7 @@
 #include "support/BothKeyboardsRun.h"
 #include "support/InstrumentRig.h"
 #include "support/MidiFiles.h"
+#include "support/ScopedLanguage.h"
 #include "support/SongBytes.h"
 
 namespace {
@@ -270,8 +271,9 @@ TEST_F(MidiFilePlayback, SaveWritesTheShownPartsAsASong) {
     EXPECT_EQ(fileContents(path(name)), midiBytes);
   }
   // The drums shown on neither keyboard, and notes off the keys, are named in the sentence.
-  for (const auto& [name, leftOut] : {std::pair{"type1_hands.mid", "Left out: 1 other parts (32 notes), 0 notes"},
-                                      std::pair{"wide_right_hand.mid", "notes), 1 notes outside"}}) {
+  const ScopedLanguage english(platform::Language::English);
+  for (const auto& [name, leftOut] : {std::pair{"type1_hands.mid", "Left out: 1 other part (32 notes), 0 notes"},
+                                      std::pair{"wide_right_hand.mid", "notes), 1 note outside"}}) {
     SCOPED_TRACE(name);
     rig.songFiles().open(path(name));
     rig.instrument().clickButton(Button::Stop);

@@ -265,6 +265,7 @@ TEST(NoStuckNotes, ClosingAfterAnySequenceLeavesNothingSounding) {
         allNotesOff.push_back(QString::asprintf("B%X 7B 00", channel).toStdString());
     const std::size_t before = rig.midi.sent.size();
     rig.instrument().shutDown();
+    rig.output.silenceAndClose();  // as the program's closing does, after the keyboards
     const std::vector<std::string> sent = rig.midi.sentBytes();
     ASSERT_GE(sent.size() - before, allNotesOff.size()) << "sequence " << seed;
     EXPECT_EQ(std::vector<std::string>(sent.end() - std::ptrdiff_t(allNotesOff.size()), sent.end()), allNotesOff)

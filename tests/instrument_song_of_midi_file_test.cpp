@@ -8,6 +8,7 @@
 #include "song/SongHeader.h"
 #include "song/SongRecord.h"
 #include "song/WorkingFile.h"
+#include "support/ScopedLanguage.h"
 
 namespace {
 
@@ -73,10 +74,35 @@ TEST(SongOfMidiFile, WhatTheSongCannotHoldIsLeftOutAndCounted) {
   EXPECT_EQ(song.otherParts, 1);
   EXPECT_EQ(song.otherPartsNotes, 2);
   EXPECT_EQ(notesAsPlayed(recordsOf(song.bytes)), (std::vector<std::string>{"L4/2", "U10/100"}));
+  const ScopedLanguage english(platform::Language::English);
   const QString sentence = instrument::songOfMidiFileSentence(song);
-  EXPECT_TRUE(sentence.contains("2 notes") && sentence.contains("1 other parts (2 notes)") &&
+  EXPECT_TRUE(sentence.contains("holds 2 notes of") && sentence.contains("1 other part (2 notes)") &&
               sentence.contains("2 notes outside"))
       << sentence.toStdString();
+}
+
+// Every count of the sentence is said in its own number, in English and in Chinese.
+TEST(SongOfMidiFile, TheSentenceCountsInTheRightNumber) {
+  instrument::SongOfMidiFile one;
+  one.notesKept = one.otherParts = one.otherPartsNotes = one.notesOffTheKeys = 1;
+  instrument::SongOfMidiFile none;
+  instrument::SongOfMidiFile many;
+  many.notesKept = 12, many.otherParts = 3, many.otherPartsNotes = 40, many.notesOffTheKeys = 2;
+  const struct {
+    platform::Language language;
+    const instrument::SongOfMidiFile* song;
+    const char* said;
+  } cases[] = {
+      {platform::Language::English, &one, "holds 1 note of the two shown parts. Left out: 1 other part (1 note), 1 note outside"},
+      {platform::Language::English, &none, "holds 0 notes of the two shown parts. Left out: 0 other parts (0 notes), 0 notes outside"},
+      {platform::Language::English, &many, "holds 12 notes of the two shown parts. Left out: 3 other parts (40 notes), 2 notes outside"},
+      {platform::Language::Chinese, &one, "乐曲包含所显示的两个声部的 1 个音符。省去的有：1 个其他声部（1 个音符）、键盘键外的 1 个音符"},
+  };
+  for (const auto& c : cases) {
+    const ScopedLanguage language(c.language);
+    const QString sentence = instrument::songOfMidiFileSentence(*c.song);
+    EXPECT_TRUE(sentence.contains(QString::fromUtf8(c.said))) << sentence.toStdString();
+  }
 }
 
 TEST(SongOfMidiFile, SettingsNamesAndLongSilences) {

@@ -82,7 +82,7 @@ TEST_F(MidiPortToJackPeer, APortGetsExactlyTheBytesSent) {
   });
   ASSERT_NE(dumpPort, ports.end()) << count << " ports, none of them " << kDumpPort.toStdString();
   const auto id = static_cast<std::int16_t>(dumpPort - ports.begin());
-  EXPECT_EQ(system->checkDevice(id), midi::kMidiOk);
+  EXPECT_EQ(system->checkDevice(id), midi::MidiResult::Ok);
 
   ASSERT_TRUE(output->open(id));
   // The connection takes effect in a later cycle of the server; under load

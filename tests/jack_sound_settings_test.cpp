@@ -18,6 +18,7 @@
 #include "midi/SystemMidi.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/BackgroundWork.h"
+#include "platform/SecondTicker.h"
 #include "platform/Settings.h"
 #include "support/InstrumentRig.h"
 #include "support/JackTestServer.h"
@@ -63,12 +64,14 @@ class SoundSettingsThroughJack : public ::testing::Test {
       output->selectProgram(0, 0, 0);
       output->selectProgram(1, 0, 12);
     };
-    services.settings = &settings;
     supervisor = std::make_unique<midi::OutputSupervisor>(std::move(services));
     supervisor->start();
+    seconds = std::make_unique<platform::SecondTicker>(platform::programTimers());
+    seconds->addListener([this](QTime) { supervisor->secondPassed(); });
   }
   void TearDown() override {
     dialog.reset();
+    seconds.reset();
     supervisor.reset();
     if (output) output->close();
     output.reset();
@@ -86,6 +89,11 @@ class SoundSettingsThroughJack : public ::testing::Test {
     const auto ports = server->ports();
     return std::find(ports.begin(), ports.end(), name) != ports.end();
   }
+  // As the dialog chooses: the choice kept, then applied.
+  void choosePort(const QString& port) {
+    settings.setMidiOutput(port.toStdString());
+    supervisor->choosePort(port.toStdString());
+  }
   Kind playing() const { return system->stateOf(output->handle()).kind; }
   QStringList received() { return midiDumpMessages(dump->output()); }
 
@@ -98,12 +106,13 @@ class SoundSettingsThroughJack : public ::testing::Test {
   std::unique_ptr<midi::MidiOutput> output;
   platform::Settings settings;  // the program's settings file, in the temporary config
   std::unique_ptr<midi::OutputSupervisor> supervisor;
+  std::unique_ptr<platform::SecondTicker> seconds;  // the supervisor's looks
   FakeFileDialogs dialogs;
   std::unique_ptr<window::SoundSettingsDialog> dialog;
 };
 
 TEST_F(SoundSettingsThroughJack, ThePeersPortChosenInTheDialogGetsTheProgramsThenTheNotes) {
-  dialog = std::make_unique<window::SoundSettingsDialog>(*supervisor, dialogs, nullptr);
+  dialog = std::make_unique<window::SoundSettingsDialog>(*supervisor, settings, dialogs, nullptr);
   dialog->show();  // while it shows, the ports are looked at every second
   QComboBox& list = dialog->outputList();
   const QString entry = kDumpPort + " (JACK)";
@@ -130,7 +139,7 @@ TEST_F(SoundSettingsThroughJack, ThePeersPortChosenInTheDialogGetsTheProgramsThe
 }
 
 TEST_F(SoundSettingsThroughJack, APeerThatQuitsIsLeftWithinASecondAndReturnedToWithinTwo) {
-  supervisor->choosePort(kDumpPort.toStdString());
+  choosePort(kDumpPort);
   ASSERT_GE(runUntil([&] { return playing() == Kind::Port; }, 5s), 0);
 
   dump.reset();  // the peer quits
@@ -148,7 +157,7 @@ TEST_F(SoundSettingsThroughJack, APeerThatQuitsIsLeftWithinASecondAndReturnedToW
 }
 
 TEST_F(SoundSettingsThroughJack, APeerThatComesAndGoesFiftyTimesLeavesNothingBehind) {
-  supervisor->choosePort(kDumpPort.toStdString());
+  choosePort(kDumpPort);
   ASSERT_GE(runUntil([&] { return playing() == Kind::Port; }, 5s), 0);
   for (int i = 0; i < 50; ++i) {
     dump.reset();

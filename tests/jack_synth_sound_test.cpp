@@ -226,7 +226,7 @@ TEST_F(BuiltInSynthThroughJack, AChosenSoundfontIsUsedOrFallsBack) {
     SCOPED_TRACE(c.setting.toStdString());
     config.set("synth/soundfont", c.setting);
     midi::SystemMidi fresh;
-    EXPECT_EQ(fresh.checkDevice(-1), midi::kMidiOk);
+    EXPECT_EQ(fresh.checkDevice(midi::kDefaultDevice), midi::MidiResult::Ok);
     EXPECT_EQ(fresh.builtInSynth().soundfont(), c.loaded);
   }
 }

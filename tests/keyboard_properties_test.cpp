@@ -56,7 +56,8 @@ TEST(KeyboardProperties, SettersClampToTheirRanges) {
 TEST(KeyboardProperties, InstrumentSendsBankSelectThenProgramOnTheChannel) {
   KeyboardRig rig;
   PianoKeyboard& k = rig.loaded();
-  rig.openOutput();
+  k.start();
+  rig.takeSent();
   k.setChannel(3);
   k.setInstrument(300);
   EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"B3 00 00", "C3 7F 00"}));
@@ -76,7 +77,6 @@ TEST(KeyboardProperties, InstrumentBeforeStartGoesNowhereAndStartSendsItAgain) {
 
 TEST(KeyboardProperties, StoredValuesLoadAsTheyAreWithoutSending) {
   KeyboardRig rig;
-  rig.openOutput();
   platform::PropertyBag stored;
   stored.setValue("BaseNote", 80, 36);
   stored.setValue("ComputerKeyBlock", 7, 3);
@@ -184,20 +184,21 @@ TEST(KeyboardProperties, ObserversHearOnlyRealChangesOfKeyNamesAndEnabled) {
   EXPECT_EQ(seen.logo.size(), 2u);
 }
 
-TEST(KeyboardProperties, SecondStartReplacesTheSharedHandleAndBothKeyboardsSound) {
+// The keyboards send through the output their owner opened: starting them
+// opens and closes nothing, and stopping one only gives its keys back.
+TEST(KeyboardProperties, BothKeyboardsStartAndStopOnTheOneOpenOutputAndBothSound) {
   KeyboardRig rig;
+  const std::uint32_t opened = rig.output.handle();
+  ASSERT_NE(opened, 0u);
   PianoKeyboard& lower = rig.loaded({}, "lower");
   platform::PropertyBag upperValues;
   upperValues.setValue("Channel", 1, 0);
   upperValues.setValue("Instrument", 12, 0);
   PianoKeyboard& upper = rig.loaded(upperValues, "upper");
   lower.start();
-  const std::uint32_t first = rig.output.handle();
   upper.start();
-  const std::uint32_t second = rig.output.handle();
-  EXPECT_NE(first, 0u);
-  EXPECT_NE(second, first);
-  EXPECT_EQ(rig.midi.closed, std::vector<std::uint32_t>{first});
+  EXPECT_EQ(rig.output.handle(), opened);
+  EXPECT_TRUE(rig.midi.closed.empty());
   EXPECT_EQ(rig.takeSent(),
             (std::vector<std::string>{"B0 00 00", "C0 00 00", "B1 00 00", "C1 0C 00"}));
 
@@ -206,29 +207,18 @@ TEST(KeyboardProperties, SecondStartReplacesTheSharedHandleAndBothKeyboardsSound
   EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"90 3C 7F", "91 3C 7F"}));
   EXPECT_EQ(rig.keys.created, 2) << "each keyboard has its own source";
   EXPECT_EQ(rig.keys.acquired, 2);
-}
 
-TEST(KeyboardProperties, StopGivesTheKeyboardBackAndClosesTheOutput) {
-  KeyboardRig rig;
-  PianoKeyboard& k = rig.loaded();
-  k.start();
-  const std::uint32_t handle = rig.output.handle();
-  k.stop();
-  EXPECT_FALSE(k.isStarted());
+  lower.stop();
+  EXPECT_FALSE(lower.isStarted());
   EXPECT_EQ(rig.keys.unacquired, 1);
-  EXPECT_EQ(rig.output.handle(), 0u);
-  EXPECT_EQ(rig.midi.closed, std::vector<std::uint32_t>{handle});
-  EXPECT_TRUE(k.isPolling()) << "stopping stops no timer";
-  k.stop();  // teardown runs it again: harmless
-  EXPECT_EQ(rig.midi.closed.size(), 1u);
-}
-
-TEST(KeyboardProperties, StopWithoutAKeyboardSourceLeavesTheOutputOpen) {
-  KeyboardRig rig;
+  EXPECT_TRUE(lower.isPolling()) << "stopping stops no timer";
+  lower.stop();  // teardown runs it again: harmless
   PianoKeyboard& never = rig.loaded({}, "upper");
-  rig.openOutput();
-  never.stop();
-  EXPECT_NE(rig.output.handle(), 0u);
+  never.stop();  // never started: no source to give back
+  EXPECT_EQ(rig.keys.unacquired, 2);
+  EXPECT_EQ(rig.output.handle(), opened) << "the output is its owner's to close";
+  EXPECT_TRUE(rig.midi.closed.empty());
+  EXPECT_TRUE(rig.takeSent().empty()) << "stopping sends nothing: the owner ends what sounds";
 }
 
 TEST(KeyboardProperties, KeyboardSourceFailureReachesTheCallerAfterThePollStarted) {

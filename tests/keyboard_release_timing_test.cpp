@@ -15,7 +15,6 @@ namespace {
 
 class ReleaseTiming : public ::testing::Test {
  protected:
-  void SetUp() override { rig.openOutput(); }
   void strike(PianoKeyboard& k, int key) {
     std::int16_t index = static_cast<std::int16_t>(key);
     k.pressKey(index);

@@ -17,7 +17,6 @@ struct KeyLog : keyboard::PianoKeyboardObserver {
 
 class Strike : public ::testing::Test {
  protected:
-  void SetUp() override { rig.openOutput(); }
   void press(int key) {
     std::int16_t index = static_cast<std::int16_t>(key);
     k.pressKey(index);
@@ -80,6 +79,8 @@ TEST_F(Strike, AutoMuteCutsTheKeyStruckBeforeEvenTheFirstTime) {
 }
 
 TEST_F(Strike, KeyStruckHandlerRunsBeforeTheNoteAndItsChangesApply) {
+  k.start();  // a started keyboard sends its program changes
+  rig.takeSent();
   std::vector<std::string> sentWhenRaised;
   bool drawnWhenRaised = false;
   k.setKeyStruckHandler([&](std::int16_t& note) {

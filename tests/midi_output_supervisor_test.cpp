@@ -19,6 +19,7 @@
 #include "midi/OwnPortOutput.h"
 #include "platform/ManualClock.h"
 #include "support/FakeOutputs.h"
+#include "support/ManualSeconds.h"
 #include "window/SoundWording.h"
 
 namespace {
@@ -31,6 +32,8 @@ class SupervisorTest : public ::testing::Test {
     outputs.ports = {"synth-box:in"};
     outputs.settings.setMidiOutput("synth-box:in");
     supervisor = makeSupervisor();
+    // The program's seconds give it its looks.
+    seconds.addListener([this](QTime) { supervisor->secondPassed(); });
     // Start-up opens the default output as the keyboards do.
     ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
     supervisor->start();
@@ -50,13 +53,24 @@ class SupervisorTest : public ::testing::Test {
     services.fellBack = [this](midi::OutputSupervisor::FallBack why) {
       told.push_back(window::SoundWording::fellBack(why, supervisor->playing()));
     };
-    services.settings = &outputs.settings;
     services.connectInput = [this](const std::string& source) {
       connections.push_back(source);
       return source.empty() || std::find(outputs.sources.begin(), outputs.sources.end(), source) != outputs.sources.end();
     };
     services.sourceGone = [this] { ++sourcesGone; };
     return std::make_unique<midi::OutputSupervisor>(std::move(services));
+  }
+  // As the sound settings choose: the choice kept, then applied.
+  void chooseOutput(const std::string& port) {
+    outputs.settings.setMidiOutput(port);
+    if (port.empty())
+      supervisor->chooseBuiltInSynth();
+    else
+      supervisor->choosePort(port);
+  }
+  void chooseSource(const std::string& source) {
+    outputs.settings.setMidiInput(source);
+    supervisor->chooseSource(source);
   }
   QString nowPlaying() const { return window::SoundWording::nowPlaying(supervisor->playing()); }
   Kind playing() const { return outputs.stateOf(output.handle()).kind; }
@@ -67,6 +81,7 @@ class SupervisorTest : public ::testing::Test {
   platform::ManualClock clock;
   HeldWork work;
   std::unique_ptr<midi::OutputSupervisor> supervisor;
+  ManualSeconds seconds{clock};
   int reopenings = 0;
   std::vector<std::string> connections;  // what the input was told to connect to
   int sourcesGone = 0;                     // how often it was told its source went
@@ -125,7 +140,7 @@ TEST_F(SupervisorTest, AChosenSourceIsConnectedWhenItIsPluggedInAndAgainAfterItW
   EXPECT_EQ(connections.size(), 3u);
   EXPECT_EQ(connections.back(), "Keystation 49");
 
-  supervisor->chooseSource("");  // None: nothing is connected again
+  chooseSource("");  // None: nothing is connected again
   outputs.sources.clear();
   clock.advance(1000);
   outputs.sources = {"Keystation 49"};
@@ -134,9 +149,8 @@ TEST_F(SupervisorTest, AChosenSourceIsConnectedWhenItIsPluggedInAndAgainAfterItW
 }
 
 TEST_F(SupervisorTest, ASoundServerThatGoesAwayIsRetriedEveryTwoSecondsUntilItIsBack) {
-  supervisor->chooseBuiltInSynth();
+  chooseOutput("");
   ASSERT_EQ(playing(), Kind::BuiltInSynth);
-  EXPECT_EQ(outputs.settings.midiOutput(), "");
   const int before = reopenings;
 
   outputs.synthAnswering = false;  // the server was killed
@@ -162,7 +176,7 @@ TEST_F(SupervisorTest, ASoundServerThatGoesAwayIsRetriedEveryTwoSecondsUntilItIs
 // With nothing to sound, the tries thin out to one in 30 s, and a sound
 // server's socket that comes (or comes anew) is tried on the next look.
 TEST_F(SupervisorTest, SilenceIsTriedLessAndLessOftenButAtOnceWhenAServerSocketComes) {
-  supervisor->chooseBuiltInSynth();
+  chooseOutput("");
   outputs.synthAnswering = false;
   outputs.synthCanStart = false;
   std::vector<int> triedAt;  // seconds
@@ -195,9 +209,8 @@ TEST_F(SupervisorTest, SilenceIsTriedLessAndLessOftenButAtOnceWhenAServerSocketC
 TEST_F(SupervisorTest, AChoiceSwitchesAtOnceAndEndsWhatSoundsOnTheOldOutput) {
   output.noteOn(0, 60, 127);
   takeSent();
-  supervisor->chooseBuiltInSynth();
+  chooseOutput("");
   EXPECT_EQ(playing(), Kind::BuiltInSynth);
-  EXPECT_EQ(outputs.settings.midiOutput(), "");
   const auto sent = takeSent();
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.front(), "port:synth-box:in 80 3C 00");
@@ -216,7 +229,7 @@ TEST_F(SupervisorTest, AWedgedServerKeepsTheWindowFreeAndTheLineSaysSo) {
   EXPECT_EQ(nowPlaying(), "Silent: no output answers (retrying)");
   clock.advance(1500);
   EXPECT_EQ(nowPlaying(), "Silent: the sound server does not answer (waiting)");
-  supervisor->chooseBuiltInSynth();  // waits for the job, then the last choice wins
+  chooseOutput("");  // waits for the job, then the last choice wins
   work.finishAll();
   EXPECT_FALSE(supervisor->busy());
   EXPECT_EQ(playing(), Kind::BuiltInSynth);
@@ -224,10 +237,10 @@ TEST_F(SupervisorTest, AWedgedServerKeepsTheWindowFreeAndTheLineSaysSo) {
 
 TEST_F(SupervisorTest, TheCaptureFileWinsOverEveryChoice) {
   outputs.capturePath = "/tmp/capture.txt";
-  ASSERT_TRUE(output.open(-1));
+  ASSERT_TRUE(output.open(midi::kDefaultDevice));
   clock.advance(1000);
-  supervisor->choosePort("synth-box:in");
-  supervisor->chooseBuiltInSynth();
+  chooseOutput("synth-box:in");
+  chooseOutput("");
   EXPECT_EQ(playing(), Kind::Capture);
   EXPECT_EQ(nowPlaying(), "Capture file: /tmp/capture.txt");
 }
@@ -236,7 +249,7 @@ TEST_F(SupervisorTest, TheCaptureFileWinsOverEveryChoice) {
 // synthesizer playing and no port chosen, no client of a MIDI system is made
 // (no thread either) unless the sound settings show.
 TEST_F(SupervisorTest, LooksAtThePortsOnlyWhenTheyMatter) {
-  supervisor->chooseBuiltInSynth();
+  chooseOutput("");
   ASSERT_EQ(playing(), Kind::BuiltInSynth);
   const int before = outputs.portLooks;
   clock.advance(5000);
@@ -245,7 +258,7 @@ TEST_F(SupervisorTest, LooksAtThePortsOnlyWhenTheyMatter) {
   clock.advance(2000);
   EXPECT_EQ(outputs.portLooks, before + 2);
   supervisor->setLookingClosely(false);
-  supervisor->choosePort("gone:in");  // chosen: looked for every second, missing or not
+  chooseOutput("gone:in");  // chosen: looked for every second, missing or not
   const int chosen = outputs.portLooks;
   clock.advance(3000);
   EXPECT_EQ(outputs.portLooks, chosen + 3);
@@ -310,8 +323,7 @@ TEST_F(SupervisorTest, AJackServerThatStartsIsListedOnTheLookThatFindsItWhatever
 TEST_F(SupervisorTest, TheOwnPortIsAnOutputLikeAPortAndTellsNewListenersTheInstruments) {
   output.noteOn(0, 60, 127);
   takeSent();
-  supervisor->choosePort(midi::kOwnPortChoice);
-  EXPECT_EQ(outputs.settings.midiOutput(), "(own port)");
+  chooseOutput(midi::kOwnPortChoice);
   ASSERT_EQ(playing(), Kind::OwnPort);
   EXPECT_EQ(takeSent(), (std::vector<std::string>{"port:synth-box:in 80 3C 00", "own B0 00 00", "own C0 00 00",
                                                    "own B1 00 00", "own C1 0C 00"}));
@@ -352,23 +364,6 @@ TEST(SoundfontChoice, WhatIsNotASoundfontThatLoadsIsRefused) {
     if (!QFile::exists(QString::fromStdString(path))) continue;
     EXPECT_TRUE(midi::soundfontLoads(path)) << path;
   }
-}
-
-}  // namespace
-
-namespace {
-
-// In the program the looks ride on the window clock's seconds: a supervisor
-// without a timer of its own looks only when told a second has passed.
-TEST_F(SupervisorTest, WithoutATimerOfItsOwnItLooksOnlyWhenASecondIsGiven) {
-  supervisor = makeSupervisor();
-  supervisor->start(/*ownTimer=*/false);
-  ASSERT_EQ(playing(), Kind::Port);
-  outputs.ports.clear();  // unplugged
-  clock.advance(5000);
-  EXPECT_EQ(playing(), Kind::Port) << "it looked on a timer of its own";
-  supervisor->secondPassed();
-  EXPECT_EQ(playing(), Kind::BuiltInSynth);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ class PeerCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     output.setCopy([this](std::uint32_t packed) { copy.copy(packed); });
-    output.open(-1);
+    output.open(midi::kDefaultDevice);
   }
   std::vector<std::string> takeCopied() { return std::exchange(copied, {}); }
 

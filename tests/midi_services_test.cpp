@@ -87,13 +87,13 @@ TEST_F(MidiServicesTest, CaptureAppendsAndNeverTruncates) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("1 90 40 7F\n");
   }
-  ASSERT_TRUE(output.open(-1));
+  ASSERT_TRUE(output.open(midi::kDefaultDevice));
   output.noteOn(2, 61, 100);
   // Both keyboards open at start: the second open replaces the first, appending.
-  ASSERT_TRUE(output.open(-1));
+  ASSERT_TRUE(output.open(midi::kDefaultDevice));
   output.noteOff(2, 61);
   output.close();
-  ASSERT_TRUE(output.open(-1));
+  ASSERT_TRUE(output.open(midi::kDefaultDevice));
   output.noteOn(0, 62, 1);
 
   EXPECT_EQ(messageBytes(fileLines(capturePath())),
@@ -129,16 +129,16 @@ TEST_F(MidiServicesTest, DefaultOutputRule) {
     midi::SystemMidi fresh;
 
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(fresh.checkDevice(-1) == midi::kMidiOk, c.answers);
+    EXPECT_EQ(fresh.checkDevice(midi::kDefaultDevice) == midi::MidiResult::Ok, c.answers);
     std::uint32_t handle = 0;
     const midi::MidiResult opened = fresh.open(-1, handle);
-    EXPECT_EQ(opened == midi::kMidiOk, c.answers);
+    EXPECT_EQ(opened == midi::MidiResult::Ok, c.answers);
     EXPECT_EQ(fresh.builtInSynth().starts(), 0);
     // A missing sound system is found out at once, not after a timeout.
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
-    if (opened != midi::kMidiOk) continue;
-    EXPECT_EQ(fresh.sendShortMessage(handle, 0x7F3C90), midi::kMidiOk);
-    EXPECT_EQ(fresh.close(handle), midi::kMidiOk);
+    if (opened != midi::MidiResult::Ok) continue;
+    EXPECT_EQ(fresh.sendShortMessage(handle, 0x7F3C90), midi::MidiResult::Ok);
+    EXPECT_EQ(fresh.close(handle), midi::MidiResult::Ok);
     EXPECT_EQ(messageBytes(fileLines(capturePath())), QStringList{"90 3C 7F"});
   }
 }
@@ -148,19 +148,16 @@ TEST_F(MidiServicesTest, WithNothingToPlayOnEveryCallFailsQuietly) {
   EXPECT_FALSE(output.findDevice());
   // No ports: ids are never looked up in the JACK client, which would crash.
   EXPECT_EQ(system.deviceCount(), 0);
-  EXPECT_NE(system.checkDevice(0), midi::kMidiOk);
+  EXPECT_NE(system.checkDevice(0), midi::MidiResult::Ok);
   EXPECT_FALSE(output.open(0));
   output.noteOn(0, 60, 127);
   EXPECT_EQ(output.handle(), 0u);
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
 
   std::uint32_t handle = 0;
-  EXPECT_EQ(system.open(-2, handle), midi::kMidiBadDeviceId);
-  EXPECT_EQ(system.sendShortMessage(12345, 0x7F3C90), midi::kMidiInvalidHandle);
-  EXPECT_EQ(system.close(12345), midi::kMidiInvalidHandle);
-  char text[128] = "";
-  system.errorText(midi::kMidiNotAnswering, text, sizeof text);
-  EXPECT_STREQ(text, "The MIDI output does not answer.");
+  EXPECT_EQ(system.open(-2, handle), midi::MidiResult::BadDevice);
+  EXPECT_EQ(system.sendShortMessage(12345, 0x7F3C90), midi::MidiResult::InvalidHandle);
+  EXPECT_EQ(system.close(12345), midi::MidiResult::InvalidHandle);
 }
 
 TEST(ShortMessageTest, BytesOnTheWire) {

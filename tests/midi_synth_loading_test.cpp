@@ -17,6 +17,7 @@
 #include "midi/SystemMidi.h"
 #include "platform/ManualClock.h"
 #include "support/FakeOutputs.h"
+#include "support/ManualSeconds.h"
 #include "support/HeldSoundfontLoader.h"
 #include "support/ScopedEnvironment.h"
 #include "window/SoundWording.h"
@@ -152,8 +153,8 @@ class SynthLoadingTest : public ::testing::Test {
 TEST_F(SynthLoadingTest, OpeningTheOutputDoesNotWaitForTheSoundfont) {
   const auto begin = std::chrono::steady_clock::now();
   for (int keyboard = 0; keyboard < 2; ++keyboard) {
-    ASSERT_EQ(output.findDevice(), std::optional<std::int16_t>(-1));
-    ASSERT_TRUE(output.open(-1));
+    ASSERT_EQ(output.findDevice(), std::optional<std::int16_t>(midi::kDefaultDevice));
+    ASSERT_TRUE(output.open(midi::kDefaultDevice));
     output.selectProgram(std::int16_t(keyboard), 0, std::int16_t(keyboard * 12));
   }
   output.noteOn(0, 60, 100);
@@ -182,6 +183,8 @@ TEST_F(SynthLoadingTest, ASoundfontThatDoesNotLoadFallsBackThroughTheSupervisorW
   };
   midi::OutputSupervisor supervisor(std::move(services));
   telling = &supervisor;
+  ManualSeconds seconds(clock);
+  seconds.addListener([&](QTime) { supervisor.secondPassed(); });
   ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
   supervisor.start();
   ASSERT_TRUE(loader.waitForCall(5s));

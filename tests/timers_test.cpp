@@ -2,10 +2,12 @@
 // The manual clock that drives every timer in tests, and the stored-value bag.
 #include <gtest/gtest.h>
 
+#include <QTime>
 #include <string>
 
 #include "platform/ManualClock.h"
 #include "platform/PropertyBag.h"
+#include "platform/SecondTicker.h"
 
 using platform::ManualClock;
 
@@ -125,4 +127,23 @@ TEST(PropertyBag, DefaultsAreNotStoredAndMissingValuesReadAsDefault) {
   EXPECT_EQ(bag.value("BaseNote", 36).toInt(), 80);
   bag.setValue("BaseNote", 36, 36);  // back to the default: removed again
   EXPECT_TRUE(bag.isEmpty());
+}
+
+// The program's second ticker: its listeners hear each new second of the
+// time of day, in the order they were added, within one 10 ms tick after it
+// begins (however the time of day stands against the timers' clock), and
+// never the second it was made in.
+TEST(SecondTicker, TellsEachNewSecondOnceSoonAfterItBegins) {
+  ManualClock clock;
+  // The day stands 400 ms into a second when the clock starts.
+  platform::SecondTicker seconds(clock, [&] { return QTime(8, 0, 0, 400).addMSecs(int(clock.nowMilliseconds())); });
+  std::string heard;
+  for (const char* who : {"look", "clock"})
+    seconds.addListener([&, who](QTime now) {
+      heard += std::string(who) + "@" + std::to_string(clock.nowMilliseconds()) + "=" +
+               now.toString("ss.zzz").toStdString() + " ";
+    });
+  clock.advance(2650);
+  EXPECT_EQ(heard, "look@600=01.000 clock@600=01.000 look@1600=02.000 clock@1600=02.000 look@2600=03.000 "
+                   "clock@2600=03.000 ");
 }

@@ -23,6 +23,7 @@
 #include "window/ListBox.h"
 #include "window/PictureButton.h"
 #include "window/SongNamePanel.h"
+#include "window/WindowText.h"
 #include "window/SoundPanel.h"
 #include "window/WindowMenu.h"
 
@@ -161,26 +162,27 @@ TEST(Clock, ASecondRepaintsOnlyTheClocksRectangleAndLooksAsTheTransparentLabel) 
       << "the time was not drawn at all";
 }
 
-// Outside a recording the window's 10 ms timer rests until the clock's next
-// second; its ticks still count whole in the recorder's tick counter, and a
-// recording started meanwhile counts on the rhythm the timer always had.
-TEST(Clock, TheIdleTimerWakesOnlyForTheClockAndItsTicksStillCount) {
+// Outside a recording the instrument's 10 ms timer rests: the idle window
+// wakes only on the clock's seconds. The ticks the timer left out still
+// count whole once a recording starts, and stop at 300 as ever.
+TEST(Clock, TheIdleWindowWakesOnlyOnTheSecondsAndTheRestingTicksStillCount) {
   WindowRig rig;
   rig.show();
-  int wakeUps = 0;
-  std::int16_t counted = 0;
+  std::vector<std::int64_t> seconds;
+  rig.seconds.addListener([&](QTime) { seconds.push_back(rig.clock.nowMilliseconds()); });
+  EXPECT_EQ(rig.window().clockLabel().text(), QLocale::system().toString(QTime(12, 0), window::windowtext::clockFormat()));
+  const song::Recorder& recorder = rig.instrument().recording().recorder();
   for (int ms = 1; ms <= 2500; ++ms) {
     rig.advance(1);
-    const std::int16_t now = rig.instrument().recording().recorder().ticksSinceLastNote();
-    if (now == counted) continue;
-    ++wakeUps;
-    counted = now;
-    EXPECT_EQ(counted, ms / 10) << "at " << ms << " ms: every tick of the rhythm so far";
+    ASSERT_EQ(recorder.ticksSinceLastNote(), 0) << "at " << ms << " ms the resting timer ticked";
   }
-  // The rig's time of day stands on a whole second: at 10, then 1010 and 2010.
-  EXPECT_EQ(wakeUps, 3) << "once a second, not 250 times";
-  rig.advance(2000);  // a wake-up after 3 s
-  EXPECT_EQ(rig.instrument().recording().recorder().ticksSinceLastNote(), 300) << "it stops at 300 as ever";
+  EXPECT_EQ(seconds, (std::vector<std::int64_t>{1000, 2000})) << "once a second, not 250 times";
+  EXPECT_EQ(rig.window().clockLabel().text(), QLocale::system().toString(QTime(12, 0, 2), window::windowtext::clockFormat()));
+  rig.instrument().clickButton(Button::Record);
+  rig.instrument().recording().confirmSongName({});
+  EXPECT_EQ(recorder.ticksSinceLastNote(), 250) << "every tick of the rhythm so far";
+  rig.advance(1000);
+  EXPECT_EQ(recorder.ticksSinceLastNote(), 300) << "it stops at 300 as ever";
 }
 
 TEST(Clock, ARecordingStartedWhileTheTimerRestsCountsOnItsRhythm) {

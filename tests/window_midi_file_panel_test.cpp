@@ -4,7 +4,9 @@
 // and ranges, and its choices of a keyboard's part and of the parts that
 // sound change what the instrument then sends and lights.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,43 @@ TEST_F(MidiFilePanelTest, ChoosingAKeyboardsPartAndMutingOneChangeWhatIsSentAndL
   // Unmuted again in the panel, it sounds again.
   panel.partTable().item(1, MidiFilePanel::Sounds)->setCheckState(Qt::Checked);
   EXPECT_FALSE(rig.instrument().midiFile().muted(1));
+}
+
+// "Wait for me", the hands it waits for and the tempo act on the file at
+// once, and the panel shows what the file keeps of them, for the next file too.
+TEST_F(MidiFilePanelTest, PractisingIsChosenInThePanel) {
+  rig.window().openSong(path("practice.mid"));
+  MidiFilePanel& panel = *rig.window().midiFilePanel();
+  instrument::MidiFilePart& file = rig.instrument().midiFile();
+  EXPECT_EQ(panel.waitForMeBox().text(), "Wait for me");
+  EXPECT_FALSE(panel.waitForMeBox().isChecked());
+  EXPECT_EQ(panel.handsList().currentText(), "Both hands");
+  EXPECT_EQ(panel.tempoBox().value(), 100);
+  EXPECT_EQ(panel.tempoBox().minimum(), 50);
+  EXPECT_EQ(panel.tempoBox().maximum(), 150);
+
+  panel.handsList().setCurrentIndex(1);
+  EXPECT_EQ(file.practisedHands(), instrument::PractisedHands::Right);
+  EXPECT_EQ(panel.handsList().currentText(), "Right hand (upper keyboard)");
+  panel.tempoBox().setValue(75);
+  EXPECT_EQ(file.tempoPercent(), 75);
+  ASSERT_TRUE(file.playing());
+  EXPECT_FALSE(rig.instrument().upperKeyboard().isEnabled()) << "it plays: the keyboards wait";
+  panel.waitForMeBox().setChecked(true);
+  EXPECT_TRUE(file.practising());
+  EXPECT_TRUE(rig.instrument().upperKeyboard().isEnabled()) << "the player plays along";
+  panel.waitForMeBox().setChecked(false);
+  EXPECT_FALSE(file.practising());
+  EXPECT_FALSE(rig.instrument().upperKeyboard().isEnabled());
+
+  file.setWaitForMe(true);
+  file.setTempoPercent(140);
+  rig.instrument().clickButton(Button::Stop);  // no file opens while one plays
+  rig.window().openSong(path("type1_hands.mid"));
+  EXPECT_TRUE(panel.waitForMeBox().isChecked());
+  EXPECT_EQ(panel.tempoBox().value(), 140);
+  EXPECT_EQ(panel.handsList().currentText(), "Right hand (upper keyboard)");
+  EXPECT_TRUE(file.practising()) << "the next file is practised from its start";
 }
 
 }  // namespace

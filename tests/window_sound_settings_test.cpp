@@ -15,6 +15,7 @@
 #include "midi/MidiOutput.h"
 #include "platform/ManualClock.h"
 #include "support/FakeOutputs.h"
+#include "support/ManualSeconds.h"
 #include "support/InstrumentRig.h"
 #include "support/ScopedLanguage.h"
 #include "window/SoundSettingsDialog.h"
@@ -31,11 +32,11 @@ class SoundSettingsTest : public ::testing::Test {
     services.system = &outputs;
     services.timers = &clock;
     services.work = &work;
-    services.settings = &outputs.settings;
     supervisor = std::make_unique<midi::OutputSupervisor>(std::move(services));
+    seconds.addListener([this](QTime) { supervisor->secondPassed(); });
     ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
     supervisor->start();
-    dialog = std::make_unique<window::SoundSettingsDialog>(*supervisor, dialogs, nullptr);
+    dialog = std::make_unique<window::SoundSettingsDialog>(*supervisor, outputs.settings, dialogs, nullptr);
     dialog->show();
   }
   QStringList entries() {
@@ -51,6 +52,7 @@ class SoundSettingsTest : public ::testing::Test {
   FakeOutputs outputs;
   midi::MidiOutput output{outputs};
   platform::ManualClock clock;
+  ManualSeconds seconds{clock};
   HeldWork work;
   FakeFileDialogs dialogs;
   std::unique_ptr<midi::OutputSupervisor> supervisor;
@@ -117,6 +119,35 @@ TEST_F(SoundSettingsTest, ASoundfontThatDoesNotLoadIsRefusedInOneSentence) {
   EXPECT_EQ(outputs.synthStops, 0) << "the synthesizer plays on";
 }
 
+// Every choice made in the dialog is kept in the settings, where the
+// system's outputs read it when they open, before it is applied.
+TEST_F(SoundSettingsTest, EveryChoiceIsKeptInTheSettingsBeforeItApplies) {
+  const QString soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+  if (!QFile::exists(soundfont)) GTEST_SKIP() << "no soundfont to choose";
+  outputs.sources = {"Keystation 49"};
+  clock.advance(1000);
+  window::InputSettings input;
+  input.available = [] { return true; };
+  window::SoundSettingsDialog withInput(*supervisor, outputs.settings, dialogs, nullptr, input);
+  withInput.show();
+  std::string synthStartedWith;  // the audio system the synthesizer comes up again with
+  outputs.synthStopping = [&] { synthStartedWith = outputs.settings.audioSystem().toStdString(); };
+
+  withInput.audioSystemList().setCurrentIndex(3);
+  emit withInput.audioSystemList().activated(3);
+  EXPECT_EQ(outputs.settings.audioSystem(), "alsa");
+  EXPECT_EQ(synthStartedWith, "alsa") << "the synthesizer came up before the choice was kept";
+  withInput.jackAutoconnectBox().setChecked(!withInput.jackAutoconnectBox().isChecked());
+  EXPECT_EQ(outputs.settings.jackAutoconnect(), withInput.jackAutoconnectBox().isChecked());
+  withInput.inputList().setCurrentIndex(1);
+  emit withInput.inputList().activated(1);
+  EXPECT_EQ(outputs.settings.midiInput(), "Keystation 49");
+  dialogs.answer = soundfont;
+  withInput.soundfontButton().click();
+  EXPECT_EQ(outputs.settings.soundfont(), soundfont);
+  EXPECT_TRUE(withInput.problemLabel().text().isEmpty()) << withInput.problemLabel().text().toStdString();
+}
+
 TEST_F(SoundSettingsTest, TheCaptureFileAllowsNoChange) {
   outputs.capturePath = "/tmp/tastiva-capture.txt";
   clock.advance(1000);
@@ -137,7 +168,7 @@ TEST_F(SoundSettingsTest, TheMidiInputListsTheSourcesOrSaysThereIsNone) {
   input.available = [&] { return available; };
   input.splitNote = [&] { return split; };
   input.setSplitNote = [&](std::optional<int> note) { split = note; };
-  window::SoundSettingsDialog withInput(*supervisor, dialogs, nullptr, input);
+  window::SoundSettingsDialog withInput(*supervisor, outputs.settings, dialogs, nullptr, input);
   withInput.show();
   QComboBox& sources = withInput.inputList();
   ASSERT_EQ(sources.count(), 2);
@@ -173,7 +204,7 @@ TEST_F(SoundSettingsTest, TheInputsVelocityNoteLengthAndPedalSidesAreChosenInLis
     options = chosen;
     ++applied;
   };
-  window::SoundSettingsDialog dialog(*supervisor, dialogs, nullptr, input);
+  window::SoundSettingsDialog dialog(*supervisor, outputs.settings, dialogs, nullptr, input);
   EXPECT_EQ(dialog.velocityList().currentText(), "The volume knob's");
   EXPECT_EQ(dialog.noteLengthList().currentText(), "Until the key is let go");
   EXPECT_EQ(dialog.splitControllersList().currentText(), "The upper side");
@@ -259,7 +290,7 @@ TEST(SoundLine, TheDisplaySaysWhyNothingSoundsUntilItSoundsAgain) {
   window::MainWindow window(rig.instrument(), std::move(windowServices));
   window.show();
   rig.show();
-  supervisor.start(/*ownTimer=*/false);
+  supervisor.start();
   QLabel& line = window.soundLine();
   const auto shown = [&] { return line.isVisibleTo(&window) ? line.text() : QString(); };
 
@@ -297,7 +328,7 @@ TEST(SoundLine, TheDisplaySaysWhyNothingSoundsUntilItSoundsAgain) {
   // The sound settings show the soundfont that plays, not the one refused.
   outputs.refusedSoundfont = "/home/x.sf2";
   FakeFileDialogs dialogs;
-  window::SoundSettingsDialog settings(supervisor, dialogs, nullptr);
+  window::SoundSettingsDialog settings(supervisor, outputs.settings, dialogs, nullptr);
   EXPECT_EQ(settings.soundfontLabel().text(), "/usr/share/sounds/sf2/default-GM.sf2");
   EXPECT_EQ(settings.problemLabel().text(), "/home/x.sf2 is not a soundfont that loads; the one in use stays.");
 }

@@ -93,6 +93,16 @@ TEST_P(TextFit, TheWindowsLabelsFitTheirPlacesAndTouchNothing) {
   }
 }
 
+// A practice's result takes the song name's place on the display: a long one fits it too.
+TEST_P(TextFit, ThePracticeResultFitsTheSongNamesPlace) {
+  WindowRig rig;
+  rig.show();
+  QLabel& songName = rig.window().songNameLabel();
+  const QString result = instrument::practiceResultLine({888, 888, 3599'000'000});
+  EXPECT_LE(QFontMetrics(songName.font()).horizontalAdvance(result), songName.contentsRect().width())
+      << result.toStdString();
+}
+
 TEST_P(TextFit, EveryListEntryIsReadWhole) {
   WindowRig rig;
   rig.show();

@@ -1547,6 +1547,46 @@
     </message>
 </context>
 <context>
+    <name>PracticeText</name>
+    <message>
+        <source>%1 right · %2 wrong · %3</source>
+        <translation>对 %1 · 错 %2 · %3</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>minutes and seconds</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n 分</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n 秒</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Practice ended: %1, %2, in %3</source>
+        <translation>练习结束：%1，%2，用时 %3</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n right notes</source>
+        <translation>
+            <numerusform>弹对 %n 个音符</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n wrong notes</source>
+        <translation>
+            <numerusform>弹错 %n 个音符</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>ProgramEnding</name>
     <message>
         <source>The sound output did not close within %1 s; Tastiva ends without it.</source>
@@ -1648,9 +1688,21 @@
 </context>
 <context>
     <name>SongOfMidiFileText</name>
+    <message numerus="yes">
+        <source>%n notes</source>
+        <translation>
+            <numerusform>%n 个音符</numerusform>
+        </translation>
+    </message>
     <message>
-        <source>The song holds %1 notes of the two shown parts. Left out: %2 other parts (%3 notes), %4 notes outside the keyboards&apos; keys, the controllers and pitch bends; each note sounds as long as the note length says.</source>
-        <translation>乐曲包含所显示的两个声部的 %1 个音符。省去的有：%2 个其他声部（%3 个音符）、%4 个键盘键外的音符、控制器和弯音；每个音符的长短按音长设置。</translation>
+        <source>The song holds %1 of the two shown parts. Left out: %2 (%3), %4 outside the keyboards&apos; keys, the controllers and pitch bends; each note sounds as long as the note length says.</source>
+        <translation>乐曲包含所显示的两个声部的 %1。省去的有：%2（%3）、键盘键外的 %4、控制器和弯音；每个音符的长短按音长设置。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other parts</source>
+        <translation>
+            <numerusform>%n 个其他声部</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1878,6 +1930,38 @@
     <message>
         <source>%1 to %2</source>
         <translation>%1 至 %2</translation>
+    </message>
+    <message>
+        <source>&amp;Hands to practise:</source>
+        <translation>练习的手(&amp;H)：</translation>
+    </message>
+    <message>
+        <source>Wait for me</source>
+        <translation>等我弹</translation>
+    </message>
+    <message>
+        <source>The file waits at each note of these hands until you strike its key</source>
+        <translation>乐曲在这些手的每个音符处等待，直到你弹下它的键</translation>
+    </message>
+    <message>
+        <source>&amp;Tempo:</source>
+        <translation>速度(&amp;T)：</translation>
+    </message>
+    <message>
+        <source> %</source>
+        <translation> %</translation>
+    </message>
+    <message>
+        <source>Left hand (lower keyboard)</source>
+        <translation>左手（下键盘）</translation>
+    </message>
+    <message>
+        <source>Right hand (upper keyboard)</source>
+        <translation>右手（上键盘）</translation>
+    </message>
+    <message>
+        <source>Both hands</source>
+        <translation>双手</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "platform/ApplicationKeyState.h"
 #include "platform/MouseButtonState.h"
 #include "platform/QtTimerFactory.h"
+#include "platform/SecondTicker.h"
 #include "song/TimeSeededUniformSource.h"
 #include "window/MainWindow.h"
 #include "window/SystemFileDialogs.h"
@@ -19,6 +20,7 @@ InProcessWindow::InProcessWindow() : home_("tastiva-bench-window") {
   qputenv("TASTIVA_MIDI_CAPTURE", QByteArray::fromStdString(capturePath_));
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home_.path() + "/config"));
   output_ = std::make_unique<midi::MidiOutput>(midi::systemMidi());
+  output_->open(output_->findDevice().value_or(0));
   static song::TimeSeededUniformSource random;
   instrument::InstrumentServices services;
   services.output = output_.get();
@@ -30,13 +32,16 @@ InProcessWindow::InProcessWindow() : home_("tastiva-bench-window") {
   services.tell = [](const QString&) {};
   services.dataFolder = QString::fromStdString(home_.path() + "/data/Tastiva/");
   instrument_ = std::make_unique<instrument::Instrument>(std::move(services));
+  seconds_ = std::make_unique<platform::SecondTicker>(platform::programTimers());
   window::MainWindowServices windowServices;
   windowServices.dialogs = &window::systemFileDialogs();
+  windowServices.seconds = seconds_.get();
   window_ = std::make_unique<window::MainWindow>(*instrument_, std::move(windowServices));
 }
 
 InProcessWindow::~InProcessWindow() {
   window_.reset();
+  seconds_.reset();
   instrument_.reset();
   output_.reset();
   qunsetenv("TASTIVA_MIDI_CAPTURE");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's window made inside the benchmark, composed as main() does
-// (the program's timers, key table, mouse state and MIDI system), with the
+// (the program's timers and seconds, key table, mouse state and MIDI system), with the
 // capture output in a private folder. Needs the QApplication to exist.
 #include <memory>
 #include <string>
@@ -16,6 +16,9 @@ class Instrument;
 }
 namespace midi {
 class MidiOutput;
+}
+namespace platform {
+class SecondTicker;
 }
 
 namespace bench {
@@ -33,6 +36,7 @@ class InProcessWindow {
   std::string capturePath_;
   std::unique_ptr<midi::MidiOutput> output_;
   std::unique_ptr<instrument::Instrument> instrument_;
+  std::unique_ptr<platform::SecondTicker> seconds_;  // the clock's
   std::unique_ptr<window::MainWindow> window_;
 };
 

@@ -86,6 +86,12 @@ void TastivaRun::start(std::chrono::milliseconds timeout) {
   throw std::runtime_error("the program sent no start-up MIDI messages to " + capturePath_);
 }
 
+void TastivaRun::soundThroughJack(const std::string& soundfont) {
+  makeFolders(configFolder() + "/Tastiva");
+  writeWholeFile(configFolder() + "/Tastiva/Tastiva.conf",
+                 "[synth]\naudio=jack\njack-autoconnect=false\nsoundfont=" + soundfont + "\n");
+}
+
 void TastivaRun::click(WindowPoint p) { x_.click(screenX(p), screenY(p)); }
 
 void TastivaRun::stop() {

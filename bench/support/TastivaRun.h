@@ -46,6 +46,9 @@ class TastivaRun {
   void setArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
   // Before start(): one more variable of the program's environment (nullopt removes it).
   void setVariable(const std::string& name, std::optional<std::string> value) { extraVariables_[name] = std::move(value); }
+  // Before start(): the built-in synthesizer on JACK with `soundfont`, its
+  // outputs left unconnected for the benchmark's own listener.
+  void soundThroughJack(const std::string& soundfont);
   // Spawn to the window being mapped.
   double startupMilliseconds() const { return startupMs_; }
   // Capture lines written by the time start-up was over.

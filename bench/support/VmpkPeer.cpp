@@ -16,7 +16,8 @@ std::string VmpkPeer::find(const std::string& program) {
   return QStandardPaths::findExecutable(QString::fromStdString(program)).toStdString();
 }
 
-VmpkPeer::VmpkPeer(XSession& x, const std::string& executable, Output output) : home_("tastiva-bench-vmpk") {
+VmpkPeer::VmpkPeer(XSession& x, const std::string& executable, Output output, const std::string& soundfont)
+    : home_("tastiva-bench-vmpk") {
   if (QStandardPaths::findExecutable("unshare").isEmpty())
     throw std::runtime_error("unshare (util-linux) is needed to keep vmpk off the network");
   // Its OSS driver lists /dev/dmmidi*: names of this run's own.
@@ -36,7 +37,7 @@ VmpkPeer::VmpkPeer(XSession& x, const std::string& executable, Output output) : 
     throw std::runtime_error("cannot open the FIFOs of vmpk");
   }
   try {
-    start(x, executable, output);
+    start(x, executable, output, soundfont);
   } catch (...) {
     cleanUp();
     throw;
@@ -45,18 +46,16 @@ VmpkPeer::VmpkPeer(XSession& x, const std::string& executable, Output output) : 
   reader_ = std::thread([this] { readOutput(); });
 }
 
-void VmpkPeer::start(XSession& x, const std::string& executable, Output output) {
-
+void VmpkPeer::start(XSession& x, const std::string& executable, Output output, const std::string& soundfont) {
   const std::string config = home_.path() + "/config/vmpk.sourceforge.net";
   makeFolders(config);
   std::string conf = "[Connections]\nInEnabled=true\nThruEnabled=false\nInputDriver=OSS\nInPort=" +
                      inFifo_.substr(5) + "\n";
   if (output == Output::Fifo)
     conf += "OutputDriver=OSS\nOutPort=" + outFifo_.substr(5) + "\n";
-  else
+  else  // drumstick's FluidSynth backend reads its group of vmpk's settings
     conf += "OutputDriver=FluidSynth\nOutPort=FluidSynth\n\n[FluidSynth]\nAudioDriver=jack\n"
-            "InstrumentsDefinition=/usr/share/sounds/sf2/default-GM.sf2\nSampleRate=48000\nPeriodSize=128\n"
-            "Periods=2\n";
+            "InstrumentsDefinition=" + soundfont + "\nSampleRate=48000\nPeriodSize=128\nPeriods=2\n";
   writeWholeFile(config + "/VMPK.conf", conf);
   makeFolders(home_.path() + "/run");
   x.watchMaps();

@@ -24,13 +24,19 @@ namespace bench {
 class VmpkPeer {
  public:
   enum class Output { Fifo, FluidSynthOnJack };
+  // Its FluidSynth's JACK client (FluidSynth's default audio.jack.id): drumstick
+  // has no setting for its name nor for connecting it, so a benchmark connects it.
+  static constexpr const char* kJackClient = "fluidsynth";
+  static constexpr const char* kDefaultSoundfont = "/usr/share/sounds/sf2/default-GM.sf2";
 
   // The executable on the PATH for `program` ("vmpk"), empty when missing.
   static std::string find(const std::string& program);
 
   // Starts it and waits for its window (mapped reports the time); throws
-  // std::runtime_error when it does not come up.
-  VmpkPeer(XSession& x, const std::string& executable, Output output);
+  // std::runtime_error when it does not come up. `soundfont` is its
+  // FluidSynth's.
+  VmpkPeer(XSession& x, const std::string& executable, Output output,
+           const std::string& soundfont = kDefaultSoundfont);
   ~VmpkPeer();  // stops it and removes its FIFOs
   VmpkPeer(const VmpkPeer&) = delete;
   VmpkPeer& operator=(const VmpkPeer&) = delete;
@@ -42,7 +48,7 @@ class VmpkPeer {
   std::vector<CapturedMessage> messages();
 
  private:
-  void start(XSession& x, const std::string& executable, Output output);
+  void start(XSession& x, const std::string& executable, Output output, const std::string& soundfont);
   void cleanUp();
   void readOutput();
 

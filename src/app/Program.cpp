@@ -26,12 +26,16 @@
 #include "window/SystemFileDialogs.h"
 
 Program::Program()
-    : output_(midi::systemMidi()),
+    : seconds_(platform::programTimers()),
+      output_(midi::systemMidi()),
       peerCopy_([](const unsigned char* bytes, std::size_t size) { midi::jackOwnPorts().send(bytes, size); }) {
   // The window shows while the synthesizer's soundfont loads.
   midi::systemMidi().setSynthLoadsInBackground(true);
   // While playing together, what plays goes to the other machine too.
   output_.setCopy([this](std::uint32_t packed) { peerCopy_.copy(packed); });
+  // Opened once, before the keyboards send their programs; when no device
+  // answers, device 0 is tried anyway.
+  output_.open(output_.findDevice().value_or(0));
 
   instrument::InstrumentServices services;
   services.output = &output_;
@@ -79,20 +83,25 @@ Program::Program()
   soundServices.fellBack = [this](midi::OutputSupervisor::FallBack why) {
     soundNote_.tell(window::SoundWording::fellBack(why, supervisor_->playing()));
   };
-  soundServices.settings = &settings_;
   soundServices.connectInput = [this](const std::string& source) { return input_->open(source); };
   soundServices.sourceGone = [this] { input_->sourceGone(midi::InputSource::ChosenSource); };
   supervisor_ = std::make_unique<midi::OutputSupervisor>(std::move(soundServices));
   // Opened off the window's thread: a JACK server may keep it waiting.
   supervisor_->connectInput(settings_.midiInput());
-  supervisor_->start(/*ownTimer=*/false);  // the window's clock gives it its seconds
+  supervisor_->start();
+  seconds_.addListener([this](QTime) { supervisor_->secondPassed(); });  // before the window's clock
 
   window::MainWindowServices windowServices;
   windowServices.donationAddress = settings_.donationAddress();
   windowServices.openUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); };
   windowServices.soundfontInUse = [] { return QString::fromStdString(midi::systemMidi().builtInSynth().soundfont()); };
-  windowServices.closing = [] { ProgramEnding::begin(); };
+  windowServices.closing = [this] {
+    ProgramEnding::begin();
+    output_.silenceAndClose();  // what still sounds, on either keyboard, ends as the window closes
+  };
   windowServices.sound = supervisor_.get();
+  windowServices.settings = &settings_;
+  windowServices.seconds = &seconds_;
   windowServices.dialogs = &window::systemFileDialogs();
   windowServices.midiInputAvailable = [this] { return input_->available(); };
 

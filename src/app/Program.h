@@ -12,6 +12,7 @@
 #include "midi/JackPeerGraph.h"
 #include "midi/MidiOutput.h"
 #include "midi/PeerCopy.h"
+#include "platform/SecondTicker.h"
 #include "platform/Settings.h"
 #include "song/TimeSeededUniformSource.h"
 #include "window/NoteInPlace.h"
@@ -47,6 +48,8 @@ class Program {
 
  private:
   const platform::Settings settings_;
+  // The idle program's one wake-up a second: the supervisor's look and the clock.
+  platform::SecondTicker seconds_;
   song::TimeSeededUniformSource random_;
   midi::MidiOutput output_;
   midi::PeerCopy peerCopy_;

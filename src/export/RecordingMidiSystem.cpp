@@ -6,32 +6,28 @@ namespace songexport {
 RecordingMidiSystem::RecordingMidiSystem(std::function<std::int64_t()> now) : now_(std::move(now)) {}
 
 midi::MidiResult RecordingMidiSystem::checkDevice(std::int16_t deviceId) {
-  return deviceId == -1 ? midi::kMidiOk : midi::kMidiBadDeviceId;
+  return deviceId == midi::kDefaultDevice ? midi::MidiResult::Ok : midi::MidiResult::BadDevice;
 }
 
 int RecordingMidiSystem::deviceCount() { return 0; }
 
 midi::MidiResult RecordingMidiSystem::open(std::int16_t deviceId, std::uint32_t& handle) {
-  if (deviceId != -1) return midi::kMidiBadDeviceId;
+  if (deviceId != -1) return midi::MidiResult::BadDevice;
   // Both keyboards open the output in turn; the second handle replaces the first.
   handle = open_ = nextHandle_++;
-  return midi::kMidiOk;
+  return midi::MidiResult::Ok;
 }
 
 midi::MidiResult RecordingMidiSystem::close(std::uint32_t handle) {
-  if (handle == 0 || handle != open_) return midi::kMidiInvalidHandle;
+  if (handle == 0 || handle != open_) return midi::MidiResult::InvalidHandle;
   open_ = 0;
-  return midi::kMidiOk;
+  return midi::MidiResult::Ok;
 }
 
 midi::MidiResult RecordingMidiSystem::sendShortMessage(std::uint32_t handle, std::uint32_t packed) {
-  if (handle == 0 || handle != open_) return midi::kMidiInvalidHandle;
+  if (handle == 0 || handle != open_) return midi::MidiResult::InvalidHandle;
   messages_.push_back({now_(), packed});
-  return midi::kMidiOk;
-}
-
-void RecordingMidiSystem::errorText(midi::MidiResult code, char* buffer, std::size_t size) {
-  midi::standardMidiErrorText(code, buffer, size);
+  return midi::MidiResult::Ok;
 }
 
 }  // namespace songexport

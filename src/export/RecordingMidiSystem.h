@@ -28,7 +28,6 @@ class RecordingMidiSystem : public midi::MidiOutputSystem {
   midi::MidiResult open(std::int16_t deviceId, std::uint32_t& handle) override;
   midi::MidiResult close(std::uint32_t handle) override;
   midi::MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override;
-  void errorText(midi::MidiResult code, char* buffer, std::size_t size) override;
 
   // In the order sent.
   const std::vector<TimedMessage>& messages() const { return messages_; }

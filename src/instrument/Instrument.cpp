@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "instrument/Instrument.h"
 
-#include <QTime>
-#include <cmath>
-
 #include "instrument/InstrumentObserver.h"
 #include "platform/PropertyBag.h"
 #include "platform/Timer.h"
@@ -44,7 +41,9 @@ Instrument::Instrument(InstrumentServices services)
 
   lower_->start();
   upper_->start();
-  clockTimer_->setEnabled(true);
+  // It rests until a recording wants its ticks.
+  tickTimer_->setEnabled(true);
+  tickTimer_->suspendTicks();
 }
 
 void Instrument::makeKeyboards() {
@@ -63,19 +62,25 @@ void Instrument::makeKeyboards() {
 
 void Instrument::makeParts() {
   // Timers due at the same time tick in the order they were made: the
-  // clock's, then the player's, then the random player's.
-  clockTimer_ = services_.timers->createTimer(10);
-  clockTimer_->setTickHandler([this] { clockTick(); });
+  // recorder's, then the player's, then the random player's.
+  tickTimer_ = services_.timers->createTimer(10);
+  tickTimer_->setTickHandler([this] { recorderTick(); });
   modes_ = std::make_unique<ModeKeeper>(
       observer_, [this] { return Switches{playback_->locked(), panel_->state().autoMute}; });
   panel_ = std::make_unique<PanelPart>(keyboards(), observer_, *modes_);
   playback_ = std::make_unique<PlaybackPart>(*services_.timers, keyboards(), *panel_, *modes_, library_);
   midiFile_ = std::make_unique<MidiFilePart>(*services_.timers, *services_.output, keyboards(), *panel_, *modes_);
+  // The display shows the practice's result where the file's title was (the
+  // wider line), until it plays again.
+  midiFile_->setPracticeEnded([this] {
+    recording_->setSongNames({practiceResultLine(*midiFile_->practiceResult()), midiFile_->shownPartNames()});
+    observer_->practiceEnded();
+  });
   randomPlayer_ = std::make_unique<RandomPlayer>(
       *services_.timers, services_.random, services_.timeOfDay,
       [this](std::int16_t key, std::int16_t holdTicks) { active_->playKey(key, holdTicks); });
   recording_ = std::make_unique<RecordingPart>(
-      RecordingServices{clockTimer_.get(), services_.timers, services_.beep, services_.tell,
+      RecordingServices{tickTimer_.get(), services_.timers, services_.beep, services_.tell,
                         [this] { return playbackRunning(); }},
       keyboards(), *panel_, *modes_, library_, observer_);
 }
@@ -88,7 +93,10 @@ void Instrument::setObserver(InstrumentObserver* observer) {
   observer_ = observer ? observer : &nobody;
 }
 
-void Instrument::shutDown() { lower_->stop(); }
+void Instrument::shutDown() {
+  lower_->stop();
+  upper_->stop();
+}
 
 void Instrument::outputReopened() {
   lower_->setInstrument(lower_->instrument());
@@ -104,9 +112,11 @@ void Instrument::clickButton(Button button) {
       if (modes_->mode() != Mode::Idle && !midiFile_->playing()) midiFile_->close();
       break;
     case Button::Play:
-      if (midiFile_->isOpen())
+      if (midiFile_->isOpen()) {
+        const bool resultShown = midiFile_->practiceResult().has_value();
         midiFile_->play(playback_->locked());
-      else
+        if (resultShown) recording_->setSongNames({midiFile_->title(), midiFile_->shownPartNames()});
+      } else
         playback_->playSong();
       break;
     case Button::Save: observer_->songPathWanted(SongFileAction::Save); break;
@@ -133,22 +143,12 @@ void Instrument::stop() {
   }
 }
 
-void Instrument::clockTick() {
+void Instrument::recorderTick() {
   recording_->tick();
-  const QTime now = QTime::currentTime();
-  const int second = now.msecsSinceStartOfDay() / 1000;
-  if (second != clockSecond_) {
-    clockSecond_ = second;
-    observer_->clockSecondChanged(now);
-  }
-  // Only a recording needs every tick (the tick counter counts those left
-  // out): otherwise the timer rests until the clock's next second, keeping
-  // its rhythm, and the idle program wakes once a second instead of 100 times.
-  if (!recording_->isOn()) {
-    const double dayMs = services_.timeOfDay ? services_.timeOfDay() * 1000.0 : now.msecsSinceStartOfDay();
-    const auto toNextSecondUs = std::int64_t((1000 - std::fmod(dayMs, 1000.0)) * 1000);
-    clockTimer_->suspendTicksUntil(services_.timers->nowMicroseconds() + toNextSecondUs);
-  }
+  // Only a recording needs the ticks (those left out meanwhile still count
+  // when it starts): otherwise the timer rests and the idle program wakes
+  // only for the clock's seconds.
+  if (!recording_->isOn()) tickTimer_->suspendTicks();
 }
 
 // Which keyboard is active: the one last played. A strike on the other one
@@ -161,6 +161,7 @@ void Instrument::onKeyStruck(PianoKeyboard& struck, PianoKeyboard& other, std::i
     panel_->follow(other, struck);
   }
   recording_->recordNote(key);
+  midiFile_->keyStruck(&struck == upper_.get(), key);
 }
 
 }  // namespace instrument

@@ -74,8 +74,8 @@ class Instrument {
 
   void setObserver(InstrumentObserver* observer);
 
-  // The program ends: the computer keyboard is let go, what sounds is ended
-  // and the output closed.
+  // The program ends: the computer keyboard is let go. The output's owner
+  // then ends what sounds and closes it.
   void shutDown();
   // The shared output was opened anew: both keyboards send their bank select
   // and program change again, so it plays the same instruments.
@@ -169,7 +169,7 @@ class Instrument {
   void sendIncoming(SourceHolds& source, int status, int channel, int data1, int data2);
   // The output channels that pedals and modulation go to now.
   std::bitset<16> pedalChannels() const;
-  void clockTick();
+  void recorderTick();
   static bool isMidiFileName(const QString& path);
   SongFileError openMidiFile(const QString& path);
   // The keyboard sending on `channel`, lower first; nullptr when neither does.
@@ -182,14 +182,13 @@ class Instrument {
   PianoKeyboard* active_ = nullptr;
   SongLibrary library_;
 
-  std::unique_ptr<platform::Timer> clockTimer_;  // 10 ms: the recorder's ticks and the clock
+  std::unique_ptr<platform::Timer> tickTimer_;  // 10 ms: the recorder's ticks
   std::unique_ptr<ModeKeeper> modes_;
   std::unique_ptr<PanelPart> panel_;
   std::unique_ptr<PlaybackPart> playback_;
   std::unique_ptr<MidiFilePart> midiFile_;
   std::unique_ptr<RandomPlayer> randomPlayer_;
   std::unique_ptr<RecordingPart> recording_;
-  int clockSecond_ = -1;  // the second of the day the clock shows
   std::optional<int> splitNote_;
   InputOptions inputOptions_;
   std::array<SourceHolds, midi::kInputSourceCount> inputHolds_;

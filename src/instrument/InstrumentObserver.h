@@ -2,7 +2,6 @@
 #pragma once
 // What a view of the instrument redraws on. Each call follows a change of
 // the state it names; a view reads the new state from the instrument.
-#include <QTime>
 
 #include "instrument/Controls.h"
 
@@ -25,11 +24,11 @@ class InstrumentObserver {
   virtual void songNamePromptChanged() {}
   // A choice in the panel is made: the keys should have the focus again.
   virtual void panelChoiceMade() {}
-  // The clock entered a new second.
-  virtual void clockSecondChanged(QTime) {}
   // A recording (from the song's names confirmed on), a playback or the
   // random player started or ended.
   virtual void activityChanged(Activity, bool running) { (void)running; }
+  // A practice of the MIDI file reached its end: MidiFilePart::practiceResult says how it went.
+  virtual void practiceEnded() {}
   virtual void closeRequested() {}
   // The save or open button was clicked: the view asks for the path and
   // calls Instrument::saveSong or openSong with it.

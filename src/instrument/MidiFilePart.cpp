@@ -10,7 +10,12 @@ namespace instrument {
 
 MidiFilePart::MidiFilePart(platform::TimerFactory& timers, midi::MidiOutput& output, Keyboards keyboards,
                            PanelPart& panel, ModeKeeper& modes)
-    : timers_(timers), output_(output), keyboards_(keyboards), panel_(panel), hold_(keyboards, modes) {
+    : timers_(timers),
+      output_(output),
+      keyboards_(keyboards),
+      panel_(panel),
+      hold_(keyboards, modes),
+      practice_(keyboards) {
   timer_ = timers.createTimer(1);
   timer_->setTickHandler([this] { tick(); });
 }
@@ -21,6 +26,7 @@ std::optional<midifile::MidiFileError> MidiFilePart::open(const QString& path) {
   midifile::MidiFileReading reading = midifile::readMidiFile(path);
   if (!reading.file) return reading.error;
   close();
+  result_.reset();
   file_ = std::move(reading.file);
   parts_ = midifile::partsOf(*file_);
   shown_ = defaultShownParts(parts_);
@@ -32,6 +38,7 @@ std::optional<midifile::MidiFileError> MidiFilePart::open(const QString& path) {
 
 void MidiFilePart::close() {
   stop();
+  result_.reset();
   file_.reset();
   parts_.clear();
   muted_.clear();
@@ -62,6 +69,8 @@ void MidiFilePart::showOnKeyboard(bool upper, int part) {
   for (int key = 0; key < midifile::kKeysPerKeyboard; ++key)
     if (lit_[std::size_t(side)][std::size_t(key)] > 0) keyboard.showKey(std::int16_t(key), false);
   lit_[std::size_t(side)] = {};
+  practice_.setSides(sidesPractised());  // a keyboard showing no part has no hand to practise
+  waitAnew();
 }
 
 void MidiFilePart::setMuted(int part, bool muted) {
@@ -80,34 +89,63 @@ void MidiFilePart::play(bool keepPanel) {
   keyboards_.lower.setIdleKeysSilence(false);
   keyboards_.upper.setIdleKeysSilence(false);
   playing_ = true;
+  result_.reset();
   next_ = 0;
-  startMicroseconds_ = timers_.nowMicroseconds();
+  momentLooked_ = -1;
+  clock_.start(timers_.nowMicroseconds());
+  if (waitForMe_) startPractice();
   timer_->setEnabled(true);
   tick();  // what sounds at the start sounds now
 }
 
 void MidiFilePart::stop() {
   if (!playing_) return;
-  end();
+  end(false);
 }
 
 void MidiFilePart::tick() {
-  if (!playing_) return;
-  const std::int64_t elapsed = timers_.nowMicroseconds() - startMicroseconds_;
+  if (!playing_ || practice_.waiting()) return;
+  const std::int64_t now = timers_.nowMicroseconds();
+  const std::int64_t reached = clock_.fileMoment(now);
   const std::vector<midifile::ChannelEvent>& events = file_->events;
-  while (next_ < events.size() && events[next_].microseconds <= elapsed) send(events[next_++]);
+  while (next_ < events.size() && events[next_].microseconds <= reached) {
+    const std::int64_t moment = events[next_].microseconds;
+    if (moment > momentLooked_) {
+      momentLooked_ = moment;
+      // Every part waits at the moment of the player's next notes, nothing of it sent yet.
+      const std::vector<AwaitedKey> chord = practising_ ? chordFrom(next_) : std::vector<AwaitedKey>{};
+      if (!chord.empty()) {
+        clock_.pauseAt(moment);
+        if (!practice_.await(chord, now)) {
+          timer_->suspendTicks();  // until the player strikes them
+          return;
+        }
+        clock_.resume(now);
+      }
+    }
+    send(events[next_++]);
+  }
   if (next_ < events.size()) {
-    timer_->suspendTicksUntil(startMicroseconds_ + events[next_].microseconds);
+    timer_->suspendTicksUntil(clock_.nowOf(events[next_].microseconds));
     return;
   }
-  if (elapsed >= file_->lengthMicroseconds) {
-    end();
+  if (reached >= file_->lengthMicroseconds) {
+    end(true);
     return;
   }
-  timer_->suspendTicksUntil(startMicroseconds_ + file_->lengthMicroseconds);
+  timer_->suspendTicksUntil(clock_.nowOf(file_->lengthMicroseconds));
 }
 
 void MidiFilePart::send(const midifile::ChannelEvent& event) {
+  std::uint8_t& withheld = withheld_[std::size_t(event.channel() * 128 + event.data1)];
+  if (event.isNoteOn() && practising_ && awaitedKeyOf(event)) {
+    ++withheld;  // the player's to sound
+    return;
+  }
+  if (event.isNoteOff() && withheld > 0) {
+    --withheld;
+    return;
+  }
   light(event);
   if (event.isNoteOn())
     for (std::size_t part = 0; part < parts_.size(); ++part)
@@ -130,7 +168,14 @@ void MidiFilePart::light(const midifile::ChannelEvent& event) {
   }
 }
 
-void MidiFilePart::end() {
+void MidiFilePart::end(bool atTheFilesEnd) {
+  const std::int64_t now = timers_.nowMicroseconds();
+  if (practising_) {
+    practice_.end();
+    if (atTheFilesEnd) result_ = PracticeResult{practice_.right(), practice_.wrong(), now - practiceStart_};
+    practising_ = false;
+  }
+  withheld_ = {};
   playing_ = false;
   timer_->setEnabled(false);
   output_.releaseSounding();
@@ -154,6 +199,91 @@ void MidiFilePart::end() {
   keyboards_.lower.setInstrument(keyboards_.lower.instrument());
   keyboards_.upper.setInstrument(keyboards_.upper.instrument());
   hold_.end();
+  if (result_ && atTheFilesEnd && practiceEnded_) practiceEnded_();
+}
+
+// ---- Practising ----
+
+void MidiFilePart::setWaitForMe(bool on) {
+  if (on == waitForMe_) return;
+  waitForMe_ = on;
+  if (!playing_) return;
+  if (on) {
+    startPractice();
+    return;
+  }
+  practice_.leave();
+  practising_ = false;
+  keyboards_.setEnabled(false);  // as while it plays
+  clock_.resume(timers_.nowMicroseconds());
+  tick();
+}
+
+void MidiFilePart::setPractisedHands(PractisedHands hands) {
+  hands_ = hands;
+  practice_.setSides(sidesPractised());
+  waitAnew();
+}
+
+void MidiFilePart::setTempoPercent(int percent) {
+  clock_.setPercent(percent, timers_.nowMicroseconds());
+  tick();  // the next moment comes sooner or later now
+}
+
+void MidiFilePart::startPractice() {
+  practising_ = true;
+  practiceStart_ = timers_.nowMicroseconds();
+  practice_.begin(sidesPractised());
+  keyboards_.setEnabled(true);  // the player plays along
+}
+
+std::array<bool, 2> MidiFilePart::sidesPractised() const {
+  return {hands_ != PractisedHands::Right && shown_.lower >= 0, hands_ != PractisedHands::Left && shown_.upper >= 0};
+}
+
+std::optional<AwaitedKey> MidiFilePart::awaitedKeyOf(const midifile::ChannelEvent& event) const {
+  if (!event.isNoteOn()) return std::nullopt;
+  const std::array<bool, 2> sides = sidesPractised();
+  for (int side = 0; side < 2; ++side) {
+    const int index = side == 0 ? shown_.lower : shown_.upper;
+    if (!sides[std::size_t(side)] || !parts_[std::size_t(index)].holds(event)) continue;
+    const keyboard::PianoKeyboard& keyboard = side == 0 ? keyboards_.lower : keyboards_.upper;
+    const int key = event.data1 - keyboard.baseNote() - keyboard.transpose();
+    // A note off the keys cannot be struck: the file plays it.
+    if (key >= 0 && key < midifile::kKeysPerKeyboard) return AwaitedKey{side, std::int16_t(key)};
+  }
+  return std::nullopt;
+}
+
+std::vector<AwaitedKey> MidiFilePart::chordFrom(std::size_t first) const {
+  std::vector<AwaitedKey> chord;
+  const std::vector<midifile::ChannelEvent>& events = file_->events;
+  for (std::size_t i = first; i < events.size() && events[i].microseconds == events[first].microseconds; ++i)
+    if (const std::optional<AwaitedKey> key = awaitedKeyOf(events[i])) chord.push_back(*key);
+  return chord;
+}
+
+void MidiFilePart::waitAnew() {
+  if (!practising_ || !practice_.waiting()) return;
+  practice_.leave();
+  clock_.resume(timers_.nowMicroseconds());
+  momentLooked_ = -1;  // the moment waited at is looked at again
+  tick();
+}
+
+PracticeResult MidiFilePart::practiceSoFar() const {
+  if (!practising_) return {};
+  return {practice_.right(), practice_.wrong(), timers_.nowMicroseconds() - practiceStart_};
+}
+
+void MidiFilePart::keyStruck(bool upper, std::int16_t key) {
+  if (!practising_) return;
+  const std::int64_t now = timers_.nowMicroseconds();
+  if (!practice_.struck(upper ? 1 : 0, key, now)) return;
+  // The file goes on from where it waited, with the timer's next tick: not
+  // inside the strike, whose note is still to sound.
+  clock_.resume(now);
+  timer_->resumeTicks();
 }
 
 }  // namespace instrument

@@ -9,15 +9,25 @@
 // (PlaybackHold); at its end or stop every note it sounded is ended, the
 // controllers of its channels are reset and both keyboards choose their own
 // instruments again.
+//
+// With "Wait for me" the file is practised: it plays until the next note (or
+// chord) of the hands practised, and its clock stands still there, every part
+// waiting, the keys lit, until the player strikes them (Practice judges the
+// strikes). The hands practised are the player's to sound: their notes on the
+// keys are not sent. The tempo (50 to 150 %) paces playing and practising.
 #include <QCoreApplication>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "instrument/FileClock.h"
 #include "instrument/Keyboards.h"
 #include "instrument/PlaybackHold.h"
+#include "instrument/Practice.h"
+#include "instrument/PracticeResult.h"
 #include "instrument/SongOfMidiFile.h"
 #include "midifile/MidiFile.h"
 #include "midifile/MidiFileError.h"
@@ -35,6 +45,10 @@ namespace instrument {
 
 class ModeKeeper;
 class PanelPart;
+
+// Which hands "Wait for me" waits for: the left is the part the lower keyboard
+// shows, the right the upper keyboard's.
+enum class PractisedHands { Left, Right, Both };
 
 class MidiFilePart {
   Q_DECLARE_TR_FUNCTIONS(MidiFilePart)
@@ -81,11 +95,43 @@ class MidiFilePart {
   bool playing() const { return playing_; }
   void stop();
 
+  // ---- Practising ----
+  // On: the file waits for the player at each note of the hands practised,
+  // from the next one on (and from its start when it plays); off: it plays on.
+  void setWaitForMe(bool on);
+  bool waitForMe() const { return waitForMe_; }
+  void setPractisedHands(PractisedHands hands);
+  PractisedHands practisedHands() const { return hands_; }
+  // 50 to 150 (clamped): the file's moments come at 100 / percent of their
+  // time, at once if it plays.
+  void setTempoPercent(int percent);
+  int tempoPercent() const { return clock_.percent(); }
+  // It plays with "Wait for me" on; waiting: the file stands still at keys lit for the player.
+  bool practising() const { return practising_; }
+  bool waitingForThePlayer() const { return practice_.waiting(); }
+  // The counts of the practice going on, its time so far.
+  PracticeResult practiceSoFar() const;
+  // Every key struck on the lower or upper keyboard, whatever struck it.
+  void keyStruck(bool upper, std::int16_t key);
+  // The last practice that reached the file's end; none once it plays again or closes.
+  const std::optional<PracticeResult>& practiceResult() const { return result_; }
+  // Runs when a practice reaches the file's end, its result there.
+  void setPracticeEnded(std::function<void()> ended) { practiceEnded_ = std::move(ended); }
+
  private:
   void tick();
   void send(const midifile::ChannelEvent& event);
   void light(const midifile::ChannelEvent& event);
-  void end();
+  // Stops; at the file's end a practice has its result.
+  void end(bool atTheFilesEnd);
+  void startPractice();
+  std::array<bool, 2> sidesPractised() const;
+  // Where `event` is a note the player is to strike: its keyboard and key.
+  std::optional<AwaitedKey> awaitedKeyOf(const midifile::ChannelEvent& event) const;
+  // The keys of the notes the player is to strike at the moment of the event `first`.
+  std::vector<AwaitedKey> chordFrom(std::size_t first) const;
+  // A choice changed while the file waits: it waits anew by the new choice.
+  void waitAnew();
 
   platform::TimerFactory& timers_;
   midi::MidiOutput& output_;
@@ -99,8 +145,18 @@ class MidiFilePart {
   QString title_;
   QString path_;
   bool playing_ = false;
-  std::int64_t startMicroseconds_ = 0;  // on the timers' clock
+  FileClock clock_;
   std::size_t next_ = 0;                // the next event of the file to send
+  std::int64_t momentLooked_ = -1;      // the last moment whose notes were looked at for a wait
+  Practice practice_;
+  bool waitForMe_ = false;
+  PractisedHands hands_ = PractisedHands::Both;
+  bool practising_ = false;
+  std::int64_t practiceStart_ = 0;  // on the timers' clock
+  std::optional<PracticeResult> result_;
+  std::function<void()> practiceEnded_;
+  // Note-ons left to the player, by channel and note: their note-offs are not sent either.
+  std::array<std::uint8_t, 16 * 128> withheld_{};
   // How many of the file's notes light each key now, per keyboard (lower, upper).
   std::array<std::array<int, 65>, 2> lit_{};
   std::array<bool, 16> channelsUsed_{};

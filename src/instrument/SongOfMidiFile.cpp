@@ -147,13 +147,13 @@ QString midiFileTitle(const midifile::MidiFile& file, const QString& path) {
 }
 
 QString songOfMidiFileSentence(const SongOfMidiFile& song) {
-  return SongOfMidiFileText::tr("The song holds %1 notes of the two shown parts. Left out: %2 other parts "
-                                "(%3 notes), %4 notes outside the keyboards' keys, the controllers and pitch "
-                                "bends; each note sounds as long as the note length says.")
-      .arg(song.notesKept)
-      .arg(song.otherParts)
-      .arg(song.otherPartsNotes)
-      .arg(song.notesOffTheKeys);
+  // Each count in its own plural ("1 note", "2 notes").
+  auto notes = [](int n) { return SongOfMidiFileText::tr("%n notes", nullptr, n); };
+  return SongOfMidiFileText::tr("The song holds %1 of the two shown parts. Left out: %2 (%3), %4 outside "
+                                "the keyboards' keys, the controllers and pitch bends; each note sounds as "
+                                "long as the note length says.")
+      .arg(notes(song.notesKept), SongOfMidiFileText::tr("%n other parts", nullptr, song.otherParts),
+           notes(song.otherPartsNotes), notes(song.notesOffTheKeys));
 }
 
 }  // namespace instrument

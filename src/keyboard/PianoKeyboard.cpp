@@ -109,7 +109,9 @@ void PianoKeyboard::setBaseNote(std::int16_t note) { baseNote_ = clampTo<std::in
 
 void PianoKeyboard::setInstrument(std::int16_t program) {
   instrument_ = clampTo<std::int16_t>(program, 0, 127);
-  output_.selectProgram(channel_, 0, instrument_);
+  // Only a started keyboard sends it: the stored values loaded before start
+  // send nothing, and start sends the program chosen then.
+  if (started_) output_.selectProgram(channel_, 0, instrument_);
 }
 
 // --- stored values -------------------------------------------------------------
@@ -161,8 +163,6 @@ void PianoKeyboard::saveProperties(platform::PropertyBag& bag) const {
 
 void PianoKeyboard::start() {
   started_ = true;
-  // When no device answers, device 0 is tried anyway.
-  output_.open(output_.findDevice().value_or(0));
   setInstrument(instrument_);
   pollTimer_->setEnabled(true);
   if (!keySource_) {
@@ -184,13 +184,9 @@ void PianoKeyboard::start() {
 
 void PianoKeyboard::stop() {
   started_ = false;
-  // Without a keyboard source the output is left open: only a keyboard that
-  // got as far as its source closes it.
   if (!keySource_) return;
   try {
     keySource_->unacquire();
-    // What still sounds, on either keyboard, ends before the output closes.
-    output_.silenceAndClose();
   } catch (...) {
     // Stopping runs while the window closes; nothing may stop it.
   }

@@ -105,12 +105,13 @@ class PianoKeyboard {
   void loadProperties(const platform::PropertyBag& bag);
   void saveProperties(platform::PropertyBag& bag) const;
 
-  // Opens the shared MIDI output, sends the program change, starts the poll
-  // and acquires the computer keyboard. Throws KeyboardSourceError when the
-  // keyboard source cannot be made or acquired (the rest has happened then).
+  // Sends the program change on the shared MIDI output (which its owner has
+  // opened; a program chosen before start or after stop is only kept), starts the poll and acquires the computer keyboard. Throws
+  // KeyboardSourceError when the keyboard source cannot be made or acquired
+  // (the rest has happened then).
   void start();
-  // Gives the computer keyboard back, ends every note still sounding on the
-  // shared output (MidiOutput::silenceAndClose) and closes it. Never fails.
+  // Gives the computer keyboard back. The output stays open: its owner ends
+  // what sounds and closes it (MidiOutput::silenceAndClose). Never fails.
   void stop();
 
   // Strikes `key` (clamped to 0..64) and draws it released after holdTicks

@@ -39,17 +39,17 @@ void MidiOutput::removeNoteStartListeners(const void* owner) {
 }
 
 std::optional<std::int16_t> MidiOutput::findDevice() {
-  if (system_.checkDevice(-1) == kMidiOk) return -1;
+  if (system_.checkDevice(kDefaultDevice) == MidiResult::Ok) return kDefaultDevice;
   const auto count = static_cast<std::int16_t>(system_.deviceCount());
   for (std::int16_t id = 0; id < count; ++id)
-    if (system_.checkDevice(id) == kMidiOk) return id;
+    if (system_.checkDevice(id) == MidiResult::Ok) return id;
   return std::nullopt;
 }
 
 bool MidiOutput::open(std::int16_t deviceId) {
   close();
   std::uint32_t handle = 0;
-  if (system_.open(deviceId, handle) == kMidiOk) handle_ = handle;
+  if (system_.open(deviceId, handle) == MidiResult::Ok) handle_ = handle;
   return handle_ != 0;
 }
 
@@ -115,7 +115,7 @@ void MidiOutput::sendShortMessage(std::int16_t status, std::int16_t data1, std::
   if (data1 >= 128) return;
   const auto packed = static_cast<std::uint32_t>(std::int32_t(data2) * 65536 +
                                                  std::int32_t(data1) * 256 + std::int32_t(status));
-  if (system_.sendShortMessage(handle_, packed) == kMidiOk) track(packed);
+  if (system_.sendShortMessage(handle_, packed) == MidiResult::Ok) track(packed);
   if (copy_) copy_(packed);
 }
 

@@ -25,7 +25,7 @@ class MidiOutput {
   // The open handle, 0 when nothing is open.
   std::uint32_t handle() const { return handle_; }
 
-  // The default output (-1) when it answers, else the first device that does.
+  // The default output (kDefaultDevice) when it answers, else the first device that does.
   std::optional<std::int16_t> findDevice();
   // Closes what is open, then opens `deviceId`. True when something is open.
   bool open(std::int16_t deviceId);

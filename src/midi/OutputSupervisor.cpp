@@ -6,9 +6,9 @@
 
 #include "midi/FluidSynthGlue.h"
 #include "midi/MidiOutput.h"
+#include "midi/MidiOutputSystem.h"
 #include "midi/OwnPortOutput.h"
 #include "platform/BackgroundWork.h"
-#include "platform/Settings.h"
 #include "platform/Timer.h"
 
 namespace midi {
@@ -27,15 +27,6 @@ OutputSupervisor::~OutputSupervisor() {
   // A job still opening an output touches the system's outputs, which go
   // when the program ends: it gets a moment to finish.
   services_.work->waitIdle(kJobLimitMs);
-}
-
-void OutputSupervisor::start(bool ownTimer) {
-  if (ownTimer) {
-    timer_ = services_.timers->createTimer(kSurveyIntervalMs);
-    timer_->setTickHandler([this] { survey(); });
-    timer_->setEnabled(true);
-  }
-  survey();
 }
 
 void OutputSupervisor::runJob(std::function<void()> job, std::function<void()> done) {
@@ -185,7 +176,7 @@ void OutputSupervisor::reopen(bool restartSynth) {
 }
 
 void OutputSupervisor::opened(bool answered) {
-  if (answered && services_.output->switchTo(-1) && services_.reopened) services_.reopened();
+  if (answered && services_.output->switchTo(kDefaultDevice) && services_.reopened) services_.reopened();
   failedAttempts_ = services_.output->handle() == 0 ? failedAttempts_ + 1 : 0;
   if (lost_ && (services_.output->handle() != 0 || soundfontFailed_)) {
     lost_ = false;
@@ -211,7 +202,6 @@ bool OutputSupervisor::chosenPortThere() const {
 void OutputSupervisor::chooseBuiltInSynth() { choosePort({}); }
 
 void OutputSupervisor::choosePort(const std::string& name) {
-  if (services_.settings) services_.settings->setMidiOutput(name);
   survey_.chosenPort = name;
   changed();
   if (!survey_.capturePath.empty()) return;  // the capture file wins over every choice
@@ -219,7 +209,6 @@ void OutputSupervisor::choosePort(const std::string& name) {
 }
 
 void OutputSupervisor::chooseSource(const std::string& name) {
-  if (services_.settings) services_.settings->setMidiInput(name);
   survey_.chosenSource = name;
   changed();
   whenIdle([this, name] { connectInput(name); });
@@ -246,7 +235,6 @@ void OutputSupervisor::chooseSoundfont(const QString& path, std::function<void(b
                done(false);
                return changed();
              }
-             if (services_.settings) services_.settings->setSoundfont(path);
              done(true);
              // The synthesizer comes up again with the new soundfont.
              restartSynthIfPlaying();
@@ -255,12 +243,10 @@ void OutputSupervisor::chooseSoundfont(const QString& path, std::function<void(b
 }
 
 void OutputSupervisor::chooseAudioSystem(const QString& name) {
-  if (services_.settings) services_.settings->setAudioSystem(name);
   whenIdle([this] { restartSynthIfPlaying(); });
 }
 
 void OutputSupervisor::chooseJackAutoconnect(bool connect) {
-  if (services_.settings) services_.settings->setJackAutoconnect(connect);
   whenIdle([this] { restartSynthIfPlaying(); });
 }
 

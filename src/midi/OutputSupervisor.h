@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the program's one MIDI output sounding, and changes it when the
-// player chooses another. Once a second it has the system looked at off the
-// GUI thread (the ports there are, whether the built-in synthesizer's sound
-// server still asks for sound), and from that:
+// player chooses another. On each second it is given (secondPassed) it has
+// the system looked at off the GUI thread (the ports there are, whether the
+// built-in synthesizer's sound server still asks for sound), and from that:
 //   - a port that went away: the output falls back by the device-choice
 //     order (the built-in synthesizer, else silence);
 //   - the chosen port back again: the output returns to it (Tastiva's own
@@ -25,7 +25,9 @@
 // silence) meanwhile. After each new output the keyboards' program changes
 // are sent again, and so they are when a program connects to the own port
 // while it plays. It says what happened as facts (FallBack, Playing), which
-// the view puts into words (window/SoundWording.h).
+// the view puts into words (window/SoundWording.h). The player's choices
+// are kept by the caller, in the settings the system's outputs read, before
+// it hands them here.
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -38,8 +40,6 @@
 
 namespace platform {
 class BackgroundWork;
-class Settings;
-class Timer;
 class TimerFactory;
 }  // namespace platform
 
@@ -72,8 +72,6 @@ class OutputSupervisor {
     std::function<void()> reopened;
     // The sound went elsewhere on its own, and why; playing() says where.
     std::function<void(FallBack why)> fellBack;
-    // Where the player's choices are kept (none: they are not).
-    const platform::Settings* settings = nullptr;
     // Off the GUI thread: the MIDI input connects to the source (empty:
     // none). False when the source was not there.
     std::function<bool(const std::string& source)> connectInput;
@@ -86,14 +84,11 @@ class OutputSupervisor {
   OutputSupervisor(const OutputSupervisor&) = delete;
   OutputSupervisor& operator=(const OutputSupervisor&) = delete;
 
-  // Starts the looks, after the keyboards have opened the output. Without a
-  // timer of its own the looks come from secondPassed(), which the window's
-  // clock calls on each of its seconds: the idle program then wakes once a
-  // second for both instead of twice.
-  void start(bool ownTimer = true);
-  void secondPassed() {
-    if (!timer_) survey();
-  }
+  // The first look, once the output is open; the next ones come from
+  // secondPassed(), the program's second ticker (platform::SecondTicker),
+  // which wakes the idle program once a second for the clock too.
+  void start() { survey(); }
+  void secondPassed() { survey(); }
 
   // ---- For the sound settings ----
   // The ports the last look found.
@@ -105,6 +100,8 @@ class OutputSupervisor {
   // The MIDI sources the last look found, and the one the input connects to.
   const std::vector<MidiPort>& sources() const { return survey_.sources; }
   const std::string& chosenSource() const { return survey_.chosenSource; }
+  // Each choice is in the settings already (the caller keeps it there):
+  // the output opened next is the one they name.
   void chooseSource(const std::string& name);
   // At start: the input opens its own ports and connects to `source`, the
   // stored choice. A chosen source that is not there, or goes, is connected
@@ -116,7 +113,8 @@ class OutputSupervisor {
   // kOwnPortChoice: Tastiva's own port, which other programs connect to.
   void choosePort(const std::string& name);
   // A soundfont that does not load is refused: `done` gets false, and the
-  // old soundfont stays; true: it loaded and now plays.
+  // old soundfont stays; true: it loads, and `done` keeps it in the settings
+  // before the synthesizer comes up again with it.
   void chooseSoundfont(const QString& path, std::function<void(bool loads)> done);
   // "auto", "pulseaudio", "jack" or "alsa"; the synthesizer is brought up again with it.
   void chooseAudioSystem(const QString& name);
@@ -150,7 +148,6 @@ class OutputSupervisor {
   void changed();
 
   Services services_;
-  std::unique_ptr<platform::Timer> timer_;
   OutputSurvey survey_;
   // The source the input is connected to (empty: none, or it went).
   std::string inputConnectedTo_;

@@ -86,8 +86,8 @@ const MidiPort* SystemMidi::port(std::int16_t deviceId) {
 }
 
 MidiResult SystemMidi::checkDevice(std::int16_t deviceId) {
-  if (deviceId == -1) return prepareDefault(synthInBackground_) ? kMidiOk : kMidiNotAnswering;
-  return port(deviceId) ? kMidiOk : kMidiBadDeviceId;
+  if (deviceId == kDefaultDevice) return prepareDefault(synthInBackground_) ? MidiResult::Ok : MidiResult::NotAnswering;
+  return port(deviceId) ? MidiResult::Ok : MidiResult::BadDevice;
 }
 
 int SystemMidi::deviceCount() {
@@ -98,28 +98,28 @@ int SystemMidi::deviceCount() {
 
 MidiResult SystemMidi::open(std::int16_t deviceId, std::uint32_t& handle) {
   Opened opened;
-  if (deviceId == -1) {
+  if (deviceId == kDefaultDevice) {
     opened = openDefault();
   } else {
     const MidiPort* chosen = port(deviceId);
-    if (!chosen) return kMidiBadDeviceId;
+    if (!chosen) return MidiResult::BadDevice;
     opened = {openMidiPort(*chosen), OutputState::port(chosen->name, chosen->system)};
   }
-  if (!opened.connection) return kMidiNotAnswering;
+  if (!opened.connection) return MidiResult::NotAnswering;
   if (nextHandle_ == 0) ++nextHandle_;
   handle = nextHandle_++;
   connections_[handle] = std::move(opened);
-  return kMidiOk;
+  return MidiResult::Ok;
 }
 
 MidiResult SystemMidi::close(std::uint32_t handle) {
-  return connections_.erase(handle) ? kMidiOk : kMidiInvalidHandle;
+  return connections_.erase(handle) ? MidiResult::Ok : MidiResult::InvalidHandle;
 }
 
 MidiResult SystemMidi::sendShortMessage(std::uint32_t handle, std::uint32_t packed) {
   const auto found = connections_.find(handle);
-  if (found == connections_.end()) return kMidiInvalidHandle;
-  return found->second.connection->send(packed) ? kMidiOk : kMidiSendFailed;
+  if (found == connections_.end()) return MidiResult::InvalidHandle;
+  return found->second.connection->send(packed) ? MidiResult::Ok : MidiResult::SendFailed;
 }
 
 OutputSurvey SystemMidi::survey(bool listPorts) {
@@ -169,10 +169,6 @@ OutputState SystemMidi::stateOf(std::uint32_t handle) const {
     if (!state.soundfont.empty() && !chosen.empty() && chosen != state.soundfont) state.refusedSoundfont = chosen;
   }
   return state;
-}
-
-void SystemMidi::errorText(MidiResult code, char* buffer, std::size_t size) {
-  standardMidiErrorText(code, buffer, size);
 }
 
 SystemMidi& systemMidi() {

@@ -12,7 +12,7 @@
 // Devices 0..n-1: the ports RtMidi lists, ALSA first, then JACK.
 // Settings are read from $XDG_CONFIG_HOME/Tastiva/Tastiva.conf each time the
 // default output is asked for, so changes take effect on the next open.
-// Asking whether the default output answers opens it; the next open(-1)
+// Asking whether the default output answers opens it; the next open(kDefaultDevice)
 // takes that connection, so finding and opening it costs one opening.
 //
 // Sending, opening and closing belong to the GUI thread. The recovery calls
@@ -41,7 +41,6 @@ class SystemMidi : public MidiOutputSystem, public RecoverableOutputs {
   MidiResult open(std::int16_t deviceId, std::uint32_t& handle) override;
   MidiResult close(std::uint32_t handle) override;
   MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override;
-  void errorText(MidiResult code, char* buffer, std::size_t size) override;
 
   OutputSurvey survey(bool listPorts) override;
   bool prepareDefault() override;
@@ -70,7 +69,7 @@ class SystemMidi : public MidiOutputSystem, public RecoverableOutputs {
 
   // Declared before the connections: those to the synth must close first.
   BuiltInSynth synth_;
-  // What the last prepareDefault() opened, for the next open(-1).
+  // What the last prepareDefault() opened, for the next open(kDefaultDevice).
   mutable std::mutex probedMutex_;
   Opened probed_;
   bool probedSynth_ = false;

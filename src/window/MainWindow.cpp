@@ -24,6 +24,7 @@
 #include "midi/TogetherPeers.h"
 #include "platform/Language.h"
 #include "platform/QtTimerFactory.h"
+#include "platform/SecondTicker.h"
 #include "platform/Settings.h"
 #include "song/SongHeader.h"
 #include "window/AboutBox.h"
@@ -201,6 +202,12 @@ void MainWindow::addDisplay() {
   while (widestTime() > clockLabel_->width() && clockFont.pointSizeF() > 6)
     clockFont.setPointSizeF(clockFont.pointSizeF() - 0.5);
   clockLabel_->setFont(clockFont);
+  if (services_.seconds) {
+    clockLabel_->setText(QLocale::system().toString(services_.seconds->now(), clockFormat_));
+    services_.seconds->addListener([this](QTime now) { secondPassed(now); });
+  } else {
+    clockLabel_->setText(QLocale::system().toString(QTime::currentTime(), clockFormat_));
+  }
 }
 
 void MainWindow::addButtons() {
@@ -433,7 +440,8 @@ void MainWindow::showSoundSettings() {
         settings.setSplitControllers(options.splitControllers);
       };
     }
-    soundSettings_ = new SoundSettingsDialog(*services_.sound, *services_.dialogs, this, std::move(input));
+    const platform::Settings choices = services_.settings ? *services_.settings : platform::Settings();
+    soundSettings_ = new SoundSettingsDialog(*services_.sound, choices, *services_.dialogs, this, std::move(input));
   }
   soundSettings_->refresh();
   soundSettings_->show();
@@ -529,10 +537,9 @@ void MainWindow::songNameConfirmed() {
   atFault.selectAll();
 }
 
-void MainWindow::clockSecondChanged(QTime now) {
+void MainWindow::secondPassed(QTime now) {
   const QString text = QLocale::system().toString(now, clockFormat_);
   if (clockLabel_->text() != text) clockLabel_->setText(text);
-  if (services_.sound) services_.sound->secondPassed();  // in the same wake-up as the clock's
   showSoundLine();
 }
 
@@ -556,6 +563,11 @@ void MainWindow::activityChanged(instrument::Activity activity, bool running) {
     case Activity::Playback: announcer_->say(running ? tr("Playing") : tr("Playback ended")); break;
     case Activity::RandomPlayer: announcer_->say(running ? tr("Random player on") : tr("Random player off")); break;
   }
+}
+
+// The display shows the result already; the screen reader says it.
+void MainWindow::practiceEnded() {
+  if (const auto& result = instrument_.midiFile().practiceResult()) announcer_->say(instrument::practiceResultSentence(*result));
 }
 
 void MainWindow::closeRequested() { close(); }

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QTime>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -30,8 +31,9 @@ class TogetherPeers;
 }  // namespace midi
 namespace platform {
 class FileDialogs;
+class SecondTicker;
 class TimerFactory;
-}
+}  // namespace platform
 class QLabel;
 
 namespace window {
@@ -56,9 +58,12 @@ struct MainWindowServices {
   QString donationAddress;
   std::function<void(const QString& url)> openUrl;
   std::function<QString()> soundfontInUse;  // empty when none plays
-  // Where the sound goes, for the sound settings (none: no such entry); its
-  // looks come on the clock's seconds.
+  // Where the sound goes, for the sound settings (none: no such entry).
   midi::OutputSupervisor* sound = nullptr;
+  // Where the sound settings keep the player's choices; the program's settings file when none.
+  const platform::Settings* settings = nullptr;
+  // The seconds the clock shows (none: it shows the time it was made at).
+  platform::SecondTicker* seconds = nullptr;
   platform::FileDialogs* dialogs = nullptr;
   // The MIDI input's part of them: whether it is there (none: no such part).
   std::function<bool()> midiInputAvailable;
@@ -134,10 +139,12 @@ class MainWindow : public QWidget, private instrument::InstrumentObserver {
   void songNamesChanged() override;
   void songNamePromptChanged() override;
   void panelChoiceMade() override;
-  void clockSecondChanged(QTime now) override;
   void activityChanged(instrument::Activity activity, bool running) override;
+  void practiceEnded() override;
   void closeRequested() override;
   void songPathWanted(instrument::SongFileAction action) override;
+  // The clock shows a new second, and the sound line is said again.
+  void secondPassed(QTime now);
 
   void addDisplay();
   void addButtons();

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/MidiFilePanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -22,7 +24,12 @@ MidiFilePanel::MidiFilePanel(instrument::Instrument& instrument, QWidget* parent
       lowerLabel_(new QLabel(this)),
       upperLabel_(new QLabel(this)),
       lower_(new QComboBox(this)),
-      upper_(new QComboBox(this)) {
+      upper_(new QComboBox(this)),
+      handsLabel_(new QLabel(this)),
+      hands_(new QComboBox(this)),
+      waitForMe_(new QCheckBox(this)),
+      tempoLabel_(new QLabel(this)),
+      tempo_(new QSpinBox(this)) {
   setObjectName("midiFilePanel");
   parts_->setObjectName("midiFileParts");
   lower_->setObjectName("lowerKeyboardPart");
@@ -33,10 +40,20 @@ MidiFilePanel::MidiFilePanel(instrument::Instrument& instrument, QWidget* parent
   parts_->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
   lowerLabel_->setBuddy(lower_);
   upperLabel_->setBuddy(upper_);
+  hands_->setObjectName("practisedHands");
+  waitForMe_->setObjectName("waitForMe");
+  tempo_->setObjectName("tempo");
+  handsLabel_->setBuddy(hands_);
+  tempoLabel_->setBuddy(tempo_);
+  tempo_->setRange(instrument::FileClock::kSlowestPercent, instrument::FileClock::kFastestPercent);
+  tempo_->setSingleStep(5);
 
   auto* keyboards = new QFormLayout;
   keyboards->addRow(upperLabel_, upper_);
   keyboards->addRow(lowerLabel_, lower_);
+  keyboards->addRow(handsLabel_, hands_);
+  keyboards->addRow(QString(), waitForMe_);
+  keyboards->addRow(tempoLabel_, tempo_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(title_);
   layout->addWidget(parts_);
@@ -45,6 +62,11 @@ MidiFilePanel::MidiFilePanel(instrument::Instrument& instrument, QWidget* parent
   connect(parts_, &QTableWidget::itemChanged, this, &MidiFilePanel::soundsChanged);
   connect(lower_, &QComboBox::currentIndexChanged, this, [this](int entry) { keyboardChosen(false, entry); });
   connect(upper_, &QComboBox::currentIndexChanged, this, [this](int entry) { keyboardChosen(true, entry); });
+  connect(hands_, &QComboBox::currentIndexChanged, this, [this](int entry) {
+    if (entry >= 0) instrument_.midiFile().setPractisedHands(instrument::PractisedHands(entry));
+  });
+  connect(waitForMe_, &QCheckBox::toggled, this, [this](bool on) { instrument_.midiFile().setWaitForMe(on); });
+  connect(tempo_, &QSpinBox::valueChanged, this, [this](int percent) { instrument_.midiFile().setTempoPercent(percent); });
   retranslate();
   resize(520, 360);
 }
@@ -59,6 +81,16 @@ void MidiFilePanel::retranslate() {
   parts_->setHorizontalHeaderLabels({tr("Part"), tr("Notes"), tr("Range"), tr("Sounds")});
   lowerLabel_->setText(tr("&Lower keyboard shows:"));
   upperLabel_->setText(tr("&Upper keyboard shows:"));
+  handsLabel_->setText(tr("&Hands to practise:"));
+  waitForMe_->setText(tr("Wait for me"));
+  waitForMe_->setToolTip(tr("The file waits at each note of these hands until you strike its key"));
+  tempoLabel_->setText(tr("&Tempo:"));
+  tempo_->setSuffix(tr(" %"));
+  const int hands = int(instrument_.midiFile().practisedHands());
+  const QSignalBlocker quiet(hands_);
+  hands_->clear();
+  hands_->addItems({tr("Left hand (lower keyboard)"), tr("Right hand (upper keyboard)"), tr("Both hands")});
+  hands_->setCurrentIndex(hands);
   refresh();
 }
 
@@ -91,6 +123,12 @@ void MidiFilePanel::refresh() {
   lower_->setCurrentIndex(file.shown().lower + 1);
   upper_->setCurrentIndex(file.shown().upper + 1);
   for (QComboBox* list : {lower_, upper_}) list->setEnabled(file.isOpen());
+  {
+    const QSignalBlocker quietBox(waitForMe_), quietTempo(tempo_), quietHands(hands_);
+    waitForMe_->setChecked(file.waitForMe());
+    tempo_->setValue(file.tempoPercent());
+    hands_->setCurrentIndex(int(file.practisedHands()));
+  }
   filling_ = false;
 }
 

@@ -2,12 +2,15 @@
 #pragma once
 // The open MIDI file's parts: each with its name, note count and range,
 // whether it sounds (mute a hand to play it yourself), and which part each
-// keyboard shows. Not modal; every choice applies at once, to the playing
-// and to what Save writes.
+// keyboard shows; and practising: "Wait for me", the hands it waits for, and
+// the tempo. Not modal; every choice applies at once, to the playing and to
+// what Save writes.
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
+class QSpinBox;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -28,6 +31,10 @@ class MidiFilePanel : public QDialog {
   QTableWidget& partTable() { return *parts_; }
   QComboBox& lowerList() { return *lower_; }
   QComboBox& upperList() { return *upper_; }
+  QCheckBox& waitForMeBox() { return *waitForMe_; }
+  // Left hand, right hand, both hands: the order of instrument::PractisedHands.
+  QComboBox& handsList() { return *hands_; }
+  QSpinBox& tempoBox() { return *tempo_; }
   // The table's columns.
   enum Column { Name, Notes, Range, Sounds, ColumnCount };
 
@@ -46,6 +53,11 @@ class MidiFilePanel : public QDialog {
   QLabel* upperLabel_;
   QComboBox* lower_;
   QComboBox* upper_;
+  QLabel* handsLabel_;
+  QComboBox* hands_;
+  QCheckBox* waitForMe_;
+  QLabel* tempoLabel_;
+  QSpinBox* tempo_;
   bool filling_ = false;   // the lists and the table change because refresh fills them
   bool choosing_ = false;  // a list's choice is being applied: the panel shows it already
 };

@@ -34,9 +34,9 @@ QString systemName(midi::MidiPortSystem system) {
 
 }  // namespace
 
-SoundSettingsDialog::SoundSettingsDialog(midi::OutputSupervisor& sound, platform::FileDialogs& dialogs,
-                                         QWidget* parent, InputSettings input)
-    : QDialog(parent), sound_(sound), dialogs_(dialogs), input_(std::move(input)) {
+SoundSettingsDialog::SoundSettingsDialog(midi::OutputSupervisor& sound, platform::Settings choices,
+                                         platform::FileDialogs& dialogs, QWidget* parent, InputSettings input)
+    : QDialog(parent), sound_(sound), choices_(std::move(choices)), dialogs_(dialogs), input_(std::move(input)) {
   setObjectName("soundSettings");
   setWindowTitle(tr("Sound settings"));
   setModal(false);
@@ -61,10 +61,17 @@ SoundSettingsDialog::SoundSettingsDialog(midi::OutputSupervisor& sound, platform
   audioSystems_->addItem(QStringLiteral("JACK"), QStringLiteral("jack"));
   audioSystems_->addItem(QStringLiteral("ALSA"), QStringLiteral("alsa"));
   connect(audioSystems_, &QComboBox::activated, this,
-          [this](int index) { sound_.chooseAudioSystem(audioSystems_->itemData(index).toString()); });
+          [this](int index) {
+            const QString name = audioSystems_->itemData(index).toString();
+            choices_.setAudioSystem(name);
+            sound_.chooseAudioSystem(name);
+          });
   jackAutoconnect_ = new QCheckBox(tr("With JACK, connect to the playback ports"), this);
   jackAutoconnect_->setObjectName("jackAutoconnectBox");
-  connect(jackAutoconnect_, &QCheckBox::toggled, this, [this](bool on) { sound_.chooseJackAutoconnect(on); });
+  connect(jackAutoconnect_, &QCheckBox::toggled, this, [this](bool on) {
+    choices_.setJackAutoconnect(on);
+    sound_.chooseJackAutoconnect(on);
+  });
 
   nowPlaying_ = new QLabel(this);
   nowPlaying_->setObjectName("nowPlaying");
@@ -142,7 +149,7 @@ void SoundSettingsDialog::refresh() {
   }
   outputs_->setCurrentIndex(std::max(0, outputs_->findData(QString::fromStdString(chosen), kPortRole)));
 
-  const platform::Settings settings;
+  const platform::Settings& settings = choices_;
   // The soundfont that plays, else the one chosen.
   const midi::OutputSupervisor::Playing playing = sound_.playing();
   const QString inUse = QString::fromStdString(playing.output.soundfont);
@@ -169,7 +176,11 @@ void SoundSettingsDialog::addInputSettings(QLayout* layout) {
   inputs_ = new QComboBox(box);
   inputs_->setObjectName("inputList");
   connect(inputs_, &QComboBox::activated, this,
-          [this](int index) { sound_.chooseSource(inputs_->itemData(index).toString().toStdString()); });
+          [this](int index) {
+            const std::string source = inputs_->itemData(index).toString().toStdString();
+            choices_.setMidiInput(source);
+            sound_.chooseSource(source);
+          });
   form->addRow(tr("Play from:"), inputs_);
   split_ = new QCheckBox(tr("Split at note"), box);
   split_->setObjectName("splitBox");
@@ -254,11 +265,12 @@ void SoundSettingsDialog::refreshInputs() {
 
 void SoundSettingsDialog::outputChosen(int index) {
   problem_->clear();
-  const QString port = outputs_->itemData(index, kPortRole).toString();
-  if (port.isEmpty())
+  const std::string port = outputs_->itemData(index, kPortRole).toString().toStdString();
+  choices_.setMidiOutput(port);
+  if (port.empty())
     sound_.chooseBuiltInSynth();
   else
-    sound_.choosePort(port.toStdString());
+    sound_.choosePort(port);
 }
 
 void SoundSettingsDialog::chooseSoundfont() {
@@ -268,7 +280,9 @@ void SoundSettingsDialog::chooseSoundfont() {
   dialogs_.askOpenName(tr("Choose a soundfont"), QStringLiteral("/usr/share/sounds/sf2"), QString(),
                        tr("Soundfonts (*.sf2 *.sf3)"), [self](std::optional<QString> path) {
                          if (!path || !self) return;
-                         self->sound_.chooseSoundfont(*path, [self, path = *path](bool loads) {
+                         const platform::Settings choices = self->choices_;
+                         self->sound_.chooseSoundfont(*path, [self, choices, path = *path](bool loads) {
+                           if (loads) choices.setSoundfont(path);
                            if (!self) return;
                            self->problem_->setText(loads ? QString() : SoundWording::soundfontRefused(path));
                            self->refresh();

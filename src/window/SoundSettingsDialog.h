@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "instrument/IncomingMidi.h"
+#include "platform/Settings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,8 +42,9 @@ struct InputSettings {
 class SoundSettingsDialog : public QDialog {
   Q_OBJECT
  public:
-  SoundSettingsDialog(midi::OutputSupervisor& sound, platform::FileDialogs& dialogs, QWidget* parent,
-                      InputSettings input = {});
+  // The choices made here are kept in `choices` before `sound` applies them.
+  SoundSettingsDialog(midi::OutputSupervisor& sound, platform::Settings choices, platform::FileDialogs& dialogs,
+                      QWidget* parent, InputSettings input = {});
   ~SoundSettingsDialog() override;
 
   QComboBox& outputList() { return *outputs_; }
@@ -75,6 +77,7 @@ class SoundSettingsDialog : public QDialog {
   void chooseSoundfont();
 
   midi::OutputSupervisor& sound_;
+  const platform::Settings choices_;
   platform::FileDialogs& dialogs_;
   QComboBox* outputs_;
   QLabel* soundfont_;

@@ -198,7 +198,7 @@ mid.save('midi/drums.mid')
 data = open('midi/type1_hands.mid', 'rb').read()
 open('midi/cut.mid', 'wb').write(data[:len(data) // 2])
 PY
-for file in "type1_hands.mid:Piano LH:Piano RH:19 notes of the two shown parts. Left out: 1 other parts (32 notes)" \
+for file in "type1_hands.mid:Piano LH:Piano RH:19 notes of the two shown parts. Left out: 1 other part (32 notes)" \
             "type1_hands.mid.gz:Piano LH:Piano RH:19 notes" "chinese_hands.mid:左手:右手:12 notes" \
             "no_hand_names.mid:Bass:Strings:22 notes of the two shown parts. Left out: 2 other parts (43 notes)"; do
   IFS=: read -r name lower upper said <<<"$file"

@@ -53,6 +53,20 @@ visible_window() {
   echo "$found"
 }
 
+# A session D-Bus of the run's own, in a process group of its own (the
+# accessibility bus and the registry it starts belong to it), ended with the
+# run; the program shows itself to screen readers there.
+bus_group=""
+start_session_bus() {
+  setsid dbus-daemon --session --nofork --print-address=3 3>"$work/bus-address" >/dev/null 2>&1 &
+  bus_group=$!
+  trap 'e2e_cleanup; [ "$bus_group" -gt 1 ] && kill -- -"$bus_group" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do [ -s "$work/bus-address" ] && break; sleep 0.05; done
+  [ -s "$work/bus-address" ] || fail "no session bus"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
 # The program's MIDI output, once started: the capture file it writes.
 capture=""
 fail() {
@@ -79,6 +93,19 @@ start_tastiva() {
   xdotool windowfocus --sync "$window"
   wait_count "C0 00 00" 2
   eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+# Starts the program on the MIDI file $1 (its command line), its MIDI going to
+# the capture file $2, and waits for its window (X and Y tell where it is) and
+# the "MIDI file" panel that shows with the file ($panel).
+start_tastiva_with_midi_file() {
+  capture=$2
+  TASTIVA_MIDI_CAPTURE=$capture "$program" "$1" >>"$work/out.txt" 2>&1 &
+  pid=$!
+  window=$(tastiva_window)
+  [ -n "$window" ] || fail "no window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  panel=$(visible_window '^MIDI file$')
+  [ -n "$panel" ] || fail "the MIDI file panel did not show"
 }
 # Clicks the control named in places.sh, with mouse button $2 (1 unless given).
 . "$(dirname "${BASH_SOURCE[0]}")/places.sh"

@@ -12,15 +12,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 here=$(cd "$(dirname "$0")" && pwd)
 
-# The session bus, in a process group of its own: the services it starts
-# (the accessibility bus launcher, its bus, the registry) belong to it too.
-setsid dbus-daemon --session --nofork --print-address=3 3>"$work/bus-address" >/dev/null 2>&1 &
-bus_group=$!
-trap 'e2e_cleanup; kill -- -"$bus_group" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -s "$work/bus-address" ] && break; sleep 0.05; done
-[ -s "$work/bus-address" ] || fail "no session bus"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus-address")
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_session_bus
 
 # The English window, whatever the machine's locale.
 mkdir -p "$XDG_CONFIG_HOME/Tastiva"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 midi::MidiResult FakeMidiSystem::checkDevice(std::int16_t id) {
-  return answering.count(id) ? midi::kMidiOk : midi::kMidiNotAnswering;
+  return answering.count(id) ? midi::MidiResult::Ok : midi::MidiResult::NotAnswering;
 }
 
 int FakeMidiSystem::deviceCount() {
@@ -13,25 +13,21 @@ int FakeMidiSystem::deviceCount() {
 }
 
 midi::MidiResult FakeMidiSystem::open(std::int16_t id, std::uint32_t& handle) {
-  if (!answering.count(id)) return midi::kMidiNotAnswering;
+  if (!answering.count(id)) return midi::MidiResult::NotAnswering;
   handle = open_ = nextHandle_++;
-  return midi::kMidiOk;
+  return midi::MidiResult::Ok;
 }
 
 midi::MidiResult FakeMidiSystem::close(std::uint32_t handle) {
   closed.push_back(handle);
   if (handle == open_) open_ = 0;
-  return failClose ? midi::kMidiInvalidHandle : midi::kMidiOk;
+  return failClose ? midi::MidiResult::InvalidHandle : midi::MidiResult::Ok;
 }
 
 midi::MidiResult FakeMidiSystem::sendShortMessage(std::uint32_t handle, std::uint32_t packed) {
-  if (handle == 0 || handle != open_) return midi::kMidiInvalidHandle;
+  if (handle == 0 || handle != open_) return midi::MidiResult::InvalidHandle;
   sent.push_back(packed);
-  return midi::kMidiOk;
-}
-
-void FakeMidiSystem::errorText(midi::MidiResult code, char* buffer, std::size_t size) {
-  midi::standardMidiErrorText(code, buffer, size);
+  return midi::MidiResult::Ok;
 }
 
 std::vector<std::string> FakeMidiSystem::sentBytes() const {

@@ -23,7 +23,6 @@ class FakeMidiSystem : public midi::MidiOutputSystem {
   midi::MidiResult open(std::int16_t id, std::uint32_t& handle) override;
   midi::MidiResult close(std::uint32_t handle) override;
   midi::MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override;
-  void errorText(midi::MidiResult code, char* buffer, std::size_t size) override;
 
   // The messages sent so far as "90 3C 7F" strings.
   std::vector<std::string> sentBytes() const;

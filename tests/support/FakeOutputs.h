@@ -43,34 +43,31 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   unsigned ownPortListeners = 0;    // connections made to the own port so far
   std::vector<std::string> sent;  // "synth 90 3C 7F", "port:NAME 80 3C 00", "own 90 3C 7F"
 
-  midi::MidiResult checkDevice(std::int16_t) override { return prepareDefault() ? midi::kMidiOk : 3; }
+  midi::MidiResult checkDevice(std::int16_t) override { return prepareDefault() ? midi::MidiResult::Ok : midi::MidiResult::NotAnswering; }
   int deviceCount() override { return 0; }
   midi::MidiResult open(std::int16_t, std::uint32_t& handle) override {
     if (!prepared_) prepareDefault();
-    if (!prepared_) return midi::kMidiNotAnswering;
+    if (!prepared_) return midi::MidiResult::NotAnswering;
     handle = nextHandle_++;
     open_[handle] = *std::exchange(prepared_, std::nullopt);
-    return midi::kMidiOk;
+    return midi::MidiResult::Ok;
   }
-  midi::MidiResult close(std::uint32_t handle) override { return open_.erase(handle) ? 0 : 5; }
+  midi::MidiResult close(std::uint32_t handle) override { return open_.erase(handle) ? midi::MidiResult::Ok : midi::MidiResult::InvalidHandle; }
   midi::MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override {
     const auto found = open_.find(handle);
-    if (found == open_.end()) return midi::kMidiInvalidHandle;
+    if (found == open_.end()) return midi::MidiResult::InvalidHandle;
     const midi::OutputState& to = found->second;
     const bool toPort = to.kind == midi::OutputState::Kind::Port;
     const bool toOwnPort = to.kind == midi::OutputState::Kind::OwnPort;
-    if (toPort && std::find(ports.begin(), ports.end(), to.name) == ports.end()) return midi::kMidiSendFailed;
-    if (toOwnPort && !ownPortThere) return midi::kMidiSendFailed;
+    if (toPort && std::find(ports.begin(), ports.end(), to.name) == ports.end()) return midi::MidiResult::SendFailed;
+    if (toOwnPort && !ownPortThere) return midi::MidiResult::SendFailed;
     char bytes[16];
     std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
     sent.push_back((toPort ? "port:" + to.name : std::string(toOwnPort ? "own" : "synth")) + " " + bytes);
-    return midi::kMidiOk;
+    return midi::MidiResult::Ok;
   }
-  void errorText(midi::MidiResult, char* buffer, std::size_t size) override {
-    if (size) buffer[0] = 0;
-  }
-
   int portLooks = 0;  // looks that listed the ports
+  std::function<void()> synthStopping;  // the synthesizer is taken down, to come up again
   midi::OutputSurvey survey(bool listPorts) override {
     midi::OutputSurvey s;
     if (listPorts) ++portLooks;
@@ -108,6 +105,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     return prepared_.has_value();
   }
   void stopSynth() override {
+    if (synthStopping) synthStopping();
     synthRunning = false;
     synthAnswering = true;  // a new engine starts answering
     ++synthStops;

@@ -2,6 +2,8 @@
 #include "support/InstrumentRig.h"
 
 InstrumentRig::InstrumentRig(const QString& dataFolder) {
+  // Opened as the program opens it, before the keyboards send their programs.
+  output.open(output.findDevice().value_or(0));
   dataFolder_ = dataFolder.isEmpty() ? temp_.path() + "/Tastiva/" : dataFolder;
   instrument::InstrumentServices services;
   services.output = &output;
@@ -29,6 +31,7 @@ WindowRig::WindowRig(const QString& donationAddress, const QString& dataFolder) 
   services.openUrl = [this](const QString& url) { openedUrls.push_back(url); };
   services.dialogs = &dialogs;
   services.timers = &clock;
+  services.seconds = &seconds;
   window_ = std::make_unique<window::MainWindow>(*instrument_, std::move(services));
 }
 

@@ -16,6 +16,7 @@
 #include "song/RandomDraws.h"
 #include "support/FakeKeyboardInput.h"
 #include "support/FakeMidiSystem.h"
+#include "support/ManualSeconds.h"
 #include "instrument/Instrument.h"
 #include "window/MainWindow.h"
 #include "window/KnobDrags.h"
@@ -128,6 +129,7 @@ class WindowRig : public InstrumentRig {
   void show() { window_->show(); }
 
   std::vector<QString> openedUrls;
+  ManualSeconds seconds{clock};  // the clock's seconds
 
  private:
   std::unique_ptr<window::MainWindow> window_;

@@ -16,7 +16,8 @@
 
 class KeyboardRig {
  public:
-  KeyboardRig() = default;
+  // The shared output is open from the start, as its owner in the program opens it.
+  KeyboardRig() { output.open(midi::kDefaultDevice); }
   ~KeyboardRig() { keyboards_.clear(); }
   KeyboardRig(const KeyboardRig&) = delete;
   KeyboardRig& operator=(const KeyboardRig&) = delete;
@@ -32,8 +33,6 @@ class KeyboardRig {
     return keyboards_.emplace_back(name, output, clock, keys, mouse);
   }
 
-  // Opens the shared output without starting a keyboard.
-  void openOutput() { output.open(-1); }
   std::vector<std::string> sent() const { return midi.sentBytes(); }
   std::vector<std::string> takeSent() {
     auto out = midi.sentBytes();

@@ -115,6 +115,28 @@ def wide_right_hand():
     return mid
 
 
+def practice():
+    """To practise: 1 ms a tick. The right hand C5 at 0, the chord E5 G5 at 1 s, D5 at
+    2 s; the left hand C3 at 0.5 s, G2 at 1.5 s; strings (another part) C4 at 1 s."""
+    mid = MidiFile(type=1, ticks_per_beat=500)
+    mid.tracks.append(named('Etude', MetaMessage('set_tempo', tempo=500000)))
+    right = named('RH', Message('note_on', channel=0, note=72, velocity=80),
+                  Message('note_off', channel=0, note=72, time=300),
+                  Message('note_on', channel=0, note=76, velocity=80, time=700),
+                  Message('note_on', channel=0, note=79, velocity=80),
+                  Message('note_off', channel=0, note=76, time=300),
+                  Message('note_off', channel=0, note=79))
+    notes(right, 0, [74], 1000, 300, start=700)
+    mid.tracks.append(right)
+    left = named('LH')
+    notes(left, 1, [48, 43], 1000, 300, start=500)
+    mid.tracks.append(left)
+    strings = named('Strings', Message('program_change', channel=2, program=48))
+    notes(strings, 2, [60], 1000, 200, start=1000)
+    mid.tracks.append(strings)
+    return mid
+
+
 def events_as_mido_reads(path, charset='latin1'):
     mid = MidiFile(path, charset=charset)
     lines, seconds = [], 0.0
@@ -165,6 +187,7 @@ def main():
     write(out, "chinese_hands", chinese_hands(), charset='utf-8')
     write(out, "no_hand_names", no_hand_names())
     write(out, "wide_right_hand", wide_right_hand())
+    write(out, "practice", practice())
     smpte(out)
     # The same file compressed: it must read as the file it holds.
     with open(hands, 'rb') as plain, gzip.open(out / "type1_hands.mid.gz", 'wb') as packed:
