@@ -274,7 +274,7 @@ TEST_F(SupervisorTest, LooksAtThePortsOnlyWhenTheyMatter) {
 // not after the silence's next try or never, while the synthesizer or the
 // capture plays elsewhere. Another server's socket lists nothing.
 TEST_F(SupervisorTest, AJackServerThatStartsIsListedOnTheLookThatFindsItWhateverPlays) {
-  supervisor->chooseBuiltInSynth();
+  chooseOutput("");
   const struct {
     const char* playing;
     Kind kind;
@@ -284,12 +284,12 @@ TEST_F(SupervisorTest, AJackServerThatStartsIsListedOnTheLookThatFindsItWhatever
       {"the capture", Kind::Capture,
        [this] {
          outputs.capturePath = "/tmp/capture.txt";
-         ASSERT_TRUE(output.open(-1));
+         ASSERT_TRUE(output.open(midi::kDefaultDevice));
        }},
       {"silence", Kind::None,
        [this] {
          outputs.capturePath.clear();
-         ASSERT_TRUE(output.open(-1));  // the synthesizer again
+         ASSERT_TRUE(output.open(midi::kDefaultDevice));  // the synthesizer again
          outputs.synthAnswering = false;
          outputs.synthCanStart = false;
          clock.advance(1000);  // the synthesizer's server gone
