@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <map>
 
 #include "midi/FluidSynthGlue.h"
@@ -266,6 +267,54 @@ TEST_F(SupervisorTest, LooksAtThePortsOnlyWhenTheyMatter) {
   outputs.ports.push_back("gone:in");
   clock.advance(1000);
   EXPECT_EQ(playing(), Kind::Port);
+}
+
+// A JACK server that starts is listed on the look that finds its socket,
+// whatever plays: it takes the own ports then (the input's Tastiva:midi_in),
+// not after the silence's next try or never, while the synthesizer or the
+// capture plays elsewhere. Another server's socket lists nothing.
+TEST_F(SupervisorTest, AJackServerThatStartsIsListedOnTheLookThatFindsItWhateverPlays) {
+  chooseOutput("");
+  const struct {
+    const char* playing;
+    Kind kind;
+    std::function<void()> make;
+  } cases[] = {
+      {"the synthesizer", Kind::BuiltInSynth, [] {}},
+      {"the capture", Kind::Capture,
+       [this] {
+         outputs.capturePath = "/tmp/capture.txt";
+         ASSERT_TRUE(output.open(midi::kDefaultDevice));
+       }},
+      {"silence", Kind::None,
+       [this] {
+         outputs.capturePath.clear();
+         ASSERT_TRUE(output.open(midi::kDefaultDevice));  // the synthesizer again
+         outputs.synthAnswering = false;
+         outputs.synthCanStart = false;
+         clock.advance(1000);  // the synthesizer's server gone
+         clock.advance(60000);  // the tries thinned out
+       }},
+  };
+  int server = 0;
+  for (const auto& c : cases) {
+    c.make();
+    ASSERT_EQ(playing(), c.kind) << c.playing;
+    int before = outputs.portLooks;
+    clock.advance(3000);
+    EXPECT_EQ(outputs.portLooks, before) << c.playing << ": nothing changed, nothing listed";
+    outputs.jackServerSocket = "jack_default_0_0 #" + std::to_string(++server);
+    outputs.soundServerSockets = outputs.jackServerSocket;
+    before = outputs.portLooks;
+    clock.advance(1000);
+    EXPECT_EQ(outputs.portLooks, before + 1) << c.playing << ": the new server is listed at once";
+    clock.advance(3000);
+    EXPECT_EQ(outputs.portLooks, before + 1) << c.playing << ": and once";
+  }
+  const int before = outputs.portLooks;
+  outputs.soundServerSockets = "pulse/native";
+  clock.advance(3000);
+  EXPECT_EQ(outputs.portLooks, before) << "a PulseAudio server is no JACK server";
 }
 
 // Tastiva's own port: chosen, it plays at once; a program connecting to it

@@ -198,7 +198,10 @@ class ProgramEndsItsNotesOnJack : public ProgramEndsItsNotes {
     ProgramEndsItsNotes::SetUp();
     if (IsSkipped()) return;
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    server = std::make_unique<JackTestServer>();
+    // Every message is counted: the server waits for a late jack_midi_dump,
+    // which would otherwise find its buffer rewritten by the next cycle.
+    server = std::make_unique<JackTestServer>(256, JackTestServer::Scheduling::Ordinary,
+                                              JackTestServer::Cycles::WaitForEveryClient);
     ASSERT_TRUE(server->running()) << server->log().toStdString();
     run = startProgram(/*capture=*/false, "[midi]\noutput=(own port)\n");
     ASSERT_TRUE(waitFor([&] { return hasPort("Tastiva:midi_out"); }, 30s)) << "no Tastiva:midi_out";

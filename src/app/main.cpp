@@ -13,6 +13,7 @@
 #include "export/MidiFileImport.h"
 #include "midi/BuiltInSynth.h"
 #include "midi/CaptureMidiOutput.h"
+#include "midi/QuietAudioLibraries.h"
 #include "platform/Language.h"
 
 namespace {
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
   // the recording with a message), not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
   midi::nameTheSoundStream();  // the environment, while no other thread reads it
+  // It sets JACK_NO_START_SERVER: made later on the input's thread, that
+  // setenv moved the environment while the window's getenv read it (a crash
+  // at start-up, seen beside a loaded machine).
+  midi::quietAudioLibraries();
 
   // Read before any application object is made: what the command line asks
   // decides which one (playing needs the window system, the rest do not).

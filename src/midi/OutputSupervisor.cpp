@@ -71,8 +71,14 @@ void OutputSupervisor::survey() {
   // are opened again by a look that lists.
   // Silence with nothing chosen needs no list: what comes back is the
   // synthesizer, tried when a sound server's socket comes.
+  // A JACK server that came or went since the last list is listed too: one
+  // started later takes the own ports (Tastiva:midi_in) whatever plays, not
+  // only when the synthesizer is tried on it. In silence a try that is due
+  // comes first: the list would keep it waiting.
+  const bool serverToList = survey_.jackServerSocket != jackSocketAtListing_ &&
+                            !(playing == OutputState::Kind::None && retryDue());
   const bool listPorts = lookingClosely_ || playing == OutputState::Kind::Port || !survey_.chosenPort.empty() ||
-                         !survey_.chosenSource.empty() || survey_.ownPortsLost;
+                         !survey_.chosenSource.empty() || survey_.ownPortsLost || serverToList;
   RecoverableOutputs* system = services_.system;
   if (!listPorts) {
     surveyed(system->survey(false), /*portsListed=*/false);
@@ -125,8 +131,13 @@ void OutputSupervisor::surveyed(OutputSurvey survey, bool portsListed) {
       if (retryDue()) reopen(!survey_.synthAnswering);
       break;
   }
-  if (portsListed) reconnectSourceIfBack();
+  if (portsListed) {
+    jackSocketAtListing_ = survey_.jackServerSocket;
+    reconnectSourceIfBack();
+  }
   changed();
+  // A JACK server's socket that the cheap look found new is listed in the same second.
+  if (!portsListed && !busy_ && survey_.jackServerSocket != jackSocketAtListing_) OutputSupervisor::survey();
 }
 
 void OutputSupervisor::reconnectSourceIfBack() {

@@ -10,6 +10,9 @@
 //     port is "there" while an ALSA sequencer or a JACK server takes it);
 //   - a synthesizer whose sound server went away: it is taken down and
 //     brought up again until it answers;
+//   - a JACK server's socket that comes or goes: the ports are listed on
+//     that look, whatever plays, and the own JACK ports come with a server
+//     started after the program;
 //   - silence: the default output is tried again at once when a sound
 //     server's socket comes (or comes anew), else 2 s after the first
 //     failed try, then 4, 8, 16 and at most 30 s after the last: a silent
@@ -154,6 +157,7 @@ class OutputSupervisor {
   std::int64_t lastAttemptUs_ = -1'000'000'000;
   int failedAttempts_ = 0;  // tries in a row that found nothing to sound
   std::string socketsAtAttempt_;  // the sound servers' sockets when the last try was made
+  std::string jackSocketAtListing_;  // the JACK server's socket when the ports were last listed
   bool lost_ = false;  // the last output went away: the next one is told
   unsigned ownPortListenersHeard_ = 0;
   bool soundfontFailed_ = false;  // it was the synthesizer, whose soundfont did not load

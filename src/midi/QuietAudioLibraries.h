@@ -2,7 +2,9 @@
 #pragma once
 // FluidSynth, libjack and alsa-lib print to the console on their own; the
 // program prints nothing. Call before using any of them (repeat calls are free).
-// Also keeps libjack from starting a JACK server of its own when none runs.
+// Also keeps libjack from starting a JACK server of its own when none runs,
+// by setting the environment: the first call belongs before any other thread
+// starts (main() makes it), for no getenv may run beside a setenv.
 namespace midi {
 
 void quietAudioLibraries();

@@ -63,6 +63,7 @@ struct OutputSurvey {
   unsigned ownPortListeners = 0;  // connections made to the own output port so far
   // The sound servers' sockets (soundServerSockets()): a change is a server that came or went.
   std::string soundServerSockets;
+  std::string jackServerSocket;  // the JACK server's alone (jackServerSocket())
 };
 
 class RecoverableOutputs {

@@ -50,6 +50,12 @@ std::string pulseSocketPath() {
   return runtime.empty() ? "" : runtime + "/pulse/native";
 }
 
+std::string jackServerSocket() {
+  std::string socket;
+  describe(socket, jackSocketPath());
+  return socket;
+}
+
 std::string soundServerSockets() {
   std::string sockets;
   for (const std::string& path : {pulseSocketPath(), pipewireSocketPath(), jackSocketPath(), std::string("/dev/snd/seq")})

@@ -17,5 +17,8 @@ std::string pulseSocketPath();
 // Which of the sockets are there, and which file each is: a server that
 // starts (or starts again, making its socket anew) changes it.
 std::string soundServerSockets();
+// The same of the JACK server's socket alone: a JACK server that comes takes
+// the own JACK ports.
+std::string jackServerSocket();
 
 }  // namespace midi

@@ -143,6 +143,7 @@ OutputSurvey SystemMidi::survey(bool listPorts) {
   survey.ownPortsLost = jackOwnPorts().lost();
   survey.ownPortListeners = jackOwnPorts().listenersConnected();
   survey.soundServerSockets = soundServerSockets();
+  survey.jackServerSocket = jackServerSocket();
   return survey;
 }
 

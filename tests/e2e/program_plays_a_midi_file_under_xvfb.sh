@@ -14,8 +14,14 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 judge=()
 [ -n "${TASTIVA_SANITIZED_BUILD:-}" ] && judge=(--times-not-judged)
 
+# Beside each playing, the machine's own lateness in waking a process: a
+# loaded machine's delays do not count against the program's timing.
+probe=0
+trap '[ "$probe" -gt 1 ] && kill "$probe" 2>/dev/null; e2e_cleanup' EXIT
 for name in type1_hands.mid type0_two_channels.mid; do
   capture=$work/$name.capture
+  "$here/cli/wake_up_lateness.py" >"$work/lateness.txt" &
+  probe=$!
   TASTIVA_MIDI_CAPTURE=$capture "$program" "$work/files/$name" >>"$work/out.txt" 2>&1 &
   pid=$!
   [ -n "$(tastiva_window)" ] || fail "no window"
@@ -23,8 +29,12 @@ for name in type1_hands.mid type0_two_channels.mid; do
   last=$(awk 'END { printf "B%X 79 00", $2 % 16 }' "$work/files/$name.events")
   for _ in $(seq 600); do [ "$(count "$last")" -ge 1 ] && break; sleep 0.05; done
   [ "$(count "$last")" -ge 1 ] || fail "$name did not play to its end"
-  /usr/bin/python3 "$here/cli/capture_plays_midi_file.py" "${judge[@]}" "$work/files/$name.events" "$capture" ||
-    fail "$name was not played as mido reads it"
+  kill "$probe"; wait "$probe" || true; probe=0
+  # 10 ms, and as late again as the machine woke a process meanwhile, twice
+  # (the program has its own work to do once awake).
+  tolerance=$(awk -v late="$(cat "$work/lateness.txt")" 'BEGIN { printf "%.3f", 10 + 2 * late }')
+  /usr/bin/python3 "$here/cli/capture_plays_midi_file.py" "${judge[@]}" --tolerance "$tolerance" \
+    "$work/files/$name.events" "$capture" || fail "$name was not played as mido reads it"
   kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""
 done
 

@@ -40,6 +40,11 @@ for (key, ticks), gap in zip(notes, [on[1] - on[0], on[2] - on[1]]):
 open(sys.argv[1] + ".ticks", "w").write(" ".join(n[1] for n in notes[:2]))
 PY
 
+# Beside the playback, the machine's own lateness in waking a process: a
+# loaded machine's delays do not count against the player's timing.
+"$(dirname "$0")/../cli/wake_up_lateness.py" >"$work/lateness.txt" &
+probe=$!
+trap '[ "$probe" -gt 1 ] && kill "$probe" 2>/dev/null; e2e_cleanup' EXIT
 before=$(wc -l < "$capture")
 click play
 for _ in $(seq 100); do
@@ -47,17 +52,25 @@ for _ in $(seq 100); do
   [ "$n" -ge 3 ] && break
   sleep 0.05
 done
-python3 - "$capture" "$before" "$song.ticks" <<'PY' || fail "playback gaps"
+kill "$probe"
+wait "$probe" || true
+probe=0
+python3 - "$capture" "$before" "$song.ticks" "$(cat "$work/lateness.txt")" <<'PY' || fail "playback gaps"
 import os, sys
 lines = open(sys.argv[1]).read().split("\n")[int(sys.argv[2]):]
 on = [int(l.split()[0]) for l in lines if l and l.split()[1:4] in (["90", "3C", "7F"], ["90", "3E", "7F"], ["90", "40", "7F"])]
 assert len(on) == 3, on
 ticks = [int(t) for t in open(sys.argv[3]).read().split()]
-# The sanitizers' build is too slow for a 10 ms bound: there it is printed.
+# A gap is its ticks' 10 ms each, give or take a tick and as late again as
+# the machine woke a process meanwhile (twice: the gap has two ends). The
+# sanitizers' build is too slow for any such bound: there it is printed.
+late_us = float(sys.argv[4]) * 1000
+bound = 10000 + 2 * late_us
 judged = not os.environ.get("TASTIVA_SANITIZED_BUILD")
 for t, gap in zip(ticks, [on[1] - on[0], on[2] - on[1]]):
-    assert not judged or abs(t * 10000 - gap) <= 10000, (t, gap)
-print("played back with gaps", [on[1] - on[0], on[2] - on[1]], "us for", ticks, "ticks")
+    assert not judged or abs(t * 10000 - gap) <= bound, (t, gap, f"bound {bound:.0f} us")
+print("played back with gaps", [on[1] - on[0], on[2] - on[1]], "us for", ticks, "ticks; the machine woke a process",
+      f"up to {late_us:.0f} us late meanwhile (bound {bound:.0f} us)")
 PY
 passes "three keys recorded and played back with their gaps"
 checks_done

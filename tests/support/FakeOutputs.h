@@ -36,6 +36,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   bool synthAnswering = true;  // its sound server asks for sound
   bool synthCanStart = true;   // a sound server is there to start it on
   std::string soundServerSockets;  // what the look finds of the servers' sockets
+  std::string jackServerSocket;    // and of the JACK server's alone
   std::string refusedSoundfont;  // the chosen soundfont the synthesizer did not load
   int synthStops = 0;
   bool ownPortThere = true;         // an ALSA sequencer or a JACK server takes the own port
@@ -79,6 +80,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     if (listPorts) s.ownPortThere = ownPortThere;
     s.ownPortListeners = ownPortListeners;
     s.soundServerSockets = soundServerSockets;
+    s.jackServerSocket = jackServerSocket;
     if (listPorts)
       for (const std::string& name : sources) s.sources.push_back({midi::MidiPortSystem::Alsa, name});
     return s;

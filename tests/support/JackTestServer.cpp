@@ -7,6 +7,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <csignal>
@@ -20,6 +21,8 @@ TestChildProcess::TestChildProcess(const QString& program, const QStringList& ar
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     std::signal(SIGPIPE, SIG_IGN);
   });
+  process_.setStandardOutputFile(folder_.filePath("stdout"));
+  process_.setStandardErrorFile(folder_.filePath("stderr"));
   process_.start(program, arguments);
   started_ = process_.waitForStarted(10000);
 }
@@ -53,16 +56,18 @@ bool TestChildProcess::waitForExit(std::chrono::milliseconds timeout) {
   return process_.waitForFinished(int(timeout.count()));
 }
 
-QString TestChildProcess::output() {
-  process_.waitForReadyRead(0);
-  output_ += QString::fromLocal8Bit(process_.readAllStandardOutput());
-  return output_;
+namespace {
+
+QString fileText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
-QString TestChildProcess::errors() {
-  errors_ += QString::fromLocal8Bit(process_.readAllStandardError());
-  return errors_;
-}
+}  // namespace
+
+QString TestChildProcess::output() const { return fileText(folder_.filePath("stdout")); }
+
+QString TestChildProcess::errors() const { return fileText(folder_.filePath("stderr")); }
 
 QString runToEnd(const QString& program, const QStringList& arguments,
                  std::chrono::milliseconds timeout) {

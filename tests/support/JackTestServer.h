@@ -15,13 +15,17 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
-// A helper program that dies with the test, even when the test crashes.
+// A helper program that dies with the test, even when the test crashes. What
+// it writes goes to files of its own, never to a pipe: a pipe that no one
+// reads while the test waits fills, and the child stops in its next write
+// (a jackd that logs every late client stops its cycles and its answers).
 class TestChildProcess {
  public:
   TestChildProcess(const QString& program, const QStringList& arguments);
@@ -31,17 +35,16 @@ class TestChildProcess {
   qint64 pid() const { return process_.processId(); }
   // Waits for it to end by itself; false on timeout.
   bool waitForExit(std::chrono::milliseconds timeout);
-  // Everything it wrote to stdout so far (reads what is pending without waiting).
-  QString output();
-  QString errors();
+  // Everything it wrote to stdout, and to stderr, so far.
+  QString output() const;
+  QString errors() const;
   void stop();
   // SIGKILL, and waits until it is gone.
   void kill();
 
  private:
+  QTemporaryDir folder_;  // its stdout and stderr
   QProcess process_;
-  QString output_;
-  QString errors_;
   bool started_ = false;
 };
 
