@@ -95,7 +95,7 @@ class HeardMessages {
 // periods): JACK itself carries a connection from then on.
 TEST(JackOwnPorts, ASourceThatConnectsAndPlaysAtOnceLosesNothing) {
   if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-  JackTestServer server(64, JackTestServer::Scheduling::Ordinary, JackTestServer::Cycles::WaitForEveryClient);
+  JackTestServer server(64, JackTestServer::Cycles::WaitForEveryClient);
   ASSERT_TRUE(server.running()) << server.log().toStdString();
   auto& ports = *new midi::JackOwnPorts;
   ASSERT_TRUE(ports.open());
@@ -125,7 +125,7 @@ class SynthOnJack : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    server_ = std::make_unique<JackTestServer>(256, JackTestServer::Scheduling::Ordinary, JackTestServer::Cycles::WaitForEveryClient);
+    server_ = std::make_unique<JackTestServer>(256, JackTestServer::Cycles::WaitForEveryClient);
     ASSERT_TRUE(server_->running()) << server_->log().toStdString();
     options.soundfonts = midi::systemSoundfonts();
     options.audioDriver = "jack";

@@ -77,7 +77,7 @@ std::vector<unsigned char> floodMessage(std::mt19937& random, std::size_t sysexS
 TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter) {
   if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
   if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-  JackTestServer server(256, JackTestServer::Scheduling::Ordinary, JackTestServer::Cycles::WaitForEveryClient);
+  JackTestServer server(256, JackTestServer::Cycles::WaitForEveryClient);
   ASSERT_TRUE(server.running()) << server.log().toStdString();
   bench::XSession x;
   bench::TastivaRun run(x, TASTIVA_PROGRAM, /*capture=*/true);

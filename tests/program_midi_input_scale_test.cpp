@@ -53,7 +53,7 @@ TEST(ProgramMidiInputScale, TheScaleLeavesInOrderAndTheHeldKeyIsLit) {
   if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
   if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   if (QStandardPaths::findExecutable("import").isEmpty()) GTEST_SKIP() << "ImageMagick's import is not installed";
-  JackTestServer server(256, JackTestServer::Scheduling::Ordinary, JackTestServer::Cycles::WaitForEveryClient);
+  JackTestServer server(256, JackTestServer::Cycles::WaitForEveryClient);
   ASSERT_TRUE(server.running()) << server.log().toStdString();
   bench::XSession x;
   bench::TastivaRun run(x, TASTIVA_PROGRAM, /*capture=*/true);

@@ -51,7 +51,7 @@ class ProgramOnJack : public ::testing::Test {
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    server_ = std::make_unique<JackTestServer>(256, JackTestServer::Scheduling::Ordinary, JackTestServer::Cycles::WaitForEveryClient);
+    server_ = std::make_unique<JackTestServer>(256, JackTestServer::Cycles::WaitForEveryClient);
     ASSERT_TRUE(server_->running()) << server_->log().toStdString();
     capture_ = home_.path() + "/capture.txt";
     qputenv("XDG_CONFIG_HOME", (home_.path() + "/config").toLocal8Bit());

@@ -107,7 +107,7 @@ class ProgramPlayedFromAMidiKeyboard : public ::testing::Test {
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
     if (runToEnd("/usr/bin/python3", {"-c", "import jack; print('yes')"}).trimmed() != "yes")
       GTEST_SKIP() << "python3-jack-client is not installed";
-    server_ = std::make_unique<JackTestServer>(256, JackTestServer::Scheduling::Ordinary, JackTestServer::Cycles::WaitForEveryClient);
+    server_ = std::make_unique<JackTestServer>(256, JackTestServer::Cycles::WaitForEveryClient);
     ASSERT_TRUE(server_->running()) << server_->log().toStdString();
     run_ = std::make_unique<bench::TastivaRun>(x_.emplace(), TASTIVA_PROGRAM, /*capture=*/true);
   }

@@ -39,7 +39,7 @@ class OwnPortThroughJack : public ::testing::Test {
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (tests/lib/with-x-server)";
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    server = std::make_unique<JackTestServer>(256, JackTestServer::Scheduling::Ordinary, JackTestServer::Cycles::WaitForEveryClient);
+    server = std::make_unique<JackTestServer>(256, JackTestServer::Cycles::WaitForEveryClient);
     ASSERT_TRUE(server->running()) << server->log().toStdString();
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());

@@ -69,6 +69,8 @@ class JackTestServer {
   // every event a client receives waits.
   enum class Cycles { RunPastLateClients, WaitForEveryClient };
   JackTestServer(int periodFrames, Scheduling scheduling, Cycles cycles = Cycles::RunPastLateClients);
+  // Ordinary scheduling, cycles as given.
+  JackTestServer(int periodFrames, Cycles cycles) : JackTestServer(periodFrames, Scheduling::Ordinary, cycles) {}
   bool realTime() const { return realTime_; }
   ~JackTestServer();
   bool running() const { return ready_; }
