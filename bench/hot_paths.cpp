@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "instrument/Instrument.h"
+#include "instrument/KeyboardToOutput.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
 #include "midi/MidiOutputSystem.h"
@@ -121,8 +122,8 @@ MidiSink g_sink;
 struct Keyboard {
   HandTimers timers;
   midi::MidiOutput output{g_sink};
-  keyboard::PianoKeyboard midi{"lower", output, timers, platform::applicationKeyboard(),
-                               platform::systemMouseButtons()};
+  keyboard::PianoKeyboard midi{"lower", timers, platform::applicationKeyboard(), platform::systemMouseButtons()};
+  instrument::KeyboardToOutput sound{midi, output};
   Keyboard() {
     midi.resetProperties();
     midi.loadProperties(platform::PropertyBag());

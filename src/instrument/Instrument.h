@@ -44,6 +44,7 @@ class UniformSource;
 namespace instrument {
 
 class InstrumentObserver;
+class KeyboardToOutput;
 
 // What the instrument takes from outside: the MIDI output both keyboards
 // share, time, the computer keyboard and mouse button, the per-user data
@@ -179,6 +180,9 @@ class Instrument {
   InstrumentObserver* observer_ = nullptr;  // never null once constructed; the parts read it
   std::unique_ptr<PianoKeyboard> lower_;
   std::unique_ptr<PianoKeyboard> upper_;
+  // Their notes to the shared output; made after them and gone before them.
+  std::unique_ptr<KeyboardToOutput> lowerSound_;
+  std::unique_ptr<KeyboardToOutput> upperSound_;
   PianoKeyboard* active_ = nullptr;
   SongLibrary library_;
 
