@@ -109,7 +109,7 @@ class MidiSink final : public midi::MidiOutputSystem {
     return midi::MidiResult::Ok;
   }
   midi::MidiResult close(std::uint32_t) override { return midi::MidiResult::Ok; }
-  midi::MidiResult sendShortMessage(std::uint32_t, std::uint32_t) override {
+  midi::MidiResult send(std::uint32_t, const midi::Message&) override {
     ++messages;
     return midi::MidiResult::Ok;
   }

@@ -121,9 +121,9 @@ TEST_F(ReleaseTiming, EveryTickSilencesWhatIdleKeysMapToAndNothingElse) {
       if (k.noteReleaseCountdown(key) == 0) idleNotes.push_back(k.noteNumber(key));
     const bool ticks = (rig.clock.nowMilliseconds() % 100) + 37 >= 100;
     rig.clock.advance(37);
-    for (std::uint32_t m : rig.midi.sent) {
-      const int status = m & 0xF0;
-      const int note = (m >> 8) & 0xFF;
+    for (const midi::Message& m : rig.midi.sent) {
+      const int status = m.status() & 0xF0;
+      const int note = m.note();
       if (status == 0x90) sounding.insert(note);
       if (status == 0x80) {
         EXPECT_EQ(sounding.erase(note), 1u) << "note-off for a silent note " << note;
