@@ -3,7 +3,10 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <chrono>
+#include <thread>
 
+#include "midi/JackOwnPorts.h"
 #include "midi/QuietAudioLibraries.h"
 #include "midi/SilencedCerr.h"
 
@@ -71,6 +74,21 @@ class PortConnection : public MidiConnection {
   std::unique_ptr<RtMidiOut> client_;
 };
 
+// JACK puts a new connection into its graph when a cycle begins, so what
+// a client sends in the cycle under way reaches no one: the program changes
+// sent first on a newly opened port were lost now and then (the more often,
+// the longer a loaded machine's cycles). Once two cycles of the program's
+// own client have begun, the connection carries. Without that client on
+// the server there is nothing to count, and nothing is waited for.
+void waitUntilConnectionCarries() {
+  JackOwnPorts& own = jackOwnPorts();
+  if (!own.running()) return;
+  const std::uint64_t from = own.cyclesRun();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  while (own.running() && own.cyclesRun() < from + 2 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 }  // namespace
 
 std::vector<MidiPort> listMidiPorts() {
@@ -100,6 +118,7 @@ std::unique_ptr<MidiConnection> openMidiPort(const MidiPort& port) {
       return nullptr;
     }
     if (*failed || !client->isPortOpen()) return nullptr;
+    if (port.system == MidiPortSystem::Jack) waitUntilConnectionCarries();
     return std::make_unique<PortConnection>(std::move(client), std::move(failed));
   }
   return nullptr;
