@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "instrument/Instrument.h"
+#include "keyboard/KeyRouter.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
 #include "midi/MidiOutputSystem.h"
@@ -117,12 +118,12 @@ class MidiSink final : public midi::MidiOutputSystem {
 MidiSink g_sink;
 
 // One keyboard as the program makes it (its timers: poll, key release, note
-// release), reading the application's real key table and mouse buttons.
+// release), played by the application's real computer keyboard and mouse buttons.
 struct Keyboard {
   HandTimers timers;
   midi::MidiOutput output{g_sink};
-  keyboard::PianoKeyboard midi{"lower", output, timers, platform::applicationKeyboard(),
-                               platform::systemMouseButtons()};
+  keyboard::KeyRouter keys{platform::applicationKeyboard()};
+  keyboard::PianoKeyboard midi{"lower", output, timers, keys, platform::systemMouseButtons()};
   Keyboard() {
     midi.resetProperties();
     midi.loadProperties(platform::PropertyBag());
@@ -146,7 +147,7 @@ struct Window {
     instrument::InstrumentServices s;
     s.output = &output;
     s.timers = &timers;
-    s.keySources = &platform::applicationKeyboard();
+    s.keys = &platform::applicationKeyboard();
     s.mouse = &platform::systemMouseButtons();
     s.random = &random;
     s.dataFolder = QDir::tempPath() + "/tastiva-bench-hot-paths/";

@@ -82,7 +82,7 @@ class Sequence {
       case 1:
       case 2: {  // a key of the computer keyboard goes down or up
         const int code = kPlayingScanCodes[pick(0, std::size(kPlayingScanCodes) - 1)];
-        const bool down = rig_.keys.state[code] == 0;
+        const bool down = !rig_.keys.isDown(code);
         log((down ? "key down " : "key up ") + std::to_string(code));
         if (down)
           rig_.keys.press(code);

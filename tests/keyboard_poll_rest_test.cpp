@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The poll rests while no key and no mouse button is held, when its inputs
-// tell their changes: it then skips the ticks that would find nothing, and a
-// change wakes it on its own 5 ms rhythm, so what it does is exactly what a
-// poll that never rests does. (Both compare the key table as soon as it
-// changes; tests/keyboard_immediate_poll_test.cpp compares that with a poll
-// that only ticks.)
+// The poll rests while the mouse button is up, when the button tells its
+// changes: it then skips the ticks that would find nothing, and a change
+// wakes it on its own 5 ms rhythm, so what it does is exactly what a poll
+// that never rests does. Computer keys need no tick: they come as events.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "keyboard/KeyRouter.h"
 #include "platform/ApplicationKeyState.h"
 #include "support/KeyboardRig.h"
 
@@ -30,7 +29,11 @@ namespace {
 class TellingButton : public platform::MouseButtonState {
  public:
   bool down = false;
-  bool leftButtonDown() const override { return down; }
+  mutable int samples = 0;
+  bool leftButtonDown() const override {
+    ++samples;
+    return down;
+  }
   bool tellsChanges() const override { return true; }
   void addChangeListener(const void* owner, std::function<void()> changed) override {
     listeners.emplace_back(owner, std::move(changed));
@@ -48,47 +51,21 @@ class TellingButton : public platform::MouseButtonState {
 class SilentView : public platform::MouseButtonState {
  public:
   explicit SilentView(const TellingButton& b) : button_(b) {}
-  bool leftButtonDown() const override { return button_.down; }
-
- private:
-  const TellingButton& button_;
-};
-
-// Counts the reads of the application's table by each keyboard.
-class CountedKeys : public platform::KeyStateSourceFactory {
- public:
-  explicit CountedKeys(platform::KeyStateSourceFactory& real) : real_(real) {}
-  int reads = 0;
-  std::unique_ptr<platform::KeyStateSource> createKeyStateSource() override {
-    return std::make_unique<Source>(real_.createKeyStateSource(), reads);
+  mutable int samples = 0;
+  bool leftButtonDown() const override {
+    ++samples;
+    return button_.down;
   }
 
  private:
-  class Source : public platform::KeyStateSource {
-   public:
-    Source(std::unique_ptr<platform::KeyStateSource> real, int& reads) : real_(std::move(real)), reads_(reads) {}
-    bool acquire() override { return real_->acquire(); }
-    void unacquire() override { real_->unacquire(); }
-    bool read(platform::KeyStateSnapshot& s) override {
-      ++reads_;
-      return real_->read(s);
-    }
-    bool tellsChanges() const override { return real_->tellsChanges(); }
-    void setChangeListener(std::function<void()> changed) override { real_->setChangeListener(std::move(changed)); }
-
-   private:
-    std::unique_ptr<platform::KeyStateSource> real_;
-    int& reads_;
-  };
-  platform::KeyStateSourceFactory& real_;
+  const TellingButton& button_;
 };
 
 class PollRest : public ::testing::Test {
  protected:
   void SetUp() override { window.show(); }
 
-  PianoKeyboard& start(const char* name, platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse,
-              std::vector<std::string>& log) {
+  PianoKeyboard& start(const char* name, platform::MouseButtonState& mouse, std::vector<std::string>& log) {
     PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>(name, rig.output, rig.clock, keys, mouse));
     k.loadProperties({});
     k.setKeyStruckHandler([this, &log](std::int16_t& note) {
@@ -103,18 +80,18 @@ class PollRest : public ::testing::Test {
   }
 
   KeyboardRig rig;
-  platform::ApplicationKeyState table;
+  platform::ApplicationKeyState table{rig.clock};
+  keyboard::KeyRouter keys{table};
   TellingButton button;
   SilentView silentButton{button};
-  CountedKeys restingKeys{table}, steadyKeys{table};
   std::vector<std::unique_ptr<PianoKeyboard>> keyboards;  // before the inputs they read go
   QWidget window;
 };
 
 TEST_F(PollRest, ARestingPollDoesWhatAPollThatNeverRestsDoes) {
   std::vector<std::string> restingLog, steadyLog;
-  PianoKeyboard& resting = start("resting", restingKeys, button, restingLog);
-  PianoKeyboard& steady = start("steady", steadyKeys, silentButton, steadyLog);
+  PianoKeyboard& resting = start("resting", button, restingLog);
+  PianoKeyboard& steady = start("steady", silentButton, steadyLog);
 
   // Millisecond, what happens: keys held alone and together, the mouse
   // button held, a tap too short for the poll, a focus loss in a chord.
@@ -153,64 +130,79 @@ TEST_F(PollRest, ARestingPollDoesWhatAPollThatNeverRestsDoes) {
   // Both start up; the strikes and the releases after them, the button down
   // and up, the chord let go by the focus loss.
   EXPECT_EQ(steadyLog.size(), 21u);
-  // The steady poll read on its 320 ticks and once for each of the 11 changes
-  // of the table; the resting one about twice per change besides.
-  EXPECT_EQ(steadyKeys.reads, 320 + 11);
-  EXPECT_LT(restingKeys.reads, 40 + 11);
+  // The steady poll sampled the button on its 320 ticks; the resting one on
+  // its first, the four with the button down and the one that found it up.
+  EXPECT_EQ(silentButton.samples, 320);
+  EXPECT_EQ(button.samples, 6);
 }
 
-TEST_F(PollRest, HeldInputsKeepItPollingAndStoppingItEndsTheRest) {
-  CountedKeys& keys = restingKeys;
+TEST_F(PollRest, AHeldButtonKeepsItPollingAndStoppingItEndsTheRest) {
   std::vector<std::string> log;
-  PianoKeyboard& k = start("lower", keys, button, log);
+  PianoKeyboard& k = start("lower", button, log);
   rig.clock.advance(100);
-  EXPECT_EQ(keys.reads, 1) << "rests after its first tick";
+  EXPECT_EQ(button.samples, 1) << "rests after its first tick";
 
   button.set(true);
-  keys.reads = 0;
+  button.samples = 0;
   rig.clock.advance(100);
-  EXPECT_EQ(keys.reads, 20) << "a held button is sampled on every tick";
+  EXPECT_EQ(button.samples, 20) << "a held button is sampled on every tick";
   button.set(false);
+  rig.clock.advance(5);
   key(QEvent::KeyPress, 38);
-  keys.reads = 0;
+  button.samples = 0;
   rig.clock.advance(100);
-  EXPECT_EQ(keys.reads, 20) << "so is a held key";
+  EXPECT_EQ(button.samples, 0) << "a held key wakes no tick";
+  EXPECT_TRUE(k.isKeyDown(24));
   key(QEvent::KeyRelease, 38);
+  EXPECT_FALSE(k.isKeyDown(24));
   rig.clock.advance(100);
-  keys.reads = 0;
+  button.samples = 0;
 
   // Disabled and enabled again, the poll restarts its interval and rests anew.
   k.setEnabled(false);
   k.setEnabled(true);
   EXPECT_TRUE(k.isPolling());
   rig.clock.advance(100);
-  EXPECT_EQ(keys.reads, 1);
-  EXPECT_TRUE(k.playsScanCode(30)) << "a resting poll still plays its keys";
+  EXPECT_EQ(button.samples, 1);
+  EXPECT_TRUE(keys.playsScanCode(30)) << "a resting poll still plays its keys";
 }
+
+// Hears the computer keyboard: each change as "scan code down/up".
+struct HeardKeys : platform::ComputerKeyListener {
+  std::vector<std::string> heard;
+  void computerKeyChanged(int scanCode, bool pressed) override {
+    heard.push_back(std::to_string(scanCode) + (pressed ? " down" : " up"));
+  }
+  bool playsScanCode(int) const override { return false; }
+  void computerKeysGone() override {}
+};
 
 TEST(InputsTellChanges, TheKeyTableTellsEachChangeOnce) {
   QWidget window;
   window.show();
   platform::ApplicationKeyState table;
-  auto source = table.createKeyStateSource();
-  ASSERT_TRUE(source->acquire());
-  int told = 0;
-  ASSERT_TRUE(source->tellsChanges());
-  source->setChangeListener([&] { ++told; });
+  HeardKeys listener;
+  ASSERT_TRUE(table.listen(listener));
+  const auto& told = listener.heard;
   auto send = [&](QEvent::Type type, bool autoRepeat) {
     QKeyEvent event(type, Qt::Key_A, Qt::NoModifier, 38, 0, 0, {}, autoRepeat);
     QCoreApplication::sendEvent(window.windowHandle(), &event);
   };
   send(QEvent::KeyPress, false);
-  EXPECT_EQ(told, 1);
+  EXPECT_EQ(told, std::vector<std::string>{"30 down"});
   send(QEvent::KeyRelease, true);  // an auto-repeat pair changes nothing
   send(QEvent::KeyPress, true);
-  EXPECT_EQ(told, 1);
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_TRUE(table.isDown(30));
   QEvent deactivate(QEvent::ApplicationDeactivate);
   QCoreApplication::sendEvent(qApp, &deactivate);
-  EXPECT_EQ(told, 2) << "the focus loss let the key go";
+  EXPECT_EQ(told, (std::vector<std::string>{"30 down", "30 up"})) << "the focus loss let the key go";
   QCoreApplication::sendEvent(qApp, &deactivate);
-  EXPECT_EQ(told, 2) << "nothing was down";
+  EXPECT_EQ(told.size(), 2u) << "nothing was down";
+  table.stopListening(listener);
+  send(QEvent::KeyPress, false);
+  EXPECT_EQ(told.size(), 2u) << "no longer listening";
+  EXPECT_TRUE(table.isDown(30));
 }
 
 TEST(InputsTellChanges, TheToolkitButtonsTellPressesAndReleases) {

@@ -25,7 +25,7 @@ InProcessWindow::InProcessWindow() : home_("tastiva-bench-window") {
   instrument::InstrumentServices services;
   services.output = output_.get();
   services.timers = &platform::programTimers();
-  services.keySources = &platform::applicationKeyboard();
+  services.keys = &platform::applicationKeyboard();
   services.mouse = &platform::systemMouseButtons();
   services.random = &random;
   services.beep = [] {};

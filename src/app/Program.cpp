@@ -40,7 +40,7 @@ Program::Program()
   instrument::InstrumentServices services;
   services.output = &output_;
   services.timers = &platform::programTimers();
-  services.keySources = &platform::applicationKeyboard();
+  services.keys = &platform::applicationKeyboard();
   services.mouse = &platform::systemMouseButtons();
   services.random = &random_;
   services.beep = [] { QApplication::beep(); };

@@ -25,6 +25,7 @@
 #include "instrument/RecordingPart.h"
 #include "instrument/SongLibrary.h"
 #include "midi/InputEvent.h"
+#include "keyboard/KeyRouter.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/ShortMessage.h"
 
@@ -32,7 +33,7 @@ namespace midi {
 class MidiOutput;
 }
 namespace platform {
-class KeyStateSourceFactory;
+class ComputerKeys;
 class MouseButtonState;
 class Timer;
 class TimerFactory;
@@ -51,7 +52,7 @@ class InstrumentObserver;
 struct InstrumentServices {
   midi::MidiOutput* output = nullptr;
   platform::TimerFactory* timers = nullptr;
-  platform::KeyStateSourceFactory* keySources = nullptr;
+  platform::ComputerKeys* keys = nullptr;
   platform::MouseButtonState* mouse = nullptr;
   QString dataFolder;  // the songs' folder; made when missing; none: no song is kept on the disk
   song::UniformSource* random = nullptr;
@@ -177,6 +178,7 @@ class Instrument {
 
   InstrumentServices services_;
   InstrumentObserver* observer_ = nullptr;  // never null once constructed; the parts read it
+  keyboard::KeyRouter keyRouter_;  // before the keyboards it plays
   std::unique_ptr<PianoKeyboard> lower_;
   std::unique_ptr<PianoKeyboard> upper_;
   PianoKeyboard* active_ = nullptr;

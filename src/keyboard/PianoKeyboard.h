@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One 65-key piano keyboard: the sound settings of the keyboard, its hookup
-// to the shared MIDI output it is handed and to the computer keyboard.
+// to the shared MIDI output it is handed and to the computer keys that the
+// KeyRouter hands it.
 // Screen-free: views observe it (PianoKeyboardObserver) and forward mouse
 // input to it.
 //
@@ -20,7 +21,6 @@
 
 #include "keyboard/KeyGeometry.h"
 #include "keyboard/ScanCodeTable.h"
-#include "platform/KeyStateSource.h"
 
 namespace midi {
 class MidiOutput;
@@ -39,13 +39,15 @@ namespace keyboard {
 // moved within it.
 enum class DragState { Enter, Leave, Over };
 
-// start could not make or acquire the computer-keyboard source.
+// start could not reach the computer keyboard.
 class KeyboardSourceError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // What a view of the control repaints on. Called only on a real change.
+class KeyRouter;
+
 class PianoKeyboardObserver {
  public:
   virtual ~PianoKeyboardObserver() = default;
@@ -60,10 +62,10 @@ class PianoKeyboard {
   static constexpr std::int16_t kNoCountdown = -1;
 
   // Sends through `output`, shared with the other keyboard. The timers come
-  // from `timers` (all off); `keys` makes the computer-keyboard source at
-  // start; `mouse` is sampled on every poll tick.
-  PianoKeyboard(QString name, midi::MidiOutput& output, platform::TimerFactory& timers,
-                platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse);
+  // from `timers` (all off); `keys` plays it from start to stop; `mouse` is
+  // sampled on every poll tick.
+  PianoKeyboard(QString name, midi::MidiOutput& output, platform::TimerFactory& timers, KeyRouter& keys,
+                platform::MouseButtonState& mouse);
   ~PianoKeyboard();
   PianoKeyboard(const PianoKeyboard&) = delete;
   PianoKeyboard& operator=(const PianoKeyboard&) = delete;
@@ -106,11 +108,11 @@ class PianoKeyboard {
   void saveProperties(platform::PropertyBag& bag) const;
 
   // Sends the program change on the shared MIDI output (which its owner has
-  // opened; a program chosen before start or after stop is only kept), starts the poll and acquires the computer keyboard. Throws
-  // KeyboardSourceError when the keyboard source cannot be made or acquired
-  // (the rest has happened then).
+  // opened; a program chosen before start or after stop is only kept), starts the poll and joins the key router. Throws
+  // KeyboardSourceError when the computer keyboard cannot be read (the rest
+  // has happened then).
   void start();
-  // Gives the computer keyboard back. The output stays open: its owner ends
+  // Leaves the key router. The output stays open: its owner ends
   // what sounds and closes it (MidiOutput::silenceAndClose). Never fails.
   void stop();
 
@@ -184,9 +186,8 @@ class PianoKeyboard {
     return noteReleaseCountdown_.at(static_cast<std::size_t>(key));
   }
   int noteNumber(int key) const { return transpose_ + baseNote_ + key; }
-  // Plays `scanCode` something on this keyboard right now (poll running and
-  // the code is the space bar or a table key of this keyboard's block)?
-  bool playsScanCode(int scanCode) const;
+  // Whether computer keys play it now: started, joined and enabled.
+  bool hearsComputerKeys() const;
   bool isPolling() const;
   bool isKeyReleaseTimerOn() const;
   bool isNoteReleaseTimerOn() const;
@@ -196,11 +197,6 @@ class PianoKeyboard {
 
  private:
   void pollTick();
-  void keyTableChanged();
-  // Hands every change of the key table since the last comparison to
-  // handleScanCode; false when the table could not be read.
-  bool compareKeyTable();
-  void handleScanCode(std::int16_t scanCode, bool pressed);
   void keyReleaseTick();
   void noteReleaseTick();
   void startSoundedNoteCountdown(int channel, int note);
@@ -214,12 +210,11 @@ class PianoKeyboard {
 
   QString name_;
   midi::MidiOutput& output_;
-  platform::KeyStateSourceFactory& keySources_;
+  KeyRouter& keys_;
   platform::MouseButtonState& mouse_;
-  std::unique_ptr<platform::Timer> pollTimer_;         // 5 ms: computer keyboard and mouse button
+  std::unique_ptr<platform::Timer> pollTimer_;         // 5 ms: the mouse button, the keys' catching up
   std::unique_ptr<platform::Timer> keyReleaseTimer_;   // 10 ms: redraws keys struck by playKey
   std::unique_ptr<platform::Timer> noteReleaseTimer_;  // releaseStepMs: ends notes
-  std::unique_ptr<platform::KeyStateSource> keySource_;
   KeyStruckHandler keyStruck_;
 
   bool enabled_ = true;
@@ -235,8 +230,7 @@ class PianoKeyboard {
   std::int16_t instrument_ = 0;
 
   bool started_ = false;
-  bool polling_ = false;                   // inside compareKeyTable
-  bool tableChangedWhilePolling_ = false;
+  bool joined_ = false;  // to the key router
   std::int16_t lastStruckKey_ = 0;
   std::int16_t lastDraggedKey_ = 0;
   bool mouseUp_ = false;
@@ -256,10 +250,7 @@ class PianoKeyboard {
   std::array<std::int16_t, 16 * 128> heldOnSlot_{};
   int heldNotes_ = 0;
   std::uint32_t heldRound_ = 0;
-  platform::KeyStateSnapshot keyState_{};
-  std::array<bool, 256> previousKeyState_{};
-  int keysDown_ = 0;                 // entries of previousKeyState_ that are true
-  bool inputsTellChanges_ = false;   // the poll may rest while nothing is held
+  bool mouseTellsChanges_ = false;  // the poll may rest while the button is up
 
   std::vector<PianoKeyboardObserver*> observers_;
 };

@@ -1,30 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The computer keyboard and the mouse button as tests set them: one shared
-// key-state snapshot that every source reads, and a left button to hold.
+// The computer keyboard and the mouse button as tests set them: keys pressed
+// and released, told to every listener at once, and a left button to hold.
+#include <array>
 #include <vector>
 
-#include "platform/KeyStateSource.h"
+#include "platform/ComputerKeys.h"
 #include "platform/MouseButtonState.h"
 
-class FakeKeyboard : public platform::KeyStateSourceFactory {
+class FakeKeyboard : public platform::ComputerKeys {
  public:
-  platform::KeyStateSnapshot state{};
-  bool createFails = false;
-  bool acquireFails = false;
-  bool readFails = false;
-  int created = 0;
-  int acquired = 0;
-  int unacquired = 0;
-  int reads = 0;
-  // The "does this key play?" tests the sources were given, one per source.
-  std::vector<std::function<bool(int)>> playingKeyTests;
+  ~FakeKeyboard() override;
+  bool listenFails = false;
+  std::vector<platform::ComputerKeyListener*> listeners;
 
-  void press(int scanCode) { state[static_cast<std::size_t>(scanCode)] = 0x80; }
-  void release(int scanCode) { state[static_cast<std::size_t>(scanCode)] = 0; }
-  void releaseAll() { state.fill(0); }
+  void press(int scanCode) { set(scanCode, true); }
+  void release(int scanCode) { set(scanCode, false); }
+  void releaseAll();
 
-  std::unique_ptr<platform::KeyStateSource> createKeyStateSource() override;
+  bool listen(platform::ComputerKeyListener& listener) override;
+  void stopListening(platform::ComputerKeyListener& listener) override;
+  bool isDown(int scanCode) const override { return down_.at(static_cast<std::size_t>(scanCode)); }
+
+ private:
+  void set(int scanCode, bool pressed);
+  std::array<bool, 256> down_{};
 };
 
 class FakeMouseButtons : public platform::MouseButtonState {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "keyboard/KeyRouter.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
 #include "platform/ManualClock.h"
@@ -30,7 +31,7 @@ class KeyboardRig {
   }
   // A keyboard as constructed, before any property hook ran.
   keyboard::PianoKeyboard& fresh(const char* name = "lower") {
-    return keyboards_.emplace_back(name, output, clock, keys, mouse);
+    return keyboards_.emplace_back(name, output, clock, router, mouse);
   }
 
   std::vector<std::string> sent() const { return midi.sentBytes(); }
@@ -44,6 +45,7 @@ class KeyboardRig {
   midi::MidiOutput output{midi};
   platform::ManualClock clock;
   FakeKeyboard keys;
+  keyboard::KeyRouter router{keys};  // the rig's keyboards share it
   FakeMouseButtons mouse;
 
  private:

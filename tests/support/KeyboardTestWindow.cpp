@@ -12,11 +12,12 @@ constexpr int px(int length) { return int(twips::toPixels(length)); }
 }  // namespace
 
 KeyboardTestWindow::KeyboardTestWindow(midi::MidiOutput& output, platform::TimerFactory& timers,
-                                       platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse,
+                                       platform::ComputerKeys& keys, platform::MouseButtonState& mouse,
                                        QWidget* parent)
     : QWidget(parent),
-      lower_(std::make_unique<PianoKeyboard>("lower", output, timers, keys, mouse)),
-      upper_(std::make_unique<PianoKeyboard>("upper", output, timers, keys, mouse)) {
+      keys_(keys),
+      lower_(std::make_unique<PianoKeyboard>("lower", output, timers, keys_, mouse)),
+      upper_(std::make_unique<PianoKeyboard>("upper", output, timers, keys_, mouse)) {
   setWindowTitle(QStringLiteral("Tastiva keyboards"));
   setAutoFillBackground(true);
   QPalette bay = palette();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "window/keyboard/KeyboardWidget.h"
+#include "keyboard/KeyRouter.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
 
@@ -15,7 +16,7 @@ namespace keyboard {
 class KeyboardTestWindow : public QWidget {
  public:
   KeyboardTestWindow(midi::MidiOutput& output, platform::TimerFactory& timers,
-                     platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse,
+                     platform::ComputerKeys& keys, platform::MouseButtonState& mouse,
                      QWidget* parent = nullptr);
   ~KeyboardTestWindow() override;
 
@@ -25,6 +26,7 @@ class KeyboardTestWindow : public QWidget {
   window::KeyboardWidget& upperWidget() { return *upperWidget_; }
 
  private:
+  KeyRouter keys_;
   std::unique_ptr<PianoKeyboard> lower_;
   std::unique_ptr<PianoKeyboard> upper_;
   window::KeyboardWidget* lowerWidget_;
