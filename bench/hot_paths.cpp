@@ -26,7 +26,7 @@
 #include "midi/MidiOutputSystem.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/MonotonicClock.h"
-#include "platform/MouseButtonState.h"
+#include "platform/MouseButtonEvents.h"
 #include "platform/PropertyBag.h"
 #include "platform/Timer.h"
 #include "song/TimeSeededUniformSource.h"

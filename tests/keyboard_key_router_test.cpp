@@ -134,7 +134,7 @@ TEST_F(KeyRouting, MouseReleasedFollowsTheLeftButtonAtEveryTick) {
   PianoKeyboard& k = started();
   tick();
   EXPECT_TRUE(k.isMouseUp());
-  rig.mouse.leftDown = true;
+  rig.mouse.press();
   EXPECT_TRUE(k.isMouseUp()) << "only a tick samples the button";
   tick();
   EXPECT_FALSE(k.isMouseUp());
@@ -142,7 +142,7 @@ TEST_F(KeyRouting, MouseReleasedFollowsTheLeftButtonAtEveryTick) {
   EXPECT_TRUE(k.isMouseUp());
   tick();
   EXPECT_FALSE(k.isMouseUp());
-  rig.mouse.leftDown = false;
+  rig.mouse.release();
   tick();
   EXPECT_TRUE(k.isMouseUp());
 }
@@ -152,7 +152,7 @@ TEST_F(KeyRouting, AKeyboardThatCannotHearTheKeysStillSamplesTheButton) {
   PianoKeyboard& k = rig.loaded();
   EXPECT_THROW(k.start(), keyboard::KeyboardSourceError);
   rig.keys.press(30);
-  rig.mouse.leftDown = true;
+  rig.mouse.press();
   tick();
   EXPECT_FALSE(k.isKeyDown(24));
   EXPECT_FALSE(k.isMouseUp()) << "the button is still sampled";

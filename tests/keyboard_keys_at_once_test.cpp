@@ -27,7 +27,7 @@ namespace {
 
 // The lower and the upper keyboard on one output, as the window has them.
 struct KeyboardPair {
-  KeyboardPair(platform::ManualClock& clock, platform::ComputerKeys& keys, platform::MouseButtonState& mouse)
+  KeyboardPair(platform::ManualClock& clock, platform::ComputerKeys& keys, platform::MouseButtonEvents& mouse)
       : router(keys), lower("lower", output, clock, router, mouse), upper("upper", output, clock, router, mouse) {
     output.open(midi::kDefaultDevice);  // as its owner in the program opens it
     for (PianoKeyboard* k : {&lower, &upper}) {

@@ -5,7 +5,7 @@
 #include "midi/MidiOutput.h"
 #include "midi/SystemMidi.h"
 #include "platform/ApplicationKeyState.h"
-#include "platform/MouseButtonState.h"
+#include "platform/MouseButtonEvents.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/SecondTicker.h"
 #include "song/TimeSeededUniformSource.h"

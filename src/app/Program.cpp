@@ -17,7 +17,7 @@
 #include "midi/TogetherPeers.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/BackgroundWork.h"
-#include "platform/MouseButtonState.h"
+#include "platform/MouseButtonEvents.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/TerminationSignals.h"
 #include "platform/XKeyEventTap.h"

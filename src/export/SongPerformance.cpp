@@ -9,7 +9,7 @@
 #include "midi/MidiOutput.h"
 #include "platform/ComputerKeys.h"
 #include "platform/ManualClock.h"
-#include "platform/MouseButtonState.h"
+#include "platform/MouseButtonEvents.h"
 #include "song/SongHeader.h"
 
 namespace songexport {
@@ -23,9 +23,10 @@ class UntouchedKeyboard : public platform::ComputerKeys {
   bool isDown(int) const override { return false; }
 };
 
-class UntouchedMouse : public platform::MouseButtonState {
+class UntouchedMouse : public platform::MouseButtonEvents {
  public:
-  bool leftButtonDown() const override { return false; }
+  void addListener(const void*, std::function<void(bool)>) override {}
+  void removeListeners(const void*) override {}
 };
 
 PerformanceOutcome failure(const QString& sentence) { return {std::nullopt, sentence}; }

@@ -34,7 +34,7 @@ class MidiOutput;
 }
 namespace platform {
 class ComputerKeys;
-class MouseButtonState;
+class MouseButtonEvents;
 class Timer;
 class TimerFactory;
 }  // namespace platform
@@ -53,7 +53,7 @@ struct InstrumentServices {
   midi::MidiOutput* output = nullptr;
   platform::TimerFactory* timers = nullptr;
   platform::ComputerKeys* keys = nullptr;
-  platform::MouseButtonState* mouse = nullptr;
+  platform::MouseButtonEvents* mouse = nullptr;
   QString dataFolder;  // the songs' folder; made when missing; none: no song is kept on the disk
   song::UniformSource* random = nullptr;
   std::function<float()> timeOfDay;  // seconds since midnight; the system clock when empty

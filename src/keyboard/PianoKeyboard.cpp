@@ -6,7 +6,7 @@
 
 #include "keyboard/KeyRouter.h"
 #include "midi/MidiOutput.h"
-#include "platform/MouseButtonState.h"
+#include "platform/MouseButtonEvents.h"
 #include "platform/PropertyBag.h"
 #include "platform/Timer.h"
 
@@ -39,7 +39,7 @@ T clampTo(T value, T low, T high) {
 }  // namespace
 
 PianoKeyboard::PianoKeyboard(QString name, midi::MidiOutput& output, platform::TimerFactory& timers, KeyRouter& keys,
-                             platform::MouseButtonState& mouse)
+                             platform::MouseButtonEvents& mouse)
     : name_(std::move(name)),
       output_(output),
       keys_(keys),
@@ -57,7 +57,7 @@ PianoKeyboard::PianoKeyboard(QString name, midi::MidiOutput& output, platform::T
 
 PianoKeyboard::~PianoKeyboard() {
   output_.removeNoteStartListeners(this);
-  mouse_.removeChangeListeners(this);
+  mouse_.removeListeners(this);
   stop();
 }
 
@@ -165,10 +165,12 @@ void PianoKeyboard::start() {
   started_ = true;
   setInstrument(instrument_);
   pollTimer_->setEnabled(true);
-  // A mouse button that tells its changes lets the poll rest while it is up.
-  if (!mouseTellsChanges_ && mouse_.tellsChanges()) {
-    mouseTellsChanges_ = true;
-    mouse_.addChangeListener(this, [this] { pollTimer_->resumeTicks(); });
+  if (!hearsMouse_) {
+    hearsMouse_ = true;
+    mouse_.addListener(this, [this](bool down) {
+      leftButtonDown_ = down;
+      pollTimer_->resumeTicks();
+    });
   }
   joined_ = keys_.join(*this);
   if (!joined_) throw KeyboardSourceError("the computer keyboard cannot be read");
@@ -334,11 +336,12 @@ void PianoKeyboard::pollTick() {
   // The keys that went down or up while it did not hear are handed on at
   // the first tick after it hears again (start, enabling).
   keys_.catchUp(*this);
-  mouseUp_ = !mouse_.leftButtonDown();
+  // The drag strike rule sees the button up from the tick after its release.
+  mouseUp_ = !leftButtonDown_;
   // The button up: until it changes (which wakes the poll on its own
   // rhythm), every tick would find what this one found. Skipping them keeps
   // an idle program from waking 200 times a second per keyboard.
-  if (joined_ && mouseTellsChanges_ && mouseUp_) pollTimer_->suspendTicks();
+  if (joined_ && mouseUp_) pollTimer_->suspendTicks();
 }
 
 bool PianoKeyboard::hearsComputerKeys() const { return started_ && joined_ && pollTimer_->isEnabled(); }

@@ -27,7 +27,7 @@ class MidiOutput;
 }
 
 namespace platform {
-class MouseButtonState;
+class MouseButtonEvents;
 class PropertyBag;
 class Timer;
 class TimerFactory;
@@ -62,10 +62,10 @@ class PianoKeyboard {
   static constexpr std::int16_t kNoCountdown = -1;
 
   // Sends through `output`, shared with the other keyboard. The timers come
-  // from `timers` (all off); `keys` plays it from start to stop; `mouse` is
-  // sampled on every poll tick.
+  // from `timers` (all off); `keys` plays it from start to stop; `mouse`
+  // tells the left button's presses and releases from start on.
   PianoKeyboard(QString name, midi::MidiOutput& output, platform::TimerFactory& timers, KeyRouter& keys,
-                platform::MouseButtonState& mouse);
+                platform::MouseButtonEvents& mouse);
   ~PianoKeyboard();
   PianoKeyboard(const PianoKeyboard&) = delete;
   PianoKeyboard& operator=(const PianoKeyboard&) = delete;
@@ -211,8 +211,8 @@ class PianoKeyboard {
   QString name_;
   midi::MidiOutput& output_;
   KeyRouter& keys_;
-  platform::MouseButtonState& mouse_;
-  std::unique_ptr<platform::Timer> pollTimer_;         // 5 ms: the mouse button, the keys' catching up
+  platform::MouseButtonEvents& mouse_;
+  std::unique_ptr<platform::Timer> pollTimer_;         // 5 ms, while the button is down: the drag strike rule, the keys' catching up
   std::unique_ptr<platform::Timer> keyReleaseTimer_;   // 10 ms: redraws keys struck by playKey
   std::unique_ptr<platform::Timer> noteReleaseTimer_;  // releaseStepMs: ends notes
   KeyStruckHandler keyStruck_;
@@ -233,7 +233,7 @@ class PianoKeyboard {
   bool joined_ = false;  // to the key router
   std::int16_t lastStruckKey_ = 0;
   std::int16_t lastDraggedKey_ = 0;
-  bool mouseUp_ = false;
+  bool mouseUp_ = false;  // the button as the poll last saw it: the drag strike rule
   std::array<bool, kKeyCount> drawnPressed_{};
   std::array<std::int16_t, kKeyCount> keyReleaseCountdown_{};
   std::array<std::int16_t, kKeyCount> noteReleaseCountdown_{};
@@ -250,7 +250,8 @@ class PianoKeyboard {
   std::array<std::int16_t, 16 * 128> heldOnSlot_{};
   int heldNotes_ = 0;
   std::uint32_t heldRound_ = 0;
-  bool mouseTellsChanges_ = false;  // the poll may rest while the button is up
+  bool hearsMouse_ = false;
+  bool leftButtonDown_ = false;  // as the button's last press or release left it
 
   std::vector<PianoKeyboardObserver*> observers_;
 };

@@ -28,3 +28,17 @@ void FakeKeyboard::set(int scanCode, bool pressed) {
   down = pressed;
   for (platform::ComputerKeyListener* l : std::vector(listeners)) l->computerKeyChanged(scanCode, pressed);
 }
+
+void FakeMouseButtons::addListener(const void* owner, std::function<void(bool)> changed) {
+  listeners_.emplace_back(owner, std::move(changed));
+}
+
+void FakeMouseButtons::removeListeners(const void* owner) {
+  std::erase_if(listeners_, [owner](const auto& l) { return l.first == owner; });
+}
+
+void FakeMouseButtons::set(bool down) {
+  if (down == leftDown_) return;
+  leftDown_ = down;
+  for (const auto& l : std::vector(listeners_)) l.second(down);
+}

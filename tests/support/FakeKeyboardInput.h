@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The computer keyboard and the mouse button as tests set them: keys pressed
-// and released, told to every listener at once, and a left button to hold.
+// The computer keyboard and the mouse button as tests set them: keys and the
+// left button pressed and released, told to every listener at once.
 #include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/ComputerKeys.h"
-#include "platform/MouseButtonState.h"
+#include "platform/MouseButtonEvents.h"
 
 class FakeKeyboard : public platform::ComputerKeys {
  public:
@@ -27,8 +29,17 @@ class FakeKeyboard : public platform::ComputerKeys {
   std::array<bool, 256> down_{};
 };
 
-class FakeMouseButtons : public platform::MouseButtonState {
+class FakeMouseButtons : public platform::MouseButtonEvents {
  public:
-  bool leftDown = false;
-  bool leftButtonDown() const override { return leftDown; }
+  void press() { set(true); }
+  void release() { set(false); }
+  bool leftDown() const { return leftDown_; }
+
+  void addListener(const void* owner, std::function<void(bool)> changed) override;
+  void removeListeners(const void* owner) override;
+
+ private:
+  void set(bool down);
+  bool leftDown_ = false;
+  std::vector<std::pair<const void*, std::function<void(bool)>>> listeners_;
 };

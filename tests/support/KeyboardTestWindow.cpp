@@ -12,7 +12,7 @@ constexpr int px(int length) { return int(twips::toPixels(length)); }
 }  // namespace
 
 KeyboardTestWindow::KeyboardTestWindow(midi::MidiOutput& output, platform::TimerFactory& timers,
-                                       platform::ComputerKeys& keys, platform::MouseButtonState& mouse,
+                                       platform::ComputerKeys& keys, platform::MouseButtonEvents& mouse,
                                        QWidget* parent)
     : QWidget(parent),
       keys_(keys),

@@ -16,7 +16,7 @@ namespace keyboard {
 class KeyboardTestWindow : public QWidget {
  public:
   KeyboardTestWindow(midi::MidiOutput& output, platform::TimerFactory& timers,
-                     platform::ComputerKeys& keys, platform::MouseButtonState& mouse,
+                     platform::ComputerKeys& keys, platform::MouseButtonEvents& mouse,
                      QWidget* parent = nullptr);
   ~KeyboardTestWindow() override;
 
