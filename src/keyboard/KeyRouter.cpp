@@ -58,9 +58,8 @@ void KeyRouter::computerKeyChanged(int scanCode, bool pressed) {
 
 void KeyRouter::handOnWaiting() {
   delivering_ = true;
-  while (!waiting_.empty()) {
-    const auto [code, down] = waiting_.front();
-    waiting_.pop_front();
+  for (std::size_t next = 0; next < waiting_.size(); ++next) {
+    const auto [code, down] = waiting_[next];
     // By index: a handler may make a keyboard join or leave.
     for (std::size_t i = 0; i < routes_.size(); ++i) {
       Route& route = routes_[i];
@@ -72,6 +71,7 @@ void KeyRouter::handOnWaiting() {
         handOn(route, code, down);
     }
   }
+  waiting_.clear();  // keeps its room: no allocation on the next key's way
   delivering_ = false;
 }
 

@@ -11,7 +11,6 @@
 // A key that comes while one is handed on (a handler that ran the event loop)
 // is handed on after it, never inside it.
 #include <bitset>
-#include <deque>
 #include <utility>
 #include <vector>
 
@@ -56,7 +55,7 @@ class KeyRouter final : private platform::ComputerKeyListener {
   std::vector<Route> routes_;
   bool listening_ = false;
   bool delivering_ = false;
-  std::deque<std::pair<int, bool>> waiting_;  // keys that came while one was handed on
+  std::vector<std::pair<int, bool>> waiting_;  // the key handed on and those that came meanwhile
 };
 
 }  // namespace keyboard

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWindow>
 #include <algorithm>
+#include <bitset>
 #include <utility>
 #include <vector>
 
@@ -92,8 +93,9 @@ void ApplicationKeyState::change(int code, bool pressed) {
   std::uint8_t& entry = state_[std::size_t(code)];
   if ((entry != 0) == pressed) return;
   entry = pressed ? 0x80 : 0;
-  // A listener may stop listening while it is told.
-  for (ComputerKeyListener* l : std::vector(listeners_)) l->computerKeyChanged(code, pressed);
+  // By index, with no copy on the key's way: a listener may stop listening
+  // while it is told.
+  for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->computerKeyChanged(code, pressed);
 }
 
 void ApplicationKeyState::setKey(int code, bool pressed, std::uint64_t timestamp, std::int64_t waitUs, bool verdict) {
@@ -148,16 +150,17 @@ void ApplicationKeyState::settleDueReleases() {
   // next tick, so none waits longer than it should.
   readXEventsBeforeAWaitEnds();
   const std::int64_t now = timers_.nowMicroseconds();
-  std::vector<int> due;
+  std::bitset<256> due;
   for (std::size_t code = 0; code < pending_.size() && pendingCount_ > 0; ++code) {
     PendingRelease& pending = pending_[code];
     if (!pending.waiting || pending.due - now >= 1000) continue;
     pending.waiting = false;
     --pendingCount_;
-    due.push_back(int(code));
+    due.set(code);
   }
   scheduleReleaseTimer(now);
-  for (int code : due) change(code, false);
+  for (std::size_t code = 0; due.any() && code < due.size(); ++code)
+    if (due.test(code)) change(int(code), false);
 }
 
 void ApplicationKeyState::scheduleReleaseTimer(std::int64_t now) {
