@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "instrument/Instrument.h"
+#include "instrument/KeyboardToOutput.h"
 #include "keyboard/KeyRouter.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
@@ -109,7 +110,7 @@ class MidiSink final : public midi::MidiOutputSystem {
     return midi::MidiResult::Ok;
   }
   midi::MidiResult close(std::uint32_t) override { return midi::MidiResult::Ok; }
-  midi::MidiResult sendShortMessage(std::uint32_t, std::uint32_t) override {
+  midi::MidiResult send(std::uint32_t, const midi::Message&) override {
     ++messages;
     return midi::MidiResult::Ok;
   }
@@ -123,7 +124,8 @@ struct Keyboard {
   HandTimers timers;
   midi::MidiOutput output{g_sink};
   keyboard::KeyRouter keys{platform::applicationKeyboard()};
-  keyboard::PianoKeyboard midi{"lower", output, timers, keys, platform::systemMouseButtons()};
+  keyboard::PianoKeyboard midi{"lower", timers, keys, platform::systemMouseButtons()};
+  instrument::KeyboardToOutput sound{midi, output};
   Keyboard() {
     midi.resetProperties();
     midi.loadProperties(platform::PropertyBag());

@@ -148,7 +148,7 @@ TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
   const jack_nframes_t period = reader.period();
   ASSERT_EQ(period, jack_nframes_t(GetParam()));
   auto connection = synth.connect();
-  ASSERT_TRUE(connection->send(0x00'00'C0));  // the piano on channel 0
+  ASSERT_TRUE(connection->send(midi::Message::programChange(0, 0)));  // the piano on channel 0
 
   // Resting: longer than the 3 s effect tail after the last sound. Rendering:
   // the last note's reverb is still computed, far below hearing.
@@ -169,7 +169,7 @@ TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
       reader.arm();
       const jack_nframes_t during = reader.nextCycleStart();  // the synthesizer has rendered this cycle
       ASSERT_NE(during, 0u) << "the reader was left out of the server's cycles:\n" << server.log().toStdString();
-      ASSERT_TRUE(connection->send(0x7F'3C'90));
+      ASSERT_TRUE(connection->send(midi::Message::noteOn(0, 60, 127)));
       const bool sentInTime = reader.cycleUnderWay() == during;
       ASSERT_TRUE(waitFor([&] { return reader.heard(); }, 5s)) << "the note was never heard";
       measured = sentInTime && !reader.irregular();
@@ -183,7 +183,7 @@ TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
           EXPECT_LT(reader.quietPeak(), 1e-5f) << "the cycle it was sent in was silent";
       }
       std::this_thread::sleep_for(100ms);
-      ASSERT_TRUE(connection->send(0x00'3C'80));
+      ASSERT_TRUE(connection->send(midi::Message::noteOff(0, 60)));
     }
     EXPECT_TRUE(measured) << "every strike was held past its cycle";
   }

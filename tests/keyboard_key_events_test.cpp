@@ -98,7 +98,7 @@ class KeyEvents : public ::testing::Test {
 
   PianoKeyboard& startedOn(platform::ApplicationKeyState& source) {
     keyboard::KeyRouter& router = *routers.emplace_back(std::make_unique<keyboard::KeyRouter>(source));
-    PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>("lower", rig.output, rig.clock, router, rig.mouse));
+    PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>("lower", rig.clock, router, rig.mouse));
     k.loadProperties({});
     k.setKeyStruckHandler([this](std::int16_t& note) { struck.push_back(note); });
     k.start();

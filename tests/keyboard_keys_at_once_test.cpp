@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "instrument/KeyboardToOutput.h"
 #include "keyboard/KeyRouter.h"
 #include "platform/ApplicationKeyState.h"
 #include "support/KeyboardRig.h"
@@ -28,7 +29,11 @@ namespace {
 // The lower and the upper keyboard on one output, as the window has them.
 struct KeyboardPair {
   KeyboardPair(platform::ManualClock& clock, platform::ComputerKeys& keys, platform::MouseButtonEvents& mouse)
-      : router(keys), lower("lower", output, clock, router, mouse), upper("upper", output, clock, router, mouse) {
+      : router(keys),
+        lower("lower", clock, router, mouse),
+        upper("upper", clock, router, mouse),
+        lowerSound(lower, output),
+        upperSound(upper, output) {
     output.open(midi::kDefaultDevice);  // as its owner in the program opens it
     for (PianoKeyboard* k : {&lower, &upper}) {
       k->loadProperties({});
@@ -60,6 +65,7 @@ struct KeyboardPair {
   midi::MidiOutput output{midi};
   keyboard::KeyRouter router;
   PianoKeyboard lower, upper;
+  instrument::KeyboardToOutput lowerSound, upperSound;
   std::vector<std::string> strikes;
   std::vector<std::int64_t> times;
 };

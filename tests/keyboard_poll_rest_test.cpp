@@ -69,8 +69,7 @@ class PollRest : public ::testing::Test {
   void SetUp() override { window.show(); }
 
   PianoKeyboard& start(std::vector<std::string>& log) {
-    PianoKeyboard& k =
-        *keyboards.emplace_back(std::make_unique<PianoKeyboard>("lower", rig.output, pollTicks, keys, rig.mouse));
+    PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>("lower", pollTicks, keys, rig.mouse));
     k.loadProperties({});
     k.setKeyStruckHandler([this, &log](std::int16_t& note) {
       log.push_back(std::to_string(rig.clock.nowMilliseconds()) + " strike " + std::to_string(note));

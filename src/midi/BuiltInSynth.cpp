@@ -21,8 +21,8 @@ namespace midi {
 namespace {
 
 // Hands a message to the engine, then wakes the render: the next block sees its voice.
-bool sendAndWake(fluid_synth_t* synth, EffectTail& tail, std::uint32_t packed) {
-  const bool sent = sendToSynth(synth, packed);
+bool sendAndWake(fluid_synth_t* synth, EffectTail& tail, const Message& message) {
+  const bool sent = sendToSynth(synth, message);
   tail.wake();
   return sent;
 }
@@ -37,8 +37,8 @@ class SynthConnection : public MidiConnection {
     fluid_synth_all_sounds_off(synth_, -1);
     tail_.wake();
   }
-  bool send(std::uint32_t packed) override {
-    return whileLoading_.send(packed, [this](std::uint32_t message) { return sendAndWake(synth_, tail_, message); });
+  bool send(const Message& message) override {
+    return whileLoading_.send(message, [this](const Message& m) { return sendAndWake(synth_, tail_, m); });
   }
 
  private:
@@ -169,7 +169,7 @@ bool BuiltInSynth::bringUp(const SynthOptions& options) {
   ++starts_;
   phase_.store(Phase::Running, std::memory_order_release);
   // What the keyboards sent while the soundfont loaded, in the order they sent it.
-  whileLoading_.open([this](std::uint32_t packed) { return sendAndWake(synth_, tail_, packed); });
+  whileLoading_.open([this](const Message& message) { return sendAndWake(synth_, tail_, message); });
   return true;
 }
 

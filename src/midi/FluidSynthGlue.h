@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "midi/Message.h"
+
 typedef struct _fluid_synth_t fluid_synth_t;
 
 namespace midi {
@@ -30,6 +32,6 @@ bool soundfontLoads(const std::string& path);
 // Hands one short message (data2 << 16 | data1 << 8 | status) to the
 // engine. False when the engine refused it; a note-off of a note that has
 // already died away counts as done.
-bool sendToSynth(fluid_synth_t* synth, std::uint32_t packed);
+bool sendToSynth(fluid_synth_t* synth, const Message& message);
 
 }  // namespace midi

@@ -5,7 +5,6 @@
 
 
 #include "midi/QuietAudioLibraries.h"
-#include "midi/ShortMessage.h"
 #include "midi/SilencedCerr.h"
 
 namespace midi {
@@ -55,14 +54,12 @@ class PortConnection : public MidiConnection {
   PortConnection(std::unique_ptr<RtMidiOut> client, std::unique_ptr<bool> failed)
       : failed_(std::move(failed)), client_(std::move(client)) {}
 
-  bool send(std::uint32_t packed) override {
-    const ShortMessage m = unpackShortMessage(packed);
-    const std::size_t length = shortMessageLength(m.status);
-    if (length == 0) return false;
-    const unsigned char bytes[3] = {m.status, m.data1, m.data2};
+  bool send(const Message& message) override {
+    const auto bytes = message.bytes();
+    if (bytes.empty()) return false;
     *failed_ = false;
     try {
-      client_->sendMessage(bytes, length);
+      client_->sendMessage(bytes.data(), bytes.size());
     } catch (...) {
       return false;
     }

@@ -16,8 +16,10 @@ KeyboardTestWindow::KeyboardTestWindow(midi::MidiOutput& output, platform::Timer
                                        QWidget* parent)
     : QWidget(parent),
       keys_(keys),
-      lower_(std::make_unique<PianoKeyboard>("lower", output, timers, keys_, mouse)),
-      upper_(std::make_unique<PianoKeyboard>("upper", output, timers, keys_, mouse)) {
+      lower_(std::make_unique<PianoKeyboard>("lower", timers, keys_, mouse)),
+      upper_(std::make_unique<PianoKeyboard>("upper", timers, keys_, mouse)),
+      lowerSound_(*lower_, output),
+      upperSound_(*upper_, output) {
   setWindowTitle(QStringLiteral("Tastiva keyboards"));
   setAutoFillBackground(true);
   QPalette bay = palette();
