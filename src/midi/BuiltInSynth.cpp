@@ -15,6 +15,7 @@
 #include "midi/FluidSynthGlue.h"
 #include "midi/QuietAudioLibraries.h"
 #include "midi/SoundServerSockets.h"
+#include "midi/SynthFeed.h"
 #include "platform/MonotonicClock.h"
 
 namespace midi {
@@ -27,24 +28,23 @@ bool sendAndWake(fluid_synth_t* synth, EffectTail& tail, std::uint32_t packed) {
   return sent;
 }
 
+// Not a MIDI message (its status byte is 0): what closing a connection asks
+// of the engine, after everything the connection sent before.
+constexpr std::uint32_t kSilenceEveryChannel = 0;
+
 class SynthConnection : public MidiConnection {
  public:
-  SynthConnection(fluid_synth_t* const& synth, EffectTail& tail, MessagesWhileLoading& whileLoading)
-      : synth_(synth), tail_(tail), whileLoading_(whileLoading) {}
+  SynthConnection(const MessagesWhileLoading::Deliver& toEngine, MessagesWhileLoading& whileLoading)
+      : toEngine_(toEngine), whileLoading_(whileLoading) {}
   ~SynthConnection() override {
     if (whileLoading_.silence()) return;  // nothing reached the engine yet
-    fluid_synth_all_notes_off(synth_, -1);
-    fluid_synth_all_sounds_off(synth_, -1);
-    tail_.wake();
+    toEngine_(kSilenceEveryChannel);
   }
-  bool send(std::uint32_t packed) override {
-    return whileLoading_.send(packed, [this](std::uint32_t message) { return sendAndWake(synth_, tail_, message); });
-  }
+  bool send(std::uint32_t packed) override { return whileLoading_.send(packed, toEngine_); }
 
  private:
-  // The engine's, read only once it is ready (it is made on the loading thread).
-  fluid_synth_t* const& synth_;
-  EffectTail& tail_;
+  // The engine's feed, used only once the engine is ready (it is made on the loading thread).
+  const MessagesWhileLoading::Deliver& toEngine_;
   MessagesWhileLoading& whileLoading_;
 };
 
@@ -76,7 +76,7 @@ const std::vector<std::string>& BuiltInSynth::audioDrivers() {
   return drivers;
 }
 
-BuiltInSynth::BuiltInSynth() = default;
+BuiltInSynth::BuiltInSynth() : toEngine_([this](std::uint32_t packed) { return feed_ && feed_->send(packed); }) {}
 
 BuiltInSynth::~BuiltInSynth() {
   stop();
@@ -132,6 +132,15 @@ bool BuiltInSynth::loadEngine(const std::vector<std::string>& soundfonts) {
   soundfontFailed_.store(soundfont_.empty(), std::memory_order_release);
   if (soundfont_.empty()) return freeEngine(), false;
   loadedFrom_ = soundfonts;
+  fluid_synth_t* const synth = synth_;
+  const auto deliver = [this, synth](std::uint32_t packed) {
+    if (packed != kSilenceEveryChannel) return sendAndWake(synth, tail_, packed);
+    fluid_synth_all_notes_off(synth, -1);
+    fluid_synth_all_sounds_off(synth, -1);
+    tail_.wake();
+    return true;
+  };
+  feed_ = std::make_unique<SynthFeed>(deliver, [synth](std::uint32_t packed) { return loadsSamples(synth, packed); });
   return true;
 }
 
@@ -169,7 +178,7 @@ bool BuiltInSynth::bringUp(const SynthOptions& options) {
   ++starts_;
   phase_.store(Phase::Running, std::memory_order_release);
   // What the keyboards sent while the soundfont loaded, in the order they sent it.
-  whileLoading_.open([this](std::uint32_t packed) { return sendAndWake(synth_, tail_, packed); });
+  whileLoading_.open(toEngine_);
   return true;
 }
 
@@ -231,7 +240,11 @@ void BuiltInSynth::render(float* left, float* right, jack_nframes_t frames) {
 
 std::unique_ptr<MidiConnection> BuiltInSynth::connect() {
   if (!running() && !loading()) return nullptr;
-  return std::make_unique<SynthConnection>(synth_, tail_, whileLoading_);
+  return std::make_unique<SynthConnection>(toEngine_, whileLoading_);
+}
+
+void BuiltInSynth::waitUntilDelivered() {
+  if (running() && feed_) feed_->waitUntilDelivered();
 }
 
 bool BuiltInSynth::answering() const {
@@ -285,6 +298,7 @@ void BuiltInSynth::closeAudio() {
 }
 
 void BuiltInSynth::freeEngine() {
+  feed_.reset();  // a delivery under way ends first
   if (synth_) delete_fluid_synth(synth_);
   if (settings_) delete_fluid_settings(settings_);
   synth_ = nullptr;

@@ -91,4 +91,13 @@ bool sendToSynth(fluid_synth_t* synth, std::uint32_t packed) {
   return result == FLUID_OK || noteOff;
 }
 
+bool loadsSamples(fluid_synth_t* synth, std::uint32_t packed) {
+  const ShortMessage m = unpackShortMessage(packed);
+  switch (m.status & 0xF0) {
+    case 0xC0: return true;
+    case 0x90: return m.data2 > 0 && !fluid_synth_get_channel_preset(synth, m.status & 0x0F);
+    default: return m.status == 0xFF;
+  }
+}
+
 }  // namespace midi
