@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "instrument/Instrument.h"
+#include "instrument/KeyboardToOutput.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
 #include "midi/MidiOutputSystem.h"
@@ -108,7 +109,7 @@ class MidiSink final : public midi::MidiOutputSystem {
     return midi::MidiResult::Ok;
   }
   midi::MidiResult close(std::uint32_t) override { return midi::MidiResult::Ok; }
-  midi::MidiResult sendShortMessage(std::uint32_t, std::uint32_t) override {
+  midi::MidiResult send(std::uint32_t, const midi::Message&) override {
     ++messages;
     return midi::MidiResult::Ok;
   }
@@ -121,8 +122,8 @@ MidiSink g_sink;
 struct Keyboard {
   HandTimers timers;
   midi::MidiOutput output{g_sink};
-  keyboard::PianoKeyboard midi{"lower", output, timers, platform::applicationKeyboard(),
-                               platform::systemMouseButtons()};
+  keyboard::PianoKeyboard midi{"lower", timers, platform::applicationKeyboard(), platform::systemMouseButtons()};
+  instrument::KeyboardToOutput sound{midi, output};
   Keyboard() {
     midi.resetProperties();
     midi.loadProperties(platform::PropertyBag());

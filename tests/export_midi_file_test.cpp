@@ -13,9 +13,7 @@ using songexport::variableLengthQuantity;
 
 std::string hex(const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); }
 
-std::uint32_t packed(int status, int data1, int data2) {
-  return std::uint32_t(data2 << 16 | data1 << 8 | status);
-}
+midi::Message midiMessage(int status, int data1, int data2) { return midi::Message(status, data1, data2); }
 
 TEST(StandardMidiFile, VariableLengthQuantities) {
   const std::pair<std::uint32_t, const char*> cases[] = {
@@ -29,9 +27,9 @@ TEST(StandardMidiFile, ATrackPerKeyboardAtMillisecondTicks) {
   Performance performance;
   performance.songName = "A";
   performance.performer = "B";
-  performance.messages = {{0, packed(0xB0, 0, 0)},      {0, packed(0xC0, 5, 0)},
-                          {10, packed(0x90, 0x3C, 0x7F)}, {10, packed(0x91, 0x48, 0x64)},
-                          {1100, packed(0x80, 0x3C, 0)},  {1100, packed(0x81, 0x48, 0)}};
+  performance.messages = {{0, midiMessage(0xB0, 0, 0)},      {0, midiMessage(0xC0, 5, 0)},
+                          {10, midiMessage(0x90, 0x3C, 0x7F)}, {10, midiMessage(0x91, 0x48, 0x64)},
+                          {1100, midiMessage(0x80, 0x3C, 0)},  {1100, midiMessage(0x81, 0x48, 0)}};
   performance.endMilliseconds = 1200;
 
   const std::string expected =

@@ -27,7 +27,7 @@ std::vector<std::string> timeline(const songexport::Performance& performance) {
   for (const auto& m : performance.messages) {
     char line[32];
     std::snprintf(line, sizeof line, "%lld %02X %02X %02X", static_cast<long long>(m.milliseconds),
-                  m.packed & 0xFF, (m.packed >> 8) & 0xFF, (m.packed >> 16) & 0xFF);
+                  m.message.status(), m.message.data1(), m.message.data2());
     lines.push_back(line);
   }
   return lines;

@@ -21,17 +21,15 @@ namespace {
 
 using namespace songexport;
 
-std::uint32_t packed(int status, int data1, int data2) {
-  return std::uint32_t(data2 << 16 | data1 << 8 | status);
-}
+midi::Message midiMessage(int status, int data1, int data2) { return midi::Message(status, data1, data2); }
 
 // A piano C4 from 500 ms to 1000 ms.
 Performance oneNote() {
   Performance performance;
-  performance.messages = {{0, packed(0xB0, 0, 0)},
-                          {0, packed(0xC0, 0, 0)},
-                          {500, packed(0x90, 60, 127)},
-                          {1000, packed(0x80, 60, 0)}};
+  performance.messages = {{0, midiMessage(0xB0, 0, 0)},
+                          {0, midiMessage(0xC0, 0, 0)},
+                          {500, midiMessage(0x90, 60, 127)},
+                          {1000, midiMessage(0x80, 60, 0)}};
   performance.endMilliseconds = 1000;
   return performance;
 }

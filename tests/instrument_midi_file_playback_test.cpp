@@ -29,7 +29,7 @@ using testsupport::writeFile;
 
 struct Sent {
   std::int64_t ms = 0;
-  std::uint32_t packed = 0;
+  midi::Message message;
 };
 
 class MidiFilePlayback : public testsupport::MidiFilesSuite {
@@ -43,7 +43,7 @@ class MidiFilePlayback : public testsupport::MidiFilesSuite {
   std::vector<Sent> run(int ms) {
     std::vector<Sent> sent;
     auto keep = [&] {
-      for (std::uint32_t packed : rig.midi.sent) sent.push_back({now(), packed});
+      for (const midi::Message& m : rig.midi.sent) sent.push_back({now(), m});
       rig.midi.sent.clear();
     };
     keep();
@@ -57,9 +57,7 @@ class MidiFilePlayback : public testsupport::MidiFilesSuite {
   InstrumentRig rig;
 };
 
-std::uint32_t packedOf(const testsupport::MidoEvent& e) {
-  return std::uint32_t(e.status) | std::uint32_t(e.data1) << 8 | std::uint32_t(e.data2) << 16;
-}
+midi::Message messageOf(const testsupport::MidoEvent& e) { return midi::Message(e.status, e.data1, e.data2); }
 
 // Every channel message of the file goes out in mido's order, each within
 // the 1 ms step of the clock after its moment, whatever its channel; then the
@@ -80,7 +78,7 @@ TEST_F(MidiFilePlayback, SendsEveryMessageOfTheFileAtItsMoment) {
     ASSERT_GE(sent.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(sent[i].packed, packedOf(expected[i]));
+      EXPECT_EQ(sent[i].message, messageOf(expected[i]));
       const double late = double(sent[i].ms - start) - double(expected[i].microseconds) / 1000.0;
       EXPECT_GE(late, 0.0);
       EXPECT_LT(late, 1.0);
@@ -90,14 +88,15 @@ TEST_F(MidiFilePlayback, SendsEveryMessageOfTheFileAtItsMoment) {
     EXPECT_EQ(rig.instrument().mode(), Mode::Idle);
     EXPECT_TRUE(rig.instrument().lowerKeyboard().isEnabled());
     EXPECT_FALSE(rig.output.anySounding());
-    std::vector<std::uint32_t> after;
-    for (std::size_t i = expected.size(); i < sent.size(); ++i) after.push_back(sent[i].packed);
+    std::vector<midi::Message> after;
+    for (std::size_t i = expected.size(); i < sent.size(); ++i) after.push_back(sent[i].message);
     std::set<int> channels;
     for (const auto& e : expected) channels.insert(e.status & 0x0F);
     for (int channel : channels)
-      EXPECT_NE(std::find(after.begin(), after.end(), std::uint32_t(0xB0 | channel) | 121u << 8), after.end())
+      EXPECT_NE(std::find(after.begin(), after.end(), midi::Message::controlChange(channel, 121, 0)), after.end())
           << "no Reset All Controllers on channel " << channel;
-    EXPECT_NE(std::find(after.begin(), after.end(), 0x0CC1u), after.end()) << "the upper keyboard's piano again";
+    EXPECT_NE(std::find(after.begin(), after.end(), midi::Message::programChange(1, 12)), after.end())
+        << "the upper keyboard's piano again";
   }
 }
 
@@ -123,11 +122,11 @@ TEST_F(MidiFilePlayback, LightsTheShownPartsNotesOnTheirKeyboards) {
     std::map<int, std::multiset<int>> sounding;  // channel -> notes
     int checks = 0, litSeen = 0, offTheKeys = 0;
     auto compare = [&] {
-      for (std::uint32_t packed : rig.midi.sent) {
-        const int status = packed & 0xFF, note = (packed >> 8) & 0x7F, velocity = (packed >> 16) & 0x7F;
-        if ((status & 0xF0) == 0x90 && velocity > 0) sounding[status & 0x0F].insert(note);
-        if ((status & 0xF0) == 0x80 || ((status & 0xF0) == 0x90 && velocity == 0)) {
-          auto& notes = sounding[status & 0x0F];
+      for (const midi::Message& m : rig.midi.sent) {
+        const int note = m.note() & 0x7F;
+        if (m.startsNote()) sounding[m.channel()].insert(note);
+        if (m.endsNote()) {
+          auto& notes = sounding[m.channel()];
           if (auto at = notes.find(note); at != notes.end()) notes.erase(at);
         }
       }

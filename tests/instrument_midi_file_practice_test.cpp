@@ -62,9 +62,8 @@ class Practising : public testsupport::MidiFilesSuite {
   // The note-ons sent since the last look, as "channel:note".
   std::multiset<std::string> noteOnsSent() {
     std::multiset<std::string> notes;
-    for (std::uint32_t packed : rig.midi.sent)
-      if ((packed & 0xF0) == 0x90 && ((packed >> 16) & 0x7F) > 0)
-        notes.insert(std::to_string(packed & 0x0F) + ":" + std::to_string((packed >> 8) & 0x7F));
+    for (const midi::Message& m : rig.midi.sent)
+      if (m.startsNote()) notes.insert(std::to_string(m.channel()) + ":" + std::to_string(m.note()));
     rig.midi.sent.clear();
     return notes;
   }
@@ -202,18 +201,18 @@ TEST_F(Practising, TheTempoScalesTheFilesMoments) {
     const std::int64_t start = rig.clock.nowMilliseconds();
     rig.midi.sent.clear();
     rig.instrument().clickButton(Button::Play);
-    std::vector<std::pair<std::int64_t, std::uint32_t>> sent;
+    std::vector<std::pair<std::int64_t, midi::Message>> sent;
     for (int ms = 0; ms < 5000 && file().playing(); ++ms) {
-      for (std::uint32_t packed : rig.midi.sent) sent.emplace_back(rig.clock.nowMilliseconds() - start, packed);
+      for (const midi::Message& m : rig.midi.sent) sent.emplace_back(rig.clock.nowMilliseconds() - start, m);
       rig.midi.sent.clear();
       rig.advance(1);
     }
-    for (std::uint32_t packed : rig.midi.sent) sent.emplace_back(rig.clock.nowMilliseconds() - start, packed);
+    for (const midi::Message& m : rig.midi.sent) sent.emplace_back(rig.clock.nowMilliseconds() - start, m);
     ASSERT_GE(sent.size(), events.size());
     for (std::size_t i = 0; i < events.size(); ++i) {
       SCOPED_TRACE(i);
       const double due = double(events[i].microseconds) / 1000.0 * 100.0 / percent;
-      EXPECT_EQ(sent[i].second, std::uint32_t(events[i].status | events[i].data1 << 8 | events[i].data2 << 16));
+      EXPECT_EQ(sent[i].second, midi::Message(events[i].status, events[i].data1, events[i].data2));
       EXPECT_GE(double(sent[i].first), due - 1e-9);
       EXPECT_LT(double(sent[i].first), due + 1.0);
     }

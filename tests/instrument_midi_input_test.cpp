@@ -25,9 +25,9 @@ std::vector<midi::InputEvent> message(std::uint8_t status, std::uint8_t data1, s
   return {{source, {status, data1, data2}}};
 }
 
-std::vector<midi::InputEvent> messages(std::initializer_list<midi::ShortMessage> list) {
+std::vector<midi::InputEvent> messages(std::initializer_list<midi::Message> list) {
   std::vector<midi::InputEvent> events;
-  for (const midi::ShortMessage& m : list) events.push_back({midi::InputSource::OwnJackPort, m});
+  for (const midi::Message& m : list) events.push_back({midi::InputSource::OwnJackPort, m});
   return events;
 }
 

@@ -259,9 +259,9 @@ TEST(NoStuckNotes, AfterAnySequenceAndTheReleaseTimeEveryNoteHasEnded) {
 TEST(NoStuckNotes, ClosingAfterAnySequenceLeavesNothingSounding) {
   runSequences(50, [](InstrumentRig& rig, Sequence&, std::uint32_t seed) {
     std::vector<std::string> allNotesOff;
-    for (unsigned channel = 0; channel < 16; ++channel)
+    for (int channel = 0; channel < 16; ++channel)
       if (std::any_of(rig.midi.sent.begin(), rig.midi.sent.end(),
-                      [&](std::uint32_t m) { return (m & 0x80) != 0 && (m & 0x0F) == channel; }))
+                      [&](const midi::Message& m) { return (m.status() & 0x80) != 0 && m.channel() == channel; }))
         allNotesOff.push_back(QString::asprintf("B%X 7B 00", channel).toStdString());
     const std::size_t before = rig.midi.sent.size();
     rig.instrument().shutDown();

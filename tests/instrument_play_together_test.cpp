@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "midi/InputEvent.h"
-#include "midi/ShortMessage.h"
+#include "midi/Message.h"
 #include "support/InstrumentRig.h"
 
 namespace {
@@ -17,9 +17,9 @@ using instrument::Button;
 using instrument::Instrument;
 
 // The other machine's messages, as they arrive while playing together.
-void playFromPeer(Instrument& w, std::initializer_list<midi::ShortMessage> list) {
+void playFromPeer(Instrument& w, std::initializer_list<midi::Message> list) {
   std::vector<midi::InputEvent> events;
-  for (const midi::ShortMessage& m : list) events.push_back({midi::InputSource::Peer, m});
+  for (const midi::Message& m : list) events.push_back({midi::InputSource::Peer, m});
   w.playIncoming(events);
 }
 void peerGone(Instrument& w) { w.playIncoming({midi::InputEvent::gone(midi::InputSource::Peer)}); }
@@ -37,7 +37,7 @@ class PlayTogetherTest : public ::testing::Test {
 TEST_F(PlayTogetherTest, EachNotePlaysTheKeyboardOfItsChannel) {
   w.setSplitNote(80);  // a split would send both to the lower keyboard; the channel decides
   struct Case {
-    midi::ShortMessage message;
+    midi::Message message;
     bool lowerDown, upperDown;
     std::vector<std::string> sent;
   };
@@ -51,9 +51,9 @@ TEST_F(PlayTogetherTest, EachNotePlaysTheKeyboardOfItsChannel) {
   };
   for (const Case& c : cases) {
     playFromPeer(w, {c.message});
-    EXPECT_EQ(w.lowerKeyboard().isKeyDown(24), c.lowerDown) << int(c.message.status);
-    EXPECT_EQ(w.upperKeyboard().isKeyDown(26), c.upperDown) << int(c.message.status);
-    EXPECT_EQ(rig.takeSent(), c.sent) << int(c.message.status);
+    EXPECT_EQ(w.lowerKeyboard().isKeyDown(24), c.lowerDown) << int(c.message.status());
+    EXPECT_EQ(w.upperKeyboard().isKeyDown(26), c.upperDown) << int(c.message.status());
+    EXPECT_EQ(rig.takeSent(), c.sent) << int(c.message.status());
   }
   EXPECT_EQ(&w.activeKeyboard(), &w.upperKeyboard()) << "the side played last is active, as for any strike";
 }

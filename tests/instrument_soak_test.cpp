@@ -132,10 +132,9 @@ class Soak {
 
  private:
   void drain() {
-    for (std::uint32_t m : rig_.midi.sent) {
+    for (const midi::Message& m : rig_.midi.sent) {
       sounding_.feed(m);
-      if ((m & 0xF0) == 0x90 && ((m >> 16) & 0xFF) > 0)
-        heard_.push_back({static_cast<int>(m & 0x0F), static_cast<int>((m >> 8) & 0xFF) - 36, now()});
+      if (m.startsNote()) heard_.push_back({m.channel(), m.note() - 36, now()});
     }
     rig_.midi.sent.clear();
   }

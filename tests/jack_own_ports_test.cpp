@@ -206,7 +206,7 @@ TEST_F(SynthOnJack, TwentyServerRestartsLeaveTheMemoryWhereItWas) {
     ASSERT_TRUE(ports.recover());
     ASSERT_TRUE(synth.start(options));
     auto connection = synth.connect();
-    ASSERT_TRUE(connection->send(0x64'3C'90));
+    ASSERT_TRUE(connection->send(midi::Message::noteOn(0, 60, 100)));
     ASSERT_TRUE(waitFor([&] { return synth.answering(); }, 5s));
   };
   ASSERT_TRUE(synth.start(options));

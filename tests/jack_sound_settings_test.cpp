@@ -48,7 +48,7 @@ class SoundSettingsThroughJack : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
-    server = std::make_unique<JackTestServer>();
+    server = std::make_unique<JackTestServer>(256, cycles());
     ASSERT_TRUE(server->running()) << "jackd did not come up:\n" << server->log().toStdString();
     startDump();
     system = std::make_unique<midi::SystemMidi>();
@@ -79,6 +79,11 @@ class SoundSettingsThroughJack : public ::testing::Test {
     dump.reset();
     server.reset();
   }
+
+  // A server that waits for every client each cycle hands every message to
+  // the peer even when it runs late, but stalls when the peer is killed; so
+  // only a test whose peer stays waits for it.
+  virtual JackTestServer::Cycles cycles() const { return JackTestServer::Cycles::RunPastLateClients; }
 
   void startDump() {
     dump = std::make_unique<TestChildProcess>("jack_midi_dump", QStringList{"tastiva-dump"});
@@ -111,7 +116,13 @@ class SoundSettingsThroughJack : public ::testing::Test {
   std::unique_ptr<window::SoundSettingsDialog> dialog;
 };
 
-TEST_F(SoundSettingsThroughJack, ThePeersPortChosenInTheDialogGetsTheProgramsThenTheNotes) {
+// Counts every message the peer gets: its server waits for it each cycle.
+class SoundSettingsThroughWaitingJack : public SoundSettingsThroughJack {
+ protected:
+  JackTestServer::Cycles cycles() const override { return JackTestServer::Cycles::WaitForEveryClient; }
+};
+
+TEST_F(SoundSettingsThroughWaitingJack, ThePeersPortChosenInTheDialogGetsTheProgramsThenTheNotes) {
   dialog = std::make_unique<window::SoundSettingsDialog>(*supervisor, settings, dialogs, nullptr);
   dialog->show();  // while it shows, the ports are looked at every second
   QComboBox& list = dialog->outputList();

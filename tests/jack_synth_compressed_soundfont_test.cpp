@@ -96,10 +96,10 @@ TEST_F(CompressedSoundfontOnJack, NoCycleIsLateWhileSamplesDecode) {
   std::unique_ptr<midi::MidiConnection> connection;
   const auto playPrograms = [&](int first, int count) {
     for (int program = first; program < first + count; ++program) {
-      ASSERT_TRUE(connection->send(std::uint32_t(program) << 8 | 0xC0));
-      ASSERT_TRUE(connection->send(0x64'3C'90));
+      ASSERT_TRUE(connection->send(midi::Message::programChange(0, program)));
+      ASSERT_TRUE(connection->send(midi::Message::noteOn(0, 60, 100)));
       std::this_thread::sleep_for(20ms);
-      ASSERT_TRUE(connection->send(0x00'3C'80));
+      ASSERT_TRUE(connection->send(midi::Message::noteOff(0, 60)));
     }
   };
   const Step steps[] = {
@@ -109,7 +109,7 @@ TEST_F(CompressedSoundfontOnJack, NoCycleIsLateWhileSamplesDecode) {
          connection = synth.connect();
          ASSERT_TRUE(connection);
          playPrograms(0, 1);
-         ASSERT_TRUE(connection->send(0x0C'00'C1));
+         ASSERT_TRUE(connection->send(midi::Message(0xC1, 0x00, 0x0C)));
        }},
       {"20 program changes in a row", [&] { playPrograms(1, 20); }},
       {"a change of soundfont",
@@ -160,10 +160,10 @@ TEST_F(CompressedSoundfontOnJack, TheSendersEventLoopAnswersWhileAProgramChangeD
     sinceTick.start();
     decoding.start();
     ticks.start(10);
-    for (std::uint32_t program : {0u, 19u, 40u, 56u, 73u}) {
-      EXPECT_TRUE(connection->send(program << 8 | 0xC0));
-      EXPECT_TRUE(connection->send(0x64'3C'90));
-      EXPECT_TRUE(connection->send(0x00'3C'80));
+    for (const int program : {0, 19, 40, 56, 73}) {
+      EXPECT_TRUE(connection->send(midi::Message::programChange(0, program)));
+      EXPECT_TRUE(connection->send(midi::Message::noteOn(0, 60, 100)));
+      EXPECT_TRUE(connection->send(midi::Message::noteOff(0, 60)));
     }
     waiter = std::thread([&] {
       synth.waitUntilDelivered();
@@ -188,8 +188,8 @@ TEST_F(CompressedSoundfontOnJack, BroughtUpAndDownTwoHundredTimesItNeverCrashes)
     auto connection = synth.connect();
     ASSERT_TRUE(connection);
     // A program not chosen before decodes as the next cycles render.
-    ASSERT_TRUE(connection->send(std::uint32_t(start % 128) << 8 | 0xC0));
-    ASSERT_TRUE(connection->send(0x64'3C'90));
+    ASSERT_TRUE(connection->send(midi::Message::programChange(0, int(start % 128))));
+    ASSERT_TRUE(connection->send(midi::Message::noteOn(0, 60, 100)));
     connection.reset();
     synth.stop();
   }

@@ -3,8 +3,8 @@
 // sent, from the first frames of that cycle's buffer: the built-in
 // synthesizer's callback (resting or rendering) adds no period of its own.
 // A private JACK server with the dummy driver; a client of this test reads
-// the synthesizer's outputs and notes, for every cycle, its first frame and
-// the first sample out of silence.
+// the synthesizer's outputs, sends the note from inside one of its cycles and
+// counts the cycles up to the first sample out of silence.
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
@@ -12,6 +12,8 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <thread>
 
 #include "midi/BuiltInSynth.h"
@@ -28,7 +30,12 @@ using namespace std::chrono_literals;
 // the last note-off stays below 1e-6, and a resting callback gives exact zeros.
 constexpr float kSound = 1e-4f;
 
-// Reads two audio ports; after arm() it keeps the first cycle with sound.
+// Reads two audio ports. strike() sends a note from inside one of its
+// cycles, after the synthesizer rendered that cycle (the reader reads the
+// synthesizer's outputs, so the server runs it later in each cycle); the
+// cycles that follow are counted until the first with sound. With a server
+// that waits for every client, each cycle runs the synthesizer and then this
+// reader, so the count is exact whatever the machine's load.
 class OutputReader {
  public:
   OutputReader() {
@@ -46,87 +53,76 @@ class OutputReader {
   }
   bool ready() const { return activated_; }
   jack_nframes_t period() const { return jack_get_buffer_size(client_); }
+  // The server's audio time, in its cycles: a server that waits for late
+  // clients runs slower than the wall clock on a loaded machine.
+  std::uint64_t cyclesRun() const { return cyclesRun_.load(std::memory_order_acquire); }
+  // Waits until `span` of audio has been through this reader; false when
+  // the server stopped running it.
+  bool waitAudio(std::chrono::milliseconds span) const {
+    const std::uint64_t cycles = std::uint64_t(span.count()) * jack_get_sample_rate(client_) / 1000 / period() + 1;
+    const std::uint64_t from = cyclesRun();
+    return waitFor([&] { return cyclesRun() >= from + cycles; }, span * 20 + std::chrono::seconds(10));
+  }
 
   bool connect(const char* synthClient) { return connectAudioOutputsOf(client_, synthClient, {ports_[0], ports_[1]}); }
 
-  // The first frame of the cycle this reader processed last.
-  jack_nframes_t cycle() const { return cycle_.load(std::memory_order_acquire); }
-  // The first frame of the cycle under way, on the server's clock, which
-  // moves on when a cycle begins, before any client runs: the synthesizer
-  // may be rendering a cycle while cycle() still names the one before.
-  jack_nframes_t cycleUnderWay() const {
-    jack_nframes_t first = 0;
-    jack_time_t started = 0, next = 0;
-    float periodUsecs = 0;
-    if (jack_get_cycle_times(client_, &first, &started, &next, &periodUsecs) != 0) return cycle();
-    return first;
-  }
-  // Waits for the start of a new cycle, and returns its first frame; 0 when
-  // none came within 5 s (the server no longer runs this client).
-  jack_nframes_t nextCycleStart() const {
-    const jack_nframes_t now = cycle();
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (cycle() == now) {
-      if (std::chrono::steady_clock::now() > limit) return 0;
-      // Not a spin: on a small machine that would take a core from the
-      // server and the synthesizer, whose cycles then never end in time.
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    return cycle();
-  }
-  void arm() {
-    quietPeak_ = 0;  // the audio thread writes it only while armed
+  // `send` runs in the reader's next cycle, once that cycle's buffers are read.
+  void strike(std::function<void()> send) {
+    send_ = std::move(send);
     heard_.store(false);
-    irregular_.store(false);
-    armed_.store(true);
+    state_.store(State::Striking, std::memory_order_release);
   }
-  // Whether, since arm(), a cycle's first frame was not the one before plus
-  // a period: the server's clock names the cycle under way, and a graph
-  // that runs late (a loaded machine, a sanitized synthesizer) gets the name
-  // of the next one, so what was heard cannot be told to a cycle.
-  bool irregular() const { return irregular_.load(std::memory_order_acquire); }
   bool heard() const { return heard_.load(std::memory_order_acquire); }
-  jack_nframes_t heardCycle() const { return heardCycle_; }
+  // The cycles from the one the note was sent in to the first with sound.
+  int cyclesToSound() const { return cyclesToSound_; }
+  // The first frame with sound in that cycle's buffer.
   int heardIndex() const { return heardIndex_; }
-  // The loudest sample of the armed cycles before the one with the sound.
-  float quietPeak() const { return quietPeak_; }
+  // The loudest sample of the cycle the note was sent in.
+  float sentCyclePeak() const { return sentCyclePeak_; }
 
  private:
+  enum class State { Idle, Striking, Listening };
+
   static int process(jack_nframes_t frames, void* data) {
     auto* self = static_cast<OutputReader*>(data);
-    const jack_nframes_t start = jack_last_frame_time(self->client_);
-    if (self->armed_.load(std::memory_order_acquire) && !self->heard_.load(std::memory_order_relaxed)) {
-      if (start - self->cycle_.load(std::memory_order_relaxed) != frames)
-        self->irregular_.store(true, std::memory_order_release);
-      const auto* left = static_cast<const float*>(jack_port_get_buffer(self->ports_[0], frames));
-      const auto* right = static_cast<const float*>(jack_port_get_buffer(self->ports_[1], frames));
-      float peak = 0;
-      for (jack_nframes_t i = 0; i < frames; ++i) {
-        const float v = std::max(std::fabs(left[i]), std::fabs(right[i]));
-        if (v > kSound) {
-          self->heardCycle_ = start;
-          self->heardIndex_ = int(i);
-          self->armed_.store(false, std::memory_order_relaxed);
-          self->heard_.store(true, std::memory_order_release);
-          break;
-        }
-        peak = std::max(peak, v);
-      }
-      // The cycles before the sound; the attack's first frames are the note's.
-      if (!self->heard_.load(std::memory_order_relaxed)) self->quietPeak_ = std::max(self->quietPeak_, peak);
+    self->cyclesRun_.fetch_add(1, std::memory_order_release);
+    const State state = self->state_.load(std::memory_order_acquire);
+    if (state == State::Idle) return 0;
+    const auto* left = static_cast<const float*>(jack_port_get_buffer(self->ports_[0], frames));
+    const auto* right = static_cast<const float*>(jack_port_get_buffer(self->ports_[1], frames));
+    float peak = 0;
+    int firstLoud = -1;
+    for (jack_nframes_t i = 0; i < frames; ++i) {
+      const float v = std::max(std::fabs(left[i]), std::fabs(right[i]));
+      peak = std::max(peak, v);
+      if (v > kSound && firstLoud < 0) firstLoud = int(i);
     }
-    self->cycle_.store(start, std::memory_order_release);
+    if (state == State::Striking) {
+      self->sentCyclePeak_ = peak;
+      self->cyclesToSound_ = 0;
+      self->send_();
+      self->state_.store(State::Listening, std::memory_order_relaxed);
+      return 0;
+    }
+    ++self->cyclesToSound_;
+    if (firstLoud >= 0) {
+      self->heardIndex_ = firstLoud;
+      self->state_.store(State::Idle, std::memory_order_relaxed);
+      self->heard_.store(true, std::memory_order_release);
+    }
     return 0;
   }
 
   jack_client_t* client_ = nullptr;
   std::array<jack_port_t*, 2> ports_{};
   bool activated_ = false;
-  std::atomic<jack_nframes_t> cycle_{0};
-  std::atomic<bool> armed_{false}, heard_{false}, irregular_{false};
-  jack_nframes_t heardCycle_ = 0;
+  std::function<void()> send_;
+  std::atomic<State> state_{State::Idle};
+  std::atomic<bool> heard_{false};
+  std::atomic<std::uint64_t> cyclesRun_{0};
+  int cyclesToSound_ = 0;
   int heardIndex_ = 0;
-  float quietPeak_ = 0;
+  float sentCyclePeak_ = 0;
 };
 
 class SynthNextCycle : public ::testing::TestWithParam<int> {};
@@ -134,7 +130,7 @@ class SynthNextCycle : public ::testing::TestWithParam<int> {};
 TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
   if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
   ScopedVariable noPulse{"PULSE_SERVER", "unix:/nonexistent/pulse"};
-  JackTestServer server(GetParam());
+  JackTestServer server(GetParam(), JackTestServer::Cycles::WaitForEveryClient);
   ASSERT_TRUE(server.running()) << "jackd did not come up:\n" << server.log().toStdString();
   midi::BuiltInSynth synth;
   midi::SynthOptions options;
@@ -148,10 +144,11 @@ TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
   const jack_nframes_t period = reader.period();
   ASSERT_EQ(period, jack_nframes_t(GetParam()));
   auto connection = synth.connect();
-  ASSERT_TRUE(connection->send(0x00'00'C0));  // the piano on channel 0
+  ASSERT_TRUE(connection->send(midi::Message::programChange(0, 0)));  // the piano on channel 0
 
   // Resting: longer than the 3 s effect tail after the last sound. Rendering:
-  // the last note's reverb is still computed, far below hearing.
+  // the last note's reverb is still computed, far below hearing. Both in
+  // the server's audio time, which the tail's decay follows.
   const struct {
     const char* name;
     std::chrono::milliseconds quiet;
@@ -160,32 +157,19 @@ TEST_P(SynthNextCycle, ANoteSentDuringACycleSoundsFromTheStartOfTheNext) {
                {"callback resting", 3500ms, true}, {"callback rendering", 1000ms, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // A machine under load may hold this thread past the cycle's end (the
-    // next cycle began before the note was sent), or the graph may run late
-    // of the clock; that strike tells nothing and is made again.
-    bool measured = false;
-    for (int attempt = 0; attempt < 5 && !measured; ++attempt) {
-      std::this_thread::sleep_for(c.quiet);
-      reader.arm();
-      const jack_nframes_t during = reader.nextCycleStart();  // the synthesizer has rendered this cycle
-      ASSERT_NE(during, 0u) << "the reader was left out of the server's cycles:\n" << server.log().toStdString();
-      ASSERT_TRUE(connection->send(0x7F'3C'90));
-      const bool sentInTime = reader.cycleUnderWay() == during;
-      ASSERT_TRUE(waitFor([&] { return reader.heard(); }, 5s)) << "the note was never heard";
-      measured = sentInTime && !reader.irregular();
-      if (measured) {
-        EXPECT_EQ(reader.heardCycle() - during, period) << "heard " << (reader.heardCycle() - during) / period
-                                                        << " periods after the cycle it was sent in";
-        EXPECT_LT(reader.heardIndex(), 48) << "from the first block of the buffer (the soundfont's attack)";
-        if (c.exactZeros)
-          EXPECT_EQ(reader.quietPeak(), 0.0f) << "a resting callback gives zeros";
-        else
-          EXPECT_LT(reader.quietPeak(), 1e-5f) << "the cycle it was sent in was silent";
-      }
-      std::this_thread::sleep_for(100ms);
-      ASSERT_TRUE(connection->send(0x00'3C'80));
-    }
-    EXPECT_TRUE(measured) << "every strike was held past its cycle";
+    ASSERT_TRUE(reader.waitAudio(c.quiet)) << "the reader was left out of the server's cycles";
+    std::atomic<bool> sent{false};
+    reader.strike([&] { sent = connection->send(midi::Message::noteOn(0, 60, 127)); });
+    ASSERT_TRUE(waitFor([&] { return reader.heard(); }, 5s)) << "the note was never heard";
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(reader.cyclesToSound(), 1) << "heard " << reader.cyclesToSound() << " cycles after the one it was sent in";
+    EXPECT_LT(reader.heardIndex(), 48) << "from the first block of the buffer (the soundfont's attack)";
+    if (c.exactZeros)
+      EXPECT_EQ(reader.sentCyclePeak(), 0.0f) << "a resting callback gives zeros";
+    else
+      EXPECT_LT(reader.sentCyclePeak(), 1e-5f) << "the cycle it was sent in was silent";
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(connection->send(midi::Message::noteOff(0, 60)));
   }
   connection.reset();
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "instrument/KeyboardToOutput.h"
 #include "platform/ApplicationKeyState.h"
 #include "support/KeyboardRig.h"
 
@@ -50,7 +51,10 @@ class TickingOnly : public platform::KeyStateSourceFactory {
 // The lower and the upper keyboard on one output, as the window has them.
 struct KeyboardPair {
   KeyboardPair(platform::ManualClock& clock, platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse)
-      : lower("lower", output, clock, keys, mouse), upper("upper", output, clock, keys, mouse) {
+      : lower("lower", clock, keys, mouse),
+        upper("upper", clock, keys, mouse),
+        lowerSound(lower, output),
+        upperSound(upper, output) {
     for (PianoKeyboard* k : {&lower, &upper}) {
       k->loadProperties({});
       k->setKeyStruckHandler([this, k, &clock](std::int16_t& key) {
@@ -80,6 +84,7 @@ struct KeyboardPair {
   FakeMidiSystem midi;
   midi::MidiOutput output{midi};
   PianoKeyboard lower, upper;
+  instrument::KeyboardToOutput lowerSound, upperSound;
   std::vector<std::string> strikes;
   std::vector<std::int64_t> times;
 };

@@ -96,7 +96,7 @@ class KeyEvents : public ::testing::Test {
   }
 
   PianoKeyboard& startedOn(platform::ApplicationKeyState& source) {
-    PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>("lower", rig.output, rig.clock, source, rig.mouse));
+    PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>("lower", rig.clock, source, rig.mouse));
     k.loadProperties({});
     k.setKeyStruckHandler([this](std::int16_t& note) { struck.push_back(note); });
     k.start();

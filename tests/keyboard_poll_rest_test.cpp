@@ -89,7 +89,7 @@ class PollRest : public ::testing::Test {
 
   PianoKeyboard& start(const char* name, platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse,
               std::vector<std::string>& log) {
-    PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>(name, rig.output, rig.clock, keys, mouse));
+    PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>(name, rig.clock, keys, mouse));
     k.loadProperties({});
     k.setKeyStruckHandler([this, &log](std::int16_t& note) {
       log.push_back(std::to_string(rig.clock.nowMilliseconds()) + " strike " + std::to_string(note));

@@ -121,9 +121,9 @@ TEST_F(ReleaseTiming, EveryTickSilencesWhatIdleKeysMapToAndNothingElse) {
       if (k.noteReleaseCountdown(key) == 0) idleNotes.push_back(k.noteNumber(key));
     const bool ticks = (rig.clock.nowMilliseconds() % 100) + 37 >= 100;
     rig.clock.advance(37);
-    for (std::uint32_t m : rig.midi.sent) {
-      const int status = m & 0xF0;
-      const int note = (m >> 8) & 0xFF;
+    for (const midi::Message& m : rig.midi.sent) {
+      const int status = m.status() & 0xF0;
+      const int note = m.note();
       if (status == 0x90) sounding.insert(note);
       if (status == 0x80) {
         EXPECT_EQ(sounding.erase(note), 1u) << "note-off for a silent note " << note;
@@ -138,14 +138,21 @@ TEST_F(ReleaseTiming, EveryTickSilencesWhatIdleKeysMapToAndNothingElse) {
   EXPECT_GT(noteOffs, 100) << "the scenario really exercises the release loop";
 }
 
+// As with the unconditional loop: the other keyboard's idle key 24 ends the
+// note, on the next tick, also when its release ticks were resting (nothing
+// sounded), since a note started on the shared output wakes them.
 TEST_F(ReleaseTiming, AnotherKeyboardOnTheSameChannelSilencesThroughItsIdleKeys) {
-  PianoKeyboard& other = rig.loaded({}, "upper");  // same channel, ticks at the same moments
-  (void)other;
-  strike(k, 24);
-  rig.takeSent();
-  rig.clock.advance(100);
-  // As with the unconditional loop: the other keyboard's idle key 24 ends the note.
-  EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"});
+  rig.loaded({}, "upper");  // the other keyboard: same channel, ticks at the same moments
+  for (const int restedMs : {0, 1000}) {
+    SCOPED_TRACE(restedMs);
+    rig.clock.advance(restedMs);
+    strike(k, 24);
+    rig.takeSent();
+    rig.clock.advance(100);
+    EXPECT_EQ(rig.takeSent(), std::vector<std::string>{"80 3C 00"});
+    rig.clock.advance(1000);  // k's own countdown runs out: its note is off already
+    EXPECT_TRUE(rig.takeSent().empty());
+  }
 }
 
 TEST_F(ReleaseTiming, ReleaseStepZeroSendsNoTimedNoteOff) {

@@ -22,11 +22,11 @@ struct Received {
     char text[32];
     for (const auto& batch : batches)
       for (const midi::InputEvent& e : batch) {
-        const midi::ShortMessage& m = e.message;
+        const midi::Message& m = e.message;
         if (e.sourceGone)
           std::snprintf(text, sizeof text, "gone");
         else
-          std::snprintf(text, sizeof text, "%02X %02X %02X", m.status, m.data1, m.data2);
+          std::snprintf(text, sizeof text, "%02X %02X %02X", m.status(), m.data1(), m.data2());
         out.push_back(withSource ? std::to_string(int(e.source)) + ": " + text : text);
       }
     return out;

@@ -47,7 +47,7 @@ TEST_F(MidiOutTest, PacksStatusFirstInTheLowByte) {
   openDevice0();
   output.noteOn(0, 60, 127);
   ASSERT_EQ(midi.sent.size(), 1u);
-  EXPECT_EQ(midi.sent[0], 0x7F3C90u);
+  EXPECT_EQ(midi.sent[0], midi::Message::noteOn(0, 60, 127));
 }
 
 TEST_F(MidiOutTest, DeviceChoice) {

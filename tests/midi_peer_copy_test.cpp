@@ -15,7 +15,7 @@ namespace {
 class PeerCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    output.setCopy([this](std::uint32_t packed) { copy.copy(packed); });
+    output.setCopy([this](const midi::Message& m) { copy.copy(m); });
     output.open(midi::kDefaultDevice);
   }
   std::vector<std::string> takeCopied() { return std::exchange(copied, {}); }

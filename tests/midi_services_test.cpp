@@ -12,7 +12,7 @@
 #include "midi/MidiOutput.h"
 #include "platform/MonotonicClock.h"
 #include "midi/EffectTail.h"
-#include "midi/ShortMessage.h"
+#include "midi/Message.h"
 #include "midi/SystemMidi.h"
 #include "support/ScopedEnvironment.h"
 
@@ -63,7 +63,7 @@ TEST_F(MidiServicesTest, CaptureWritesOneTimedLinePerMessageAtOnce) {
   EXPECT_EQ(messageBytes(fileLines(capturePath())), QStringList{"90 3C 7F"});
   output.noteOff(1, 60);
   output.selectProgram(1, 0, 12);
-  output.sendShortMessage(0xE0, 0x00, 0x40);
+  output.send(midi::Message::pitchBend(0, midi::Message::kPitchBendCentre));
   const std::int64_t after = platform::monotonicMicroseconds();
 
   const QStringList lines = fileLines(capturePath());
@@ -137,7 +137,7 @@ TEST_F(MidiServicesTest, DefaultOutputRule) {
     // A missing sound system is found out at once, not after a timeout.
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
     if (opened != midi::MidiResult::Ok) continue;
-    EXPECT_EQ(fresh.sendShortMessage(handle, 0x7F3C90), midi::MidiResult::Ok);
+    EXPECT_EQ(fresh.send(handle, midi::Message::noteOn(0, 60, 127)), midi::MidiResult::Ok);
     EXPECT_EQ(fresh.close(handle), midi::MidiResult::Ok);
     EXPECT_EQ(messageBytes(fileLines(capturePath())), QStringList{"90 3C 7F"});
   }
@@ -156,25 +156,45 @@ TEST_F(MidiServicesTest, WithNothingToPlayOnEveryCallFailsQuietly) {
 
   std::uint32_t handle = 0;
   EXPECT_EQ(system.open(-2, handle), midi::MidiResult::BadDevice);
-  EXPECT_EQ(system.sendShortMessage(12345, 0x7F3C90), midi::MidiResult::InvalidHandle);
+  EXPECT_EQ(system.send(12345, midi::Message::noteOn(0, 60, 127)), midi::MidiResult::InvalidHandle);
   EXPECT_EQ(system.close(12345), midi::MidiResult::InvalidHandle);
 }
 
-TEST(ShortMessageTest, BytesOnTheWire) {
+// Each maker's bytes as a port carries them, and the message read back by name.
+TEST(MessageTest, MakersGiveTheBytesOnTheWire) {
+  using midi::Message;
   const struct {
-    std::uint32_t packed;
-    std::size_t length;
+    Message message;
+    const char* wire;
+    Message::Kind kind;
   } cases[] = {
-      {0x7F3C90, 3}, {0x003C81, 3}, {0x0000B1, 3}, {0x000CC1, 2}, {0x0040D3, 2}, {0x4000E0, 3},
-      {0x0000F8, 1}, {0x0005F3, 2}, {0x0000F0, 0}, {0x7F3C40, 0},
+      {Message::noteOn(0, 60, 127), "90 3c 7f", Message::Kind::NoteOn},
+      {Message::noteOff(1, 60), "81 3c 00", Message::Kind::NoteOff},
+      {Message::controlChange(1, 0, 0), "b1 00 00", Message::Kind::ControlChange},
+      {Message::programChange(1, 12), "c1 0c", Message::Kind::ProgramChange},
+      {Message::channelPressure(3, 64), "d3 40", Message::Kind::ChannelPressure},
+      {Message::polyPressure(2, 60, 5), "a2 3c 05", Message::Kind::PolyPressure},
+      {Message::pitchBend(0, Message::kPitchBendCentre), "e0 00 40", Message::Kind::PitchBend},
+      {Message::pitchBend(15, 16383), "ef 7f 7f", Message::Kind::PitchBend},
+      {Message::pitchBend(4, 1), "e4 01 00", Message::Kind::PitchBend},
+      {Message(0xF8, 0, 0), "f8", Message::Kind::System},
+      {Message(0xF3, 5, 0), "f3 05", Message::Kind::System},
+      {Message(0xF0, 0, 0), "", Message::Kind::System},  // system exclusive: no short message
+      {Message(0x40, 0x3C, 0x7F), "", Message::Kind::System},  // a data byte
   };
   for (const auto& c : cases) {
-    const midi::ShortMessage m = midi::unpackShortMessage(c.packed);
-    EXPECT_EQ(m.status, c.packed & 0xFF);
-    EXPECT_EQ(m.data1, (c.packed >> 8) & 0xFF);
-    EXPECT_EQ(m.data2, (c.packed >> 16) & 0xFF);
-    EXPECT_EQ(midi::shortMessageLength(m.status), c.length) << std::hex << c.packed;
+    const auto bytes = c.message.bytes();
+    const QByteArray wire(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    EXPECT_EQ(wire.toHex(' ').toStdString(), c.wire);
+    EXPECT_EQ(c.message.kind(), c.kind) << c.wire;
+    if (c.kind == Message::Kind::PitchBend)
+      EXPECT_EQ(Message::pitchBend(c.message.channel(), c.message.pitchBendValue()), c.message) << c.wire;
   }
+  EXPECT_TRUE(Message::noteOn(0, 60, 1).startsNote());
+  EXPECT_FALSE(Message::noteOn(0, 60, 0).startsNote());
+  EXPECT_TRUE(Message::noteOn(0, 60, 0).endsNote());
+  EXPECT_TRUE(Message::noteOff(0, 60, 64).endsNote());
+  EXPECT_FALSE(Message::controlChange(0, 60, 0).endsNote());
 }
 
 }  // namespace

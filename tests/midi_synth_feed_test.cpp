@@ -17,21 +17,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint32_t kProgramChange = 0x05'C0;
-constexpr std::uint32_t on(unsigned note) { return 0x90 | note << 8 | 100 << 16; }
-constexpr std::uint32_t off(unsigned note) { return 0x80 | note << 8; }
+using midi::Message;
+
+constexpr Message kProgramChange = Message::programChange(0, 5);
+constexpr Message on(int note) { return Message::noteOn(0, note, 100); }
+constexpr Message off(int note) { return Message::noteOff(0, note); }
 
 // An engine whose program changes take as long as the test holds them.
 class HeldEngine {
  public:
-  bool deliver(std::uint32_t packed) {
+  bool deliver(const Message& message) {
     std::unique_lock lock(mutex_);
-    if (packed == kProgramChange) {
+    if (message == kProgramChange) {
       ++held_;
       changed_.notify_all();
       changed_.wait(lock, [this] { return released_; });
     }
-    delivered_.push_back({packed, std::this_thread::get_id()});
+    delivered_.push_back({message, std::this_thread::get_id()});
     changed_.notify_all();
     return true;
   }
@@ -45,16 +47,16 @@ class HeldEngine {
     return changed_.wait_for(lock, 10s, [this] { return held_ > 0; });
   }
   struct Delivery {
-    std::uint32_t packed;
+    Message message;
     std::thread::id thread;
   };
   std::vector<Delivery> delivered() {
     const std::lock_guard lock(mutex_);
     return delivered_;
   }
-  std::vector<std::uint32_t> deliveredMessages() {
-    std::vector<std::uint32_t> messages;
-    for (const Delivery& d : delivered()) messages.push_back(d.packed);
+  std::vector<Message> deliveredMessages() {
+    std::vector<Message> messages;
+    for (const Delivery& d : delivered()) messages.push_back(d.message);
     return messages;
   }
 
@@ -68,8 +70,8 @@ class HeldEngine {
 
 struct FeedRig {
   HeldEngine engine;
-  midi::SynthFeed feed{[this](std::uint32_t packed) { return engine.deliver(packed); },
-                       [](std::uint32_t packed) { return packed == kProgramChange; }};
+  midi::SynthFeed feed{[this](const Message& message) { return engine.deliver(message); },
+                       [](const Message& message) { return message == kProgramChange; }};
 };
 
 TEST(SynthFeed, AKeyGoesStraightToTheEngineOnTheSendersThread) {
@@ -77,7 +79,7 @@ TEST(SynthFeed, AKeyGoesStraightToTheEngineOnTheSendersThread) {
   ASSERT_TRUE(rig.feed.send(on(60)));
   const auto delivered = rig.engine.delivered();
   ASSERT_EQ(delivered.size(), 1u) << "delivered before send returned";
-  EXPECT_EQ(delivered[0].packed, on(60));
+  EXPECT_EQ(delivered[0].message, on(60));
   EXPECT_EQ(delivered[0].thread, std::this_thread::get_id());
   EXPECT_FALSE(rig.feed.behind());
 }
@@ -85,11 +87,11 @@ TEST(SynthFeed, AKeyGoesStraightToTheEngineOnTheSendersThread) {
 TEST(SynthFeed, WhatIsSentDuringALongProgramChangeFollowsItInOrderWithoutWaiting) {
   FeedRig rig;
   const auto began = std::chrono::steady_clock::now();
-  const std::vector<std::uint32_t> sent{on(59), kProgramChange, on(60), off(60), on(62)};
-  for (const std::uint32_t packed : sent) ASSERT_TRUE(rig.feed.send(packed));
+  const std::vector<Message> sent{on(59), kProgramChange, on(60), off(60), on(62)};
+  for (const Message& message : sent) ASSERT_TRUE(rig.feed.send(message));
   ASSERT_TRUE(rig.engine.waitUntilHeld());
   EXPECT_LT(std::chrono::steady_clock::now() - began, 1s) << "a sender waited for the program change";
-  EXPECT_EQ(rig.engine.deliveredMessages(), std::vector<std::uint32_t>{on(59)}) << "a key overtook the program change";
+  EXPECT_EQ(rig.engine.deliveredMessages(), std::vector<Message>{on(59)}) << "a key overtook the program change";
   EXPECT_TRUE(rig.feed.behind());
 
   rig.engine.release();
@@ -99,14 +101,14 @@ TEST(SynthFeed, WhatIsSentDuringALongProgramChangeFollowsItInOrderWithoutWaiting
   // Caught up: straight through again, on this thread.
   ASSERT_TRUE(rig.feed.send(off(62)));
   const auto delivered = rig.engine.delivered();
-  EXPECT_EQ(delivered.back().packed, off(62));
+  EXPECT_EQ(delivered.back().message, off(62));
   EXPECT_EQ(delivered.back().thread, std::this_thread::get_id());
 }
 
 TEST(SynthFeed, AFloodBehindALongProgramChangeIsBoundedAndEndingWaitsForTheDeliveryUnderWay) {
   HeldEngine engine;
-  auto feed = std::make_unique<midi::SynthFeed>([&](std::uint32_t packed) { return engine.deliver(packed); },
-                                                [](std::uint32_t packed) { return packed == kProgramChange; });
+  auto feed = std::make_unique<midi::SynthFeed>([&](const Message& message) { return engine.deliver(message); },
+                                                [](const Message& message) { return message == kProgramChange; });
   ASSERT_TRUE(feed->send(kProgramChange));
   ASSERT_TRUE(engine.waitUntilHeld());
   for (std::size_t i = 0; i < midi::SynthFeed::kLimit; ++i) ASSERT_TRUE(feed->send(on(60)));

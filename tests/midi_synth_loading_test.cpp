@@ -27,17 +27,20 @@ namespace {
 using namespace std::chrono_literals;
 using Kind = midi::OutputState::Kind;
 
-constexpr std::uint32_t on(unsigned channel, unsigned note) { return 0x90 | channel | note << 8 | 100 << 16; }
-constexpr std::uint32_t off(unsigned channel, unsigned note) { return 0x80 | channel | note << 8; }
-constexpr std::uint32_t offByVelocity0(unsigned channel, unsigned note) { return 0x90 | channel | note << 8; }
-constexpr std::uint32_t program(unsigned channel, unsigned number) { return 0xC0 | channel | number << 8; }
-constexpr std::uint32_t controller(unsigned channel, unsigned number) { return 0xB0 | channel | number << 8; }
+using midi::Message;
+constexpr Message on(int channel, int note) { return Message::noteOn(channel, note, 100); }
+constexpr Message off(int channel, int note) { return Message::noteOff(channel, note); }
+constexpr Message offByVelocity0(int channel, int note) { return Message::noteOn(channel, note, 0); }
+constexpr Message program(int channel, int number) { return Message::programChange(channel, number); }
+constexpr Message controller(int channel, int number, int value = 0) {
+  return Message::controlChange(channel, number, value);
+}
 
 TEST(MessagesWhileLoading, WhatReachesTheEngineOnceItIsReady) {
   const struct {
     const char* what;
-    std::vector<std::uint32_t> sent;
-    std::vector<std::uint32_t> delivered;
+    std::vector<Message> sent;
+    std::vector<Message> delivered;
   } cases[] = {
       {"start-up's programs, then a held key", {program(0, 0), program(1, 12), on(0, 60)},
        {program(0, 0), program(1, 12), on(0, 60)}},
@@ -55,33 +58,33 @@ TEST(MessagesWhileLoading, WhatReachesTheEngineOnceItIsReady) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     midi::MessagesWhileLoading messages;
-    std::vector<std::uint32_t> delivered;
-    const auto deliver = [&](std::uint32_t packed) {
-      delivered.push_back(packed);
+    std::vector<Message> delivered;
+    const auto deliver = [&](const Message& m) {
+      delivered.push_back(m);
       return true;
     };
-    for (const std::uint32_t packed : c.sent) EXPECT_TRUE(messages.send(packed, deliver));
+    for (const Message& m : c.sent) EXPECT_TRUE(messages.send(m, deliver));
     EXPECT_TRUE(delivered.empty()) << "delivered before the engine was ready";
     messages.open(deliver);
     EXPECT_EQ(delivered, c.delivered);
     delivered.clear();
     EXPECT_TRUE(messages.send(off(0, 60), deliver));
-    EXPECT_EQ(delivered, std::vector<std::uint32_t>{off(0, 60)}) << "once open, a message goes straight through";
+    EXPECT_EQ(delivered, std::vector<Message>{off(0, 60)}) << "once open, a message goes straight through";
   }
 }
 
 TEST(MessagesWhileLoading, ClosingAConnectionTakesItsNotesAndAFailedLoadRefusesEverything) {
   midi::MessagesWhileLoading messages;
-  std::vector<std::uint32_t> delivered;
-  const auto deliver = [&](std::uint32_t packed) {
-    delivered.push_back(packed);
+  std::vector<Message> delivered;
+  const auto deliver = [&](const Message& m) {
+    delivered.push_back(m);
     return true;
   };
   messages.send(program(0, 19), deliver);
   messages.send(on(0, 60), deliver);
   messages.send(on(1, 72), deliver);
   EXPECT_TRUE(messages.silence());
-  EXPECT_EQ(messages.kept(), std::vector<std::uint32_t>{program(0, 19)});
+  EXPECT_EQ(messages.kept(), std::vector<Message>{program(0, 19)});
 
   messages.close();
   EXPECT_FALSE(messages.send(on(0, 60), deliver));
@@ -89,7 +92,7 @@ TEST(MessagesWhileLoading, ClosingAConnectionTakesItsNotesAndAFailedLoadRefusesE
   messages.restart();
   EXPECT_TRUE(messages.send(on(0, 61), deliver));
   messages.open(deliver);
-  EXPECT_EQ(delivered, std::vector<std::uint32_t>{on(0, 61)});
+  EXPECT_EQ(delivered, std::vector<Message>{on(0, 61)});
   EXPECT_FALSE(messages.silence()) << "an open engine silences its own notes";
 }
 
@@ -97,13 +100,13 @@ TEST(MessagesWhileLoading, ClosingAConnectionTakesItsNotesAndAFailedLoadRefusesE
 // at the end is all that sounds, and held notes beyond the limit do not grow it.
 TEST(MessagesWhileLoading, AFloodOfKeysKeepsOnlyWhatIsHeldAndStaysBounded) {
   midi::MessagesWhileLoading messages;
-  const auto refuse = [](std::uint32_t) { return false; };
+  const auto refuse = [](const Message&) { return false; };
   for (int i = 0; i < 10'000; ++i) {
     messages.send(on(i % 2, 36 + i % 65), refuse);
     messages.send(off(i % 2, 36 + i % 65), refuse);
   }
   messages.send(on(0, 48), refuse);
-  EXPECT_EQ(messages.kept(), std::vector<std::uint32_t>{on(0, 48)});
+  EXPECT_EQ(messages.kept(), std::vector<Message>{on(0, 48)});
   for (int i = 0; i < 3 * int(midi::MessagesWhileLoading::kLimit); ++i) messages.send(on(i % 16, i % 128), refuse);
   EXPECT_LE(messages.kept().size(), midi::MessagesWhileLoading::kLimit);
 }
@@ -113,18 +116,18 @@ TEST(MessagesWhileLoading, AFloodOfKeysKeepsOnlyWhatIsHeldAndStaysBounded) {
 TEST(MessagesWhileLoading, OpeningWhileMessagesComeKeepsTheirOrder) {
   for (int round = 0; round < 20; ++round) {
     midi::MessagesWhileLoading messages;
-    std::vector<std::uint32_t> delivered;  // by one thread at a time: the kept ones, then the sender's
-    const auto deliver = [&](std::uint32_t packed) {
-      delivered.push_back(packed);
+    std::vector<Message> delivered;  // by one thread at a time: the kept ones, then the sender's
+    const auto deliver = [&](const Message& m) {
+      delivered.push_back(m);
       return true;
     };
-    std::vector<std::uint32_t> sent;
-    for (unsigned i = 0; i < 3000; ++i) sent.push_back(controller(i % 16, 7) | (i % 128) << 16);
+    std::vector<Message> sent;
+    for (unsigned i = 0; i < 3000; ++i) sent.push_back(controller(int(i % 16), 7, int(i % 128)));
     std::thread opener([&] {
       std::this_thread::sleep_for(std::chrono::microseconds(50 * round));
       messages.open(deliver);
     });
-    for (const std::uint32_t packed : sent) messages.send(packed, deliver);
+    for (const Message& m : sent) messages.send(m, deliver);
     opener.join();
     ASSERT_EQ(delivered, sent) << "round " << round;
   }

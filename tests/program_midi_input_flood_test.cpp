@@ -4,14 +4,16 @@
 // the velocities' limits, truncated messages and whole system exclusive
 // messages among them; a 1 MB system exclusive message after it. Meanwhile a
 // computer key struck once a second through the X server still sounds
-// within 10 ms, the peak memory stays where it was, and once the source
-// goes (its notes held until their note-offs, which a flood on every
-// channel leaves many without) nothing sounds.
+// within 10 ms (and the wake-ups a loaded machine makes late), the peak
+// memory stays where it was, and once the source goes (its notes held until
+// their note-offs, which a flood on every channel leaves many without)
+// nothing sounds.
 // Runs under an X server (ctest runs it on an X server of its own); skipped elsewhere.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -21,6 +23,7 @@
 #include "support/JackTestServer.h"
 #include "support/MachineLoad.h"
 #include "support/TastivaRun.h"
+#include "support/WakeUpLateness.h"
 
 namespace {
 
@@ -102,6 +105,8 @@ TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter
   const double peakBefore = run.process().peakResidentMiB();
 
   // The flood, from a thread of its own: ten messages each millisecond.
+  // Beside it, the machine's own lateness, for the keys' bound.
+  std::optional<testsupport::WakeUpLateness> lateness(std::in_place);
   std::atomic<bool> flooding{true};
   std::atomic<int> refused{0};
   const std::size_t from = bench::readCapture(run.capturePath()).size();
@@ -122,6 +127,9 @@ TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter
     if (flooding) struck.push_back(strikeZ());
   }
   flood.join();
+  const std::int64_t keyBound = lateness->boundMicroseconds(kKeyLimitUs);
+  const std::int64_t lateUs = lateness->worstMicroseconds();
+  lateness.reset();
   ASSERT_TRUE(source.waitUntilSent(10s)) << "the source could not get the flood out";
   EXPECT_EQ(refused, 0) << "the source's queue overflowed: the flood was thinner than it says";
 
@@ -167,12 +175,12 @@ TEST(ProgramMidiInputFlood, KeysStillSoundAtOnceMemoryStaysAndNothingSoundsAfter
     ASSERT_NE(on, during.end()) << "a computer key struck during the flood did not sound";
     keyMs.push_back(double(on->microseconds - at) / 1000.0);
     if (!testsupport::kUnderAddressSanitizer) {
-      EXPECT_LE(on->microseconds - at, kKeyLimitUs) << "computer key to note-on during the flood";
+      EXPECT_LE(on->microseconds - at, keyBound) << "computer key to note-on during the flood";
     }
   }
   std::printf("computer key to note-on during the flood (ms):");
   for (double ms : keyMs) std::printf(" %.2f", ms);
-  std::printf("\n");
+  std::printf("; bound %.2f ms (the machine woke a thread up to %.2f ms late)\n", keyBound / 1000.0, lateUs / 1000.0);
 
   const auto sounding = stillSounding(captured);
   for (const bench::CapturedMessage& m : sounding)

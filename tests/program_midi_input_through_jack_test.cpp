@@ -121,9 +121,9 @@ TEST_F(ProgramOnJack, ASourceOnTheProgramsOwnPortStrikesTheKeys) {
   auto source = midi::openMidiPort({midi::MidiPortSystem::Jack, "Tastiva:midi_in"});
   ASSERT_NE(source, nullptr) << "a source could not connect to Tastiva:midi_in";
   std::this_thread::sleep_for(300ms);  // the connection takes effect in a later cycle
-  ASSERT_TRUE(source->send(0x7F3C90));  // note 60: key 24 of the active, lower keyboard
+  ASSERT_TRUE(source->send(midi::Message::noteOn(0, 60, 127)));  // note 60: key 24 of the active, lower keyboard
   std::this_thread::sleep_for(200ms);
-  ASSERT_TRUE(source->send(0x003C80));
+  ASSERT_TRUE(source->send(midi::Message::noteOff(0, 60)));
   ASSERT_TRUE(waitFor([&] { return firstAt(captureLines(capture_), "80 3C 00") >= 0; }, 5s))
       << captureLines(capture_).join("\n").toStdString();
   const QStringList lines = captureLines(capture_);

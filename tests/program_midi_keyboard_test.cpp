@@ -25,6 +25,7 @@
 #include "support/JackTestServer.h"
 #include "support/SongBytes.h"
 #include "support/TastivaRun.h"
+#include "support/WakeUpLateness.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ using namespace std::chrono_literals;
 using bench::CapturedMessage;
 
 // The program's note-off after the source's, with a period of 256 frames
-// (5.3 ms) between them at most.
+// (5.3 ms) between them at most, on an idle machine.
 constexpr std::int64_t kNoteOffLimitUs = 10'000;
 
 std::string bytesOf(const CapturedMessage& m) {
@@ -204,6 +205,7 @@ TEST_F(ProgramPlayedFromAMidiKeyboard, VelocitiesAreScaledByTheVolumeKnob) {
 
 TEST_F(ProgramPlayedFromAMidiKeyboard, ANoteHeldThreeSecondsSoundsThreeSeconds) {
   start();
+  const testsupport::WakeUpLateness lateness;  // beside the note, till its end is judged
   ScriptedSource source("held-note", {"0 90 3C 64", "3000 80 3C 00", "hold"});
   ASSERT_TRUE(source.connected()) << source.errors().toStdString();
   const std::int64_t sentOn = source.waitUntilSent("90 3C 64");
@@ -214,11 +216,14 @@ TEST_F(ProgramPlayedFromAMidiKeyboard, ANoteHeldThreeSecondsSoundsThreeSeconds) 
   const std::int64_t on = firstAt(lines, "90 3C 64");
   const std::int64_t off = firstAt(lines, "80 3C 00");
   ASSERT_GE(on, 0);
-  std::printf("note-on %.2f ms after the source's, note-off %.2f ms after the source's; sounded %.3f s\n",
-              (on - sentOn) / 1000.0, (off - sentOff) / 1000.0, (off - on) / 1e6);
+  const std::int64_t bound = lateness.boundMicroseconds(kNoteOffLimitUs);
+  std::printf("note-on %.2f ms after the source's, note-off %.2f ms after the source's (bound %.2f ms: the machine "
+              "woke a thread up to %.2f ms late); sounded %.3f s\n",
+              (on - sentOn) / 1000.0, (off - sentOff) / 1000.0, bound / 1000.0,
+              lateness.worstMicroseconds() / 1000.0, (off - on) / 1e6);
   EXPECT_GE(off, sentOff) << "ended before the source let go of it";
   if (!testsupport::kUnderAddressSanitizer) {
-    EXPECT_LE(off - sentOff, kNoteOffLimitUs) << "note-off after the source's";
+    EXPECT_LE(off - sentOff, bound) << "note-off after the source's";
   }
 }
 

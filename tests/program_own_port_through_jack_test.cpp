@@ -105,14 +105,14 @@ class OwnPortThroughJack : public ::testing::Test {
     ASSERT_NE(source, nullptr) << "a source could not connect to Tastiva:midi_in";
     const auto limit = std::chrono::steady_clock::now() + 10s;
     while (true) {
-      ASSERT_TRUE(source->send(0x7F3C90));
+      ASSERT_TRUE(source->send(midi::Message::noteOn(0, 60, 127)));
       if (waitFor([&] { return heard().contains("90 3C 7F"); }, 250ms)) break;
-      ASSERT_TRUE(source->send(0x003C80));
+      ASSERT_TRUE(source->send(midi::Message::noteOff(0, 60)));
       ASSERT_LT(std::chrono::steady_clock::now(), limit) << "no strike came through:\n"
                                                           << heard().join('\n').toStdString();
     }
     std::this_thread::sleep_for(200ms);
-    ASSERT_TRUE(source->send(0x003C80));
+    ASSERT_TRUE(source->send(midi::Message::noteOff(0, 60)));
   }
   // Both keyboards' bank and program, as the program sends them at start.
   const QStringList instruments{"B0 00 00", "C0 00", "B1 00 00", "C1 0C"};

@@ -32,7 +32,7 @@ Program::Program()
   // The window shows while the synthesizer's soundfont loads.
   midi::systemMidi().setSynthLoadsInBackground(true);
   // While playing together, what plays goes to the other machine too.
-  output_.setCopy([this](std::uint32_t packed) { peerCopy_.copy(packed); });
+  output_.setCopy([this](const midi::Message& message) { peerCopy_.copy(message); });
   // Opened once, before the keyboards send their programs; when no device
   // answers, device 0 is tried anyway.
   output_.open(output_.findDevice().value_or(0));

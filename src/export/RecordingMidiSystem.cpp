@@ -24,9 +24,9 @@ midi::MidiResult RecordingMidiSystem::close(std::uint32_t handle) {
   return midi::MidiResult::Ok;
 }
 
-midi::MidiResult RecordingMidiSystem::sendShortMessage(std::uint32_t handle, std::uint32_t packed) {
+midi::MidiResult RecordingMidiSystem::send(std::uint32_t handle, const midi::Message& message) {
   if (handle == 0 || handle != open_) return midi::MidiResult::InvalidHandle;
-  messages_.push_back({now_(), packed});
+  messages_.push_back({now_(), message});
   return midi::MidiResult::Ok;
 }
 

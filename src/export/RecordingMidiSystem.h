@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A MIDI output system with one output, the default, that keeps every short
+// A MIDI output system with one output, the default, that keeps every
 // message with the moment it went out: the program's performance as data,
 // for files made from it instead of sound.
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace songexport {
 
 struct TimedMessage {
   std::int64_t milliseconds = 0;
-  std::uint32_t packed = 0;  // data2 << 16 | data1 << 8 | status, as sent
+  midi::Message message;
 
   bool operator==(const TimedMessage&) const = default;
 };
@@ -27,7 +27,7 @@ class RecordingMidiSystem : public midi::MidiOutputSystem {
   int deviceCount() override;
   midi::MidiResult open(std::int16_t deviceId, std::uint32_t& handle) override;
   midi::MidiResult close(std::uint32_t handle) override;
-  midi::MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override;
+  midi::MidiResult send(std::uint32_t handle, const midi::Message& message) override;
 
   // In the order sent.
   const std::vector<TimedMessage>& messages() const { return messages_; }

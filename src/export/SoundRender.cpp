@@ -54,7 +54,7 @@ class OfflineSynth {
 
   // The results are not looked at: the render goes on whatever the engine
   // made of one message.
-  void send(std::uint32_t packed) { midi::sendToSynth(synth_, packed); }
+  void send(const midi::Message& message) { midi::sendToSynth(synth_, message); }
 
  private:
   fluid_settings_t* settings_ = nullptr;
@@ -92,7 +92,7 @@ QString perform(const Performance& performance, const RenderOptions& options, co
     // FluidSynth takes a message in at the start of its next 64-frame block:
     // within 1.5 ms of its moment.
     if (!renderUntil(frame)) return {};
-    synth.send(timed.packed);
+    synth.send(timed.message);
   }
   renderUntil(frames);
   return {};

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "midi/ShortMessage.h"
+#include "midi/Message.h"
 
 namespace songexport {
 namespace {
@@ -22,11 +22,10 @@ class Track {
     bytes_.append(variableLengthQuantity(std::uint32_t(data.size())));
     bytes_.append(data);
   }
-  void message(std::int64_t at, const midi::ShortMessage& m) {
+  void message(std::int64_t at, const midi::Message& m) {
     delta(at);
     // Full status on every event: readers need not follow running status.
-    const char data[3] = {char(m.status), char(m.data1), char(m.data2)};
-    bytes_.append(data, qsizetype(midi::shortMessageLength(m.status)));
+    for (const std::uint8_t byte : m.bytes()) bytes_.append(char(byte));
   }
   QByteArray chunk(std::int64_t end) {
     meta(end, 0x2F, {});
@@ -43,8 +42,6 @@ class Track {
   QByteArray bytes_;
   std::int64_t last_ = 0;
 };
-
-bool isChannelMessage(std::uint8_t status) { return status >= 0x80 && status < 0xF0; }
 
 }  // namespace
 
@@ -68,10 +65,10 @@ QByteArray standardMidiFile(const Performance& performance) {
   lower.meta(0, 0x03, "Lower keyboard");
   upper.meta(0, 0x03, "Upper keyboard");
   for (const TimedMessage& timed : performance.messages) {
-    const midi::ShortMessage m = midi::unpackShortMessage(timed.packed);
+    const midi::Message& m = timed.message;
     // Only channel messages can stand in a track; 0xFF there would read as a meta event.
-    if (!isChannelMessage(m.status)) continue;
-    const bool onUpper = (m.status & 0x0F) == performance.upperChannel &&
+    if (!m.isChannelMessage()) continue;
+    const bool onUpper = m.channel() == performance.upperChannel &&
                          performance.upperChannel != performance.lowerChannel;
     (onUpper ? upper : lower).message(timed.milliseconds, m);
   }

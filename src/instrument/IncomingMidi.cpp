@@ -15,13 +15,10 @@
 namespace instrument {
 namespace {
 
-constexpr int kModulation = 1;
-constexpr int kVolume = 7;
-constexpr int kExpression = 11;
-constexpr int kPedals[] = {64, 66, 67};  // sustain, sostenuto, soft
-constexpr int kAllSoundOff = 120;
-constexpr int kResetAllControllers = 121;
-constexpr int kAllNotesOff = 123;
+using midi::Message;
+using Kind = midi::Message::Kind;
+using namespace midi::controller;
+constexpr int kPedals[] = {kSustain, kSostenuto, kSoft};
 
 bool isPedal(int controller) { return std::find(std::begin(kPedals), std::end(kPedals), controller) != std::end(kPedals); }
 
@@ -40,34 +37,36 @@ void Instrument::playIncoming(const std::vector<midi::InputEvent>& events) {
       playFromPeer(source, e.message);
       continue;
     }
-    const midi::ShortMessage& m = e.message;
-    const int kind = m.status & 0xF0;
-    const int channel = m.status & 0x0F;
-    switch (kind) {
-      case 0x90:
-        if (m.data2 > 0) {
-          PianoKeyboard& keyboard = splitNote_ ? (m.data1 < *splitNote_ ? *lower_ : *upper_) : *active_;
+    const Message& m = e.message;
+    const int channel = m.channel();
+    const int to = active_->channel();
+    switch (m.kind()) {
+      case Kind::NoteOn:
+        if (m.startsNote()) {
+          PianoKeyboard& keyboard = splitNote_ ? (m.note() < *splitNote_ ? *lower_ : *upper_) : *active_;
           PianoKeyboard::Strike strike;
           strike.held = inputOptions_.noteLength == platform::InputNoteLength::Held;
-          strikeIncoming(source, keyboard, channel, m.data1, m.data2, strike);
+          strikeIncoming(source, keyboard, channel, m.note(), m.velocity(), strike);
           break;
         }
         [[fallthrough]];  // a note-on of velocity 0 is a note-off
-      case 0x80: endIncoming(source, channel, m.data1); break;
-      case 0xB0: controlIncoming(source, channel, m.data1, m.data2); break;
-      case 0xA0: {
+      case Kind::NoteOff: endIncoming(source, channel, m.note()); break;
+      case Kind::ControlChange: controlIncoming(source, channel, m.controller(), m.value()); break;
+      case Kind::PolyPressure: {
         // A key's pressure goes where its note sounds.
-        const auto held = source.notes.find(slot(channel, m.data1));
-        if (held != source.notes.end())
-          sendIncoming(source, 0xA0, held->second.sounded.channel, held->second.sounded.note, m.data2);
-        else
-          sendIncoming(source, 0xA0, active_->channel(), m.data1, m.data2);
+        const auto held = source.notes.find(slot(channel, m.note()));
+        if (held != source.notes.end()) {
+          const PianoKeyboard::SoundedNote& sounded = held->second.sounded;
+          sendIncoming(source, sounded.channel, Message::polyPressure(sounded.channel, sounded.note, m.data2()));
+        } else {
+          sendIncoming(source, to, Message::polyPressure(to, m.note(), m.data2()));
+        }
         break;
       }
-      case 0xD0: sendIncoming(source, 0xD0, active_->channel(), m.data1, 0); break;
-      case 0xE0: sendIncoming(source, 0xE0, active_->channel(), m.data1, m.data2); break;
-      case 0xC0: panel_->selectInstrument(m.data1); break;
-      default: break;
+      case Kind::ChannelPressure: sendIncoming(source, to, Message::channelPressure(to, m.data1())); break;
+      case Kind::PitchBend: sendIncoming(source, to, Message::pitchBend(to, m.pitchBendValue())); break;
+      case Kind::ProgramChange: panel_->selectInstrument(m.program()); break;
+      case Kind::System: break;
     }
   }
 }
@@ -78,37 +77,37 @@ Instrument::PianoKeyboard* Instrument::keyboardOnChannel(int channel) {
   return nullptr;
 }
 
-void Instrument::playFromPeer(SourceHolds& peer, const midi::ShortMessage& m) {
-  const int channel = m.status & 0x0F;
+void Instrument::playFromPeer(SourceHolds& peer, const Message& m) {
+  const int channel = m.channel();
   PianoKeyboard* keyboard = keyboardOnChannel(channel);
   if (!keyboard) return;  // on no keyboard's channel: dropped
   const int to = keyboard->channel();
-  switch (m.status & 0xF0) {
-    case 0x90:
-      if (m.data2 > 0) {
+  switch (m.kind()) {
+    case Kind::NoteOn:
+      if (m.startsNote()) {
         PianoKeyboard::Strike strike;
         strike.releasedByCountdown = true;
-        strikeIncoming(peer, *keyboard, channel, m.data1, m.data2, strike);
+        strikeIncoming(peer, *keyboard, channel, m.note(), m.velocity(), strike);
         break;
       }
       [[fallthrough]];
-    case 0x80: endIncoming(peer, channel, m.data1); break;
-    case 0xB0:
-      if (isPedal(m.data1)) {
-        pedalIncoming(peer, channel, m.data1, m.data2, std::bitset<16>().set(std::size_t(to)));
-      } else if (m.data1 == kAllNotesOff || m.data1 == kAllSoundOff) {
+    case Kind::NoteOff: endIncoming(peer, channel, m.note()); break;
+    case Kind::ControlChange:
+      if (isPedal(m.controller())) {
+        pedalIncoming(peer, channel, m.controller(), m.value(), std::bitset<16>().set(std::size_t(to)));
+      } else if (m.controller() == kAllNotesOff || m.controller() == kAllSoundOff) {
         endNotesOf(peer);  // the other machine's panic: its notes, not ours
-      } else if (m.data1 == kModulation || m.data1 == kVolume || m.data1 == kExpression) {
-        sendIncoming(peer, 0xB0, to, m.data1, m.data2);
+      } else if (m.controller() == kModulation || m.controller() == kVolume || m.controller() == kExpression) {
+        sendIncoming(peer, to, Message::controlChange(to, m.controller(), m.value()));
       }
       break;
-    case 0xE0: sendIncoming(peer, 0xE0, to, m.data1, m.data2); break;
-    case 0xC0:
+    case Kind::PitchBend: sendIncoming(peer, to, Message::pitchBend(to, m.pitchBendValue())); break;
+    case Kind::ProgramChange:
       // On the panel when it shows that keyboard, and recorded then.
       if (keyboard == active_)
-        panel_->selectInstrument(m.data1);
+        panel_->selectInstrument(m.program());
       else
-        keyboard->setInstrument(std::int16_t(m.data1));
+        keyboard->setInstrument(std::int16_t(m.program()));
       break;
     default: break;
   }
@@ -160,13 +159,15 @@ std::bitset<16> Instrument::pedalChannels() const {
 void Instrument::controlIncoming(SourceHolds& source, int channel, int controller, int value) {
   auto sendTo = [&](std::bitset<16> channels) {
     for (int c = 0; c < 16; ++c)
-      if (channels.test(std::size_t(c))) sendIncoming(source, 0xB0, c, controller, value);
+      if (channels.test(std::size_t(c))) sendIncoming(source, c, Message::controlChange(c, controller, value));
   };
   if (isPedal(controller)) return pedalIncoming(source, channel, controller, value, pedalChannels());
   switch (controller) {
     case kModulation: sendTo(pedalChannels()); break;
     case kVolume:
-    case kExpression: sendIncoming(source, 0xB0, active_->channel(), controller, value); break;
+    case kExpression:
+      sendIncoming(source, active_->channel(), Message::controlChange(active_->channel(), controller, value));
+      break;
     case kAllSoundOff:
     case kAllNotesOff:
     case kResetAllControllers: panicIncoming(source, channel, controller); break;
@@ -186,7 +187,7 @@ void Instrument::pedalIncoming(SourceHolds& source, int channel, int pedal, int 
     source.pedalsDown.erase(down);
   }
   for (int c = 0; c < 16; ++c)
-    if (channels.test(std::size_t(c))) sendIncoming(source, 0xB0, c, pedal, value);
+    if (channels.test(std::size_t(c))) sendIncoming(source, c, Message::controlChange(c, pedal, value));
 }
 
 void Instrument::panicIncoming(SourceHolds& source, int channel, int controller) {
@@ -211,7 +212,8 @@ void Instrument::panicIncoming(SourceHolds& source, int channel, int controller)
       return std::find(addressed.begin(), addressed.end(), held.second.keyboard) != addressed.end();
     });
   }
-  for (PianoKeyboard* k : addressed) sendIncoming(source, 0xB0, k->channel(), controller, 0);
+  for (PianoKeyboard* k : addressed)
+    sendIncoming(source, k->channel(), Message::controlChange(k->channel(), controller, 0));
 }
 
 void Instrument::endNotesOf(SourceHolds& source) {
@@ -234,10 +236,10 @@ void Instrument::letGoOf(SourceHolds& source) {
       for (int pedal : kPedals) services_.output->controlChange(std::int16_t(c), std::int16_t(pedal), 0);
 }
 
-void Instrument::sendIncoming(SourceHolds& source, int status, int channel, int data1, int data2) {
+void Instrument::sendIncoming(SourceHolds& source, int channel, const Message& message) {
   if (channel < 0 || channel > 15) return;
   source.channelsUsed.set(std::size_t(channel));
-  services_.output->sendShortMessage(std::int16_t(status + channel), std::int16_t(data1), std::int16_t(data2));
+  services_.output->send(message);
 }
 
 }  // namespace instrument

@@ -2,6 +2,7 @@
 #include "instrument/Instrument.h"
 
 #include "instrument/InstrumentObserver.h"
+#include "instrument/KeyboardToOutput.h"
 #include "platform/PropertyBag.h"
 #include "platform/Timer.h"
 
@@ -48,11 +49,12 @@ Instrument::Instrument(InstrumentServices services)
 
 void Instrument::makeKeyboards() {
   auto makeKeyboard = [this](const char* name) {
-    return std::make_unique<PianoKeyboard>(name, *services_.output, *services_.timers, *services_.keySources,
-                                           *services_.mouse);
+    return std::make_unique<PianoKeyboard>(name, *services_.timers, *services_.keySources, *services_.mouse);
   };
   lower_ = makeKeyboard("lower");
   upper_ = makeKeyboard("upper");
+  lowerSound_ = std::make_unique<KeyboardToOutput>(*lower_, *services_.output);
+  upperSound_ = std::make_unique<KeyboardToOutput>(*upper_, *services_.output);
   // The keyboards come up with their stored values (starting their release timers).
   lower_->loadProperties(lowerKeyboardStoredValues());
   upper_->loadProperties(upperKeyboardStoredValues());

@@ -26,7 +26,7 @@
 #include "instrument/SongLibrary.h"
 #include "midi/InputEvent.h"
 #include "keyboard/PianoKeyboard.h"
-#include "midi/ShortMessage.h"
+#include "midi/Message.h"
 
 namespace midi {
 class MidiOutput;
@@ -44,6 +44,7 @@ class UniformSource;
 namespace instrument {
 
 class InstrumentObserver;
+class KeyboardToOutput;
 
 // What the instrument takes from outside: the MIDI output both keyboards
 // share, time, the computer keyboard and mouse button, the per-user data
@@ -165,8 +166,9 @@ class Instrument {
   void letGoOf(SourceHolds& source);
   // The other machine's playing: each message plays the keyboard whose
   // channel it comes on, whichever is active or split.
-  void playFromPeer(SourceHolds& peer, const midi::ShortMessage& m);
-  void sendIncoming(SourceHolds& source, int status, int channel, int data1, int data2);
+  void playFromPeer(SourceHolds& peer, const midi::Message& m);
+  // `message` made for `channel`; nothing goes out on a channel beyond 0..15.
+  void sendIncoming(SourceHolds& source, int channel, const midi::Message& message);
   // The output channels that pedals and modulation go to now.
   std::bitset<16> pedalChannels() const;
   void recorderTick();
@@ -179,6 +181,9 @@ class Instrument {
   InstrumentObserver* observer_ = nullptr;  // never null once constructed; the parts read it
   std::unique_ptr<PianoKeyboard> lower_;
   std::unique_ptr<PianoKeyboard> upper_;
+  // Their notes to the shared output; made after them and gone before them.
+  std::unique_ptr<KeyboardToOutput> lowerSound_;
+  std::unique_ptr<KeyboardToOutput> upperSound_;
   PianoKeyboard* active_ = nullptr;
   SongLibrary library_;
 

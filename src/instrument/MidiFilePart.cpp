@@ -151,7 +151,7 @@ void MidiFilePart::send(const midifile::ChannelEvent& event) {
     for (std::size_t part = 0; part < parts_.size(); ++part)
       if (muted_[part] && parts_[part].holds(event)) return;
   channelsUsed_[std::size_t(event.channel())] = true;
-  output_.sendShortMessage(event.status, event.data1, event.data2);
+  output_.send(midi::Message(event.status, event.data1, event.data2));
 }
 
 void MidiFilePart::light(const midifile::ChannelEvent& event) {

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "keyboard/ScanCodeTable.h"
-#include "midi/MidiOutput.h"
 #include "platform/MouseButtonState.h"
 #include "platform/PropertyBag.h"
 #include "platform/Timer.h"
@@ -36,12 +35,25 @@ T clampTo(T value, T low, T high) {
   return std::clamp(value, low, high);
 }
 
+// The handler of a keyboard that has none: nothing sounds.
+class NoNotes final : public NoteHandler {
+ public:
+  void noteOn(std::int16_t, std::int16_t, std::int16_t) override {}
+  void noteOff(std::int16_t, std::int16_t) override {}
+  void noteOffIfSounding(std::int16_t, std::int16_t) override {}
+  void controlChange(std::int16_t, std::int16_t, std::int16_t) override {}
+  void programChange(std::int16_t, std::int16_t) override {}
+  bool anySounding() const override { return false; }
+};
+
+NoNotes noNotes;
+
 }  // namespace
 
-PianoKeyboard::PianoKeyboard(QString name, midi::MidiOutput& output, platform::TimerFactory& timers,
-                             platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse)
+PianoKeyboard::PianoKeyboard(QString name, platform::TimerFactory& timers, platform::KeyStateSourceFactory& keys,
+                             platform::MouseButtonState& mouse)
     : name_(std::move(name)),
-      output_(output),
+      notes_(&noNotes),
       keySources_(keys),
       mouse_(mouse),
       pollTimer_(timers.createTimer(5)),
@@ -51,15 +63,16 @@ PianoKeyboard::PianoKeyboard(QString name, midi::MidiOutput& output, platform::T
   pollTimer_->setTickHandler([this] { pollTick(); });
   keyReleaseTimer_->setTickHandler([this] { keyReleaseTick(); });
   noteReleaseTimer_->setTickHandler([this] { noteReleaseTick(); });
-  // A note started by either keyboard may be one this keyboard's idle keys end.
-  output_.addNoteStartListener(this, [this] { noteReleaseTimer_->resumeTicks(); });
 }
 
 PianoKeyboard::~PianoKeyboard() {
-  output_.removeNoteStartListeners(this);
   mouse_.removeChangeListeners(this);
   stop();
 }
+
+void PianoKeyboard::setNoteHandler(NoteHandler* handler) { notes_ = handler ? handler : &noNotes; }
+
+void PianoKeyboard::noteStarted() { noteReleaseTimer_->resumeTicks(); }
 
 // --- properties --------------------------------------------------------------
 
@@ -111,7 +124,7 @@ void PianoKeyboard::setInstrument(std::int16_t program) {
   instrument_ = clampTo<std::int16_t>(program, 0, 127);
   // Only a started keyboard sends it: the stored values loaded before start
   // send nothing, and start sends the program chosen then.
-  if (started_) output_.selectProgram(channel_, 0, instrument_);
+  if (started_) notes_->programChange(channel_, instrument_);
 }
 
 // --- stored values -------------------------------------------------------------
@@ -218,9 +231,9 @@ std::optional<PianoKeyboard::SoundedNote> PianoKeyboard::pressKey(std::int16_t& 
   // The handler may have changed the index; an index off the keyboard has no
   // countdown to start.
   if (!validKey(key)) return std::nullopt;
-  if (autoMute_) output_.noteOff(channel_, static_cast<std::int16_t>(noteNumber(lastStruckKey_)));
+  if (autoMute_) notes_->noteOff(channel_, static_cast<std::int16_t>(noteNumber(lastStruckKey_)));
   const SoundedNote sounded{key, channel_, static_cast<std::int16_t>(noteNumber(key)), heldRound_};
-  output_.noteOn(channel_, sounded.note, strike.velocity.value_or(velocity_));
+  notes_->noteOn(channel_, sounded.note, strike.velocity.value_or(velocity_));
   lastStruckKey_ = key;
   releasedByCountdown_[at(key)] = !strike.held && strike.releasedByCountdown;
   if (strike.held) {
@@ -240,7 +253,7 @@ void PianoKeyboard::endHeldNote(const SoundedNote& held) {
   --heldNotes_;
   if (--heldOnKey_[at(held.key)] == 0) releaseKey(held.key);
   if (!validSlot(held.channel, held.note)) return;  // never sent
-  if (--heldOnSlot_[slotOf(held.channel, held.note)] == 0) output_.noteOffIfSounding(held.channel, held.note);
+  if (--heldOnSlot_[slotOf(held.channel, held.note)] == 0) notes_->noteOffIfSounding(held.channel, held.note);
 }
 
 void PianoKeyboard::startSoundedNoteCountdown(int channel, int note) {
@@ -261,12 +274,12 @@ void PianoKeyboard::playKey(std::int16_t key, std::int16_t holdTicks) {
 
 void PianoKeyboard::allNotesOff() {
   for (int k = 0; k < kKeyCount; ++k)
-    output_.noteOff(channel_, static_cast<std::int16_t>(noteNumber(k)));
+    notes_->noteOff(channel_, static_cast<std::int16_t>(noteNumber(k)));
   // Notes sounded before a change of transpose, base note or channel lie
   // outside the 65 above; with a note length of 0 nothing else would ever end them.
   for (int slot = 0; soundedNotesCounting_ + heldNotes_ > 0 && slot < 16 * 128; ++slot)
     if (soundedNoteCountdown_[at(slot)] != kNoCountdown || heldOnSlot_[at(slot)] > 0)
-      output_.noteOffIfSounding(static_cast<std::int16_t>(slot / 128), static_cast<std::int16_t>(slot % 128));
+      notes_->noteOffIfSounding(static_cast<std::int16_t>(slot / 128), static_cast<std::int16_t>(slot % 128));
   if (heldNotes_ == 0) return;
   // The held presses are over: their keys are drawn released, and their
   // note-offs still to come end nothing.
@@ -279,8 +292,8 @@ void PianoKeyboard::allNotesOff() {
 
 void PianoKeyboard::panic() {
   allNotesOff();
-  for (std::int16_t pedal : kPedals) output_.controlChange(channel_, pedal, 0);
-  output_.controlChange(channel_, kAllNotesOff, 0);
+  for (std::int16_t pedal : kPedals) notes_->controlChange(channel_, pedal, 0);
+  notes_->controlChange(channel_, kAllNotesOff, 0);
 }
 
 void PianoKeyboard::keyReleaseTick() {
@@ -311,7 +324,7 @@ void PianoKeyboard::noteReleaseTick() {
     } else {
       if (std::exchange(releasedByCountdown_[at(k)], false)) releaseKey(static_cast<std::int16_t>(k));
       if (idleKeysSilence_ && !isHeld(channel_, noteNumber(k)))
-        output_.noteOffIfSounding(channel_, static_cast<std::int16_t>(noteNumber(k)));
+        notes_->noteOffIfSounding(channel_, static_cast<std::int16_t>(noteNumber(k)));
     }
   }
   releaseSoundedNotes();
@@ -319,7 +332,7 @@ void PianoKeyboard::noteReleaseTick() {
   // one found until a note starts, which wakes the timer on its own rhythm
   // (so the 11th tick after a strike is the one it always was). An idle
   // program thus does not wake ten times a second per keyboard.
-  if (!counting && soundedNotesCounting_ == 0 && !output_.anySounding()) noteReleaseTimer_->suspendTicks();
+  if (!counting && soundedNotesCounting_ == 0 && !notes_->anySounding()) noteReleaseTimer_->suspendTicks();
 }
 
 void PianoKeyboard::releaseSoundedNotes() {
@@ -333,7 +346,7 @@ void PianoKeyboard::releaseSoundedNotes() {
     } else if (count == 0) {
       // A note held by a press since sounds on until that press ends.
       if (heldOnSlot_[at(slot)] == 0)
-        output_.noteOffIfSounding(static_cast<std::int16_t>(slot / 128), static_cast<std::int16_t>(slot % 128));
+        notes_->noteOffIfSounding(static_cast<std::int16_t>(slot / 128), static_cast<std::int16_t>(slot % 128));
       count = kNoCountdown;
       --soundedNotesCounting_;
     }

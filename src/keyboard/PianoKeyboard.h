@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One 65-key piano keyboard: the sound settings of the keyboard, its hookup
-// to the shared MIDI output it is handed and to the computer keyboard.
+// to the computer keyboard, and the note events it hands to its NoteHandler.
 // Screen-free: views observe it (PianoKeyboardObserver) and forward mouse
 // input to it.
 //
@@ -19,12 +19,9 @@
 #include <vector>
 
 #include "keyboard/KeyGeometry.h"
+#include "keyboard/NoteHandler.h"
 #include "keyboard/ScanCodeTable.h"
 #include "platform/KeyStateSource.h"
-
-namespace midi {
-class MidiOutput;
-}
 
 namespace platform {
 class MouseButtonState;
@@ -59,16 +56,23 @@ class PianoKeyboard {
   static constexpr std::int16_t kReleaseTicks = 10;
   static constexpr std::int16_t kNoCountdown = -1;
 
-  // Sends through `output`, shared with the other keyboard. The timers come
-  // from `timers` (all off); `keys` makes the computer-keyboard source at
-  // start; `mouse` is sampled on every poll tick.
-  PianoKeyboard(QString name, midi::MidiOutput& output, platform::TimerFactory& timers,
-                platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse);
+  // The timers come from `timers` (all off); `keys` makes the
+  // computer-keyboard source at start; `mouse` is sampled on every poll
+  // tick. Its notes go nowhere until it is given a NoteHandler.
+  PianoKeyboard(QString name, platform::TimerFactory& timers, platform::KeyStateSourceFactory& keys,
+                platform::MouseButtonState& mouse);
   ~PianoKeyboard();
   PianoKeyboard(const PianoKeyboard&) = delete;
   PianoKeyboard& operator=(const PianoKeyboard&) = delete;
 
   const QString& name() const { return name_; }
+
+  // Where the note events go from now on (none: nowhere). The handler
+  // outlives its time here.
+  void setNoteHandler(NoteHandler* handler);
+  // A note started where the events go, by this keyboard or another source:
+  // the idle keys may have to end it, so the release ticks run again.
+  void noteStarted();
 
   // Properties. Setters clamp instead of rejecting.
   bool isEnabled() const { return enabled_; }
@@ -93,7 +97,7 @@ class PianoKeyboard {
   void setChannel(std::int16_t channel);
   std::int16_t baseNote() const { return baseNote_; }
   void setBaseNote(std::int16_t note);
-  // Also sends bank select 0 and the program change on this keyboard's channel.
+  // Also hands on the program change (bank 0) on this keyboard's channel.
   std::int16_t instrument() const { return instrument_; }
   void setInstrument(std::int16_t program);
 
@@ -105,13 +109,13 @@ class PianoKeyboard {
   void loadProperties(const platform::PropertyBag& bag);
   void saveProperties(platform::PropertyBag& bag) const;
 
-  // Sends the program change on the shared MIDI output (which its owner has
-  // opened; a program chosen before start or after stop is only kept), starts the poll and acquires the computer keyboard. Throws
+  // Hands on the program change (a program chosen before start or after stop
+  // is only kept), starts the poll and acquires the computer keyboard. Throws
   // KeyboardSourceError when the keyboard source cannot be made or acquired
   // (the rest has happened then).
   void start();
-  // Gives the computer keyboard back. The output stays open: its owner ends
-  // what sounds and closes it (MidiOutput::silenceAndClose). Never fails.
+  // Gives the computer keyboard back. What sounds is the output's owner's to
+  // end (MidiOutput::silenceAndClose). Never fails.
   void stop();
 
   // Strikes `key` (clamped to 0..64) and draws it released after holdTicks
@@ -213,7 +217,7 @@ class PianoKeyboard {
   void drawKey(std::int16_t key, bool pressed);
 
   QString name_;
-  midi::MidiOutput& output_;
+  NoteHandler* notes_;  // never null: a handler that drops everything when none is given
   platform::KeyStateSourceFactory& keySources_;
   platform::MouseButtonState& mouse_;
   std::unique_ptr<platform::Timer> pollTimer_;         // 5 ms: computer keyboard and mouse button

@@ -22,15 +22,15 @@ namespace midi {
 namespace {
 
 // Hands a message to the engine, then wakes the render: the next block sees its voice.
-bool sendAndWake(fluid_synth_t* synth, EffectTail& tail, std::uint32_t packed) {
-  const bool sent = sendToSynth(synth, packed);
+bool sendAndWake(fluid_synth_t* synth, EffectTail& tail, const Message& message) {
+  const bool sent = sendToSynth(synth, message);
   tail.wake();
   return sent;
 }
 
 // Not a MIDI message (its status byte is 0): what closing a connection asks
 // of the engine, after everything the connection sent before.
-constexpr std::uint32_t kSilenceEveryChannel = 0;
+constexpr Message kSilenceEveryChannel{};
 
 class SynthConnection : public MidiConnection {
  public:
@@ -40,7 +40,7 @@ class SynthConnection : public MidiConnection {
     if (whileLoading_.silence()) return;  // nothing reached the engine yet
     toEngine_(kSilenceEveryChannel);
   }
-  bool send(std::uint32_t packed) override { return whileLoading_.send(packed, toEngine_); }
+  bool send(const Message& message) override { return whileLoading_.send(message, toEngine_); }
 
  private:
   // The engine's feed, used only once the engine is ready (it is made on the loading thread).
@@ -76,7 +76,7 @@ const std::vector<std::string>& BuiltInSynth::audioDrivers() {
   return drivers;
 }
 
-BuiltInSynth::BuiltInSynth() : toEngine_([this](std::uint32_t packed) { return feed_ && feed_->send(packed); }) {}
+BuiltInSynth::BuiltInSynth() : toEngine_([this](const Message& message) { return feed_ && feed_->send(message); }) {}
 
 BuiltInSynth::~BuiltInSynth() {
   stop();
@@ -133,14 +133,14 @@ bool BuiltInSynth::loadEngine(const std::vector<std::string>& soundfonts) {
   if (soundfont_.empty()) return freeEngine(), false;
   loadedFrom_ = soundfonts;
   fluid_synth_t* const synth = synth_;
-  const auto deliver = [this, synth](std::uint32_t packed) {
-    if (packed != kSilenceEveryChannel) return sendAndWake(synth, tail_, packed);
+  const auto deliver = [this, synth](const Message& message) {
+    if (message != kSilenceEveryChannel) return sendAndWake(synth, tail_, message);
     fluid_synth_all_notes_off(synth, -1);
     fluid_synth_all_sounds_off(synth, -1);
     tail_.wake();
     return true;
   };
-  feed_ = std::make_unique<SynthFeed>(deliver, [synth](std::uint32_t packed) { return loadsSamples(synth, packed); });
+  feed_ = std::make_unique<SynthFeed>(deliver, [synth](const Message& message) { return loadsSamples(synth, message); });
   return true;
 }
 

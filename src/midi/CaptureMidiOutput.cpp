@@ -10,7 +10,6 @@
 #include <cstdio>
 
 #include "platform/MonotonicClock.h"
-#include "midi/ShortMessage.h"
 
 namespace midi {
 namespace {
@@ -20,11 +19,10 @@ class CaptureConnection : public MidiConnection {
   explicit CaptureConnection(int fd) : fd_(fd) {}
   ~CaptureConnection() override { ::close(fd_); }
 
-  bool send(std::uint32_t packed) override {
-    const ShortMessage m = unpackShortMessage(packed);
+  bool send(const Message& m) override {
     char line[64];
     const int length = std::snprintf(line, sizeof line, "%" PRId64 " %02X %02X %02X\n",
-                                     platform::monotonicMicroseconds(), m.status, m.data1, m.data2);
+                                     platform::monotonicMicroseconds(), m.status(), m.data1(), m.data2());
     // One write per line on an O_APPEND descriptor: the line lands whole and
     // at the end, even with other writers on the file.
     ssize_t written;

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "midi/QuietAudioLibraries.h"
-#include "midi/ShortMessage.h"
 #include "platform/Settings.h"
 
 namespace midi {
@@ -66,37 +65,35 @@ bool soundfontLoads(const std::string& path) {
   return loads;
 }
 
-bool sendToSynth(fluid_synth_t* synth, std::uint32_t packed) {
-  const ShortMessage m = unpackShortMessage(packed);
-  if (m.status < 0x80) return false;
-  const int channel = m.status & 0x0F;
-  if ((m.status & 0xF0) == 0x90 && m.data2 > 0) givePresetIfNone(synth, channel);
+bool sendToSynth(fluid_synth_t* synth, const Message& m) {
+  if (m.status() < 0x80) return false;
+  const int channel = m.channel();
+  if (m.startsNote()) givePresetIfNone(synth, channel);
   int result = FLUID_OK;
-  switch (m.status & 0xF0) {
-    case 0x80: result = fluid_synth_noteoff(synth, channel, m.data1); break;
-    case 0x90: result = fluid_synth_noteon(synth, channel, m.data1, m.data2); break;
-    case 0xA0: result = fluid_synth_key_pressure(synth, channel, m.data1, m.data2); break;
-    case 0xB0: result = fluid_synth_cc(synth, channel, m.data1, m.data2); break;
-    case 0xC0: result = fluid_synth_program_change(synth, channel, m.data1); break;
-    case 0xD0: result = fluid_synth_channel_pressure(synth, channel, m.data1); break;
-    case 0xE0: result = fluid_synth_pitch_bend(synth, channel, m.data2 << 7 | m.data1); break;
-    default:
+  using Kind = Message::Kind;
+  switch (m.kind()) {
+    case Kind::NoteOff: result = fluid_synth_noteoff(synth, channel, m.note()); break;
+    case Kind::NoteOn: result = fluid_synth_noteon(synth, channel, m.note(), m.velocity()); break;
+    case Kind::PolyPressure: result = fluid_synth_key_pressure(synth, channel, m.note(), m.data2()); break;
+    case Kind::ControlChange: result = fluid_synth_cc(synth, channel, m.controller(), m.value()); break;
+    case Kind::ProgramChange: result = fluid_synth_program_change(synth, channel, m.program()); break;
+    case Kind::ChannelPressure: result = fluid_synth_channel_pressure(synth, channel, m.data1()); break;
+    case Kind::PitchBend: result = fluid_synth_pitch_bend(synth, channel, m.data2() << 7 | m.data1()); break;
+    case Kind::System:
       // Clock, start/stop and the like mean nothing to a synthesizer.
-      if (m.status == 0xFF) result = fluid_synth_system_reset(synth);
+      if (m.status() == 0xFF) result = fluid_synth_system_reset(synth);
       break;
   }
   // FluidSynth fails a note-off whose note has already died away; for the
   // sender the note is off all the same.
-  const bool noteOff = (m.status & 0xF0) == 0x80 || ((m.status & 0xF0) == 0x90 && m.data2 == 0);
-  return result == FLUID_OK || noteOff;
+  return result == FLUID_OK || m.endsNote();
 }
 
-bool loadsSamples(fluid_synth_t* synth, std::uint32_t packed) {
-  const ShortMessage m = unpackShortMessage(packed);
-  switch (m.status & 0xF0) {
-    case 0xC0: return true;
-    case 0x90: return m.data2 > 0 && !fluid_synth_get_channel_preset(synth, m.status & 0x0F);
-    default: return m.status == 0xFF;
+bool loadsSamples(fluid_synth_t* synth, const Message& message) {
+  switch (message.kind()) {
+    case Message::Kind::ProgramChange: return true;
+    case Message::Kind::NoteOn: return message.startsNote() && !fluid_synth_get_channel_preset(synth, message.channel());
+    default: return message.status() == 0xFF;
   }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "midi/Message.h"
+
 typedef struct _fluid_synth_t fluid_synth_t;
 
 namespace midi {
@@ -30,11 +32,11 @@ bool soundfontLoads(const std::string& path);
 // Hands one short message (data2 << 16 | data1 << 8 | status) to the
 // engine. False when the engine refused it; a note-off of a note that has
 // already died away counts as done.
-bool sendToSynth(fluid_synth_t* synth, std::uint32_t packed);
+bool sendToSynth(fluid_synth_t* synth, const Message& message);
 
-// Whether sendToSynth(synth, packed) may load samples (and, from a compressed
+// Whether sendToSynth(synth, message) may load samples (and, from a compressed
 // soundfont, decode them, for up to seconds): a program change, a reset, or
 // a note-on on a channel that has no preset yet.
-bool loadsSamples(fluid_synth_t* synth, std::uint32_t packed);
+bool loadsSamples(fluid_synth_t* synth, const Message& message);
 
 }  // namespace midi

@@ -6,7 +6,7 @@
 // them apart: JACK and the ALSA sequencer merge every connection to a port.
 #include <cstdint>
 
-#include "midi/ShortMessage.h"
+#include "midi/Message.h"
 
 namespace midi {
 
@@ -20,10 +20,10 @@ constexpr int kInputSourceCount = 4;
 
 struct InputEvent {
   InputSource source = InputSource::OwnJackPort;
-  ShortMessage message{0, 0, 0};
+  Message message;
   bool sourceGone = false;  // no message: the source went
 
-  static InputEvent gone(InputSource source) { return {source, {0, 0, 0}, true}; }
+  static InputEvent gone(InputSource source) { return {source, {}, true}; }
 };
 
 }  // namespace midi

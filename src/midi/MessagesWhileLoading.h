@@ -17,6 +17,8 @@
 #include <mutex>
 #include <vector>
 
+#include "midi/Message.h"
+
 namespace midi {
 
 class MessagesWhileLoading {
@@ -24,11 +26,11 @@ class MessagesWhileLoading {
   // Beyond this many kept messages the oldest note-ons give way first, then
   // sends are refused: a flood of keys must not grow memory without end.
   static constexpr std::size_t kLimit = 4096;
-  using Deliver = std::function<bool(std::uint32_t packed)>;
+  using Deliver = std::function<bool(const Message&)>;
 
   // Open: `deliver` takes the message at once. Loading: it is kept (true).
   // Closed: refused (false).
-  bool send(std::uint32_t packed, const Deliver& deliver);
+  bool send(const Message& message, const Deliver& deliver);
   // Before the engine is open, every kept note-on goes (what closing a
   // connection does to sounding notes) and the answer is true; once it is
   // open, false: the engine must silence its own notes.
@@ -42,15 +44,15 @@ class MessagesWhileLoading {
 
   bool isOpen() const { return state_.load(std::memory_order_acquire) == State::Open; }
   // For tests: what is kept now.
-  std::vector<std::uint32_t> kept() const;
+  std::vector<Message> kept() const;
 
  private:
   enum class State { Keeping, Open, Closed };
-  void keep(std::uint32_t packed);
+  void keep(const Message& message);
 
   mutable std::mutex mutex_;
   std::atomic<State> state_{State::Keeping};
-  std::vector<std::uint32_t> kept_;
+  std::vector<Message> kept_;
 };
 
 }  // namespace midi

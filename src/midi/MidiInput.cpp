@@ -166,11 +166,9 @@ void MidiInput::take(InputSource source, const unsigned char* bytes, std::size_t
   const std::uint8_t status = bytes[0];
   // Channel messages only, whole: system messages of any length mean nothing here.
   if (status < 0x80 || status >= 0xF0) return;
-  const std::size_t length = shortMessageLength(status);
+  const std::size_t length = Message::sizeForStatus(status);
   if (size < length) return;
-  const ShortMessage message{status, length > 1 ? std::uint8_t(bytes[1] & 0x7F) : std::uint8_t(0),
-                             length > 2 ? std::uint8_t(bytes[2] & 0x7F) : std::uint8_t(0)};
-  queue({source, message});
+  queue({source, Message(status, length > 1 ? bytes[1] & 0x7F : 0, length > 2 ? bytes[2] & 0x7F : 0)});
 }
 
 void MidiInput::sourceGone(InputSource source) { queue(InputEvent::gone(source)); }

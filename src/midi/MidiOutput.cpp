@@ -5,28 +5,19 @@
 
 namespace midi {
 
-namespace {
-
-constexpr std::int16_t kSustainPedal = 64;
-constexpr std::int16_t kAllNotesOff = 123;
-
-}  // namespace
-
-void MidiOutput::track(std::uint32_t packed) {
-  const unsigned status = packed & 0xFF;
-  const unsigned channel = status & 0x0F;
-  const unsigned note = (packed >> 8) & 0xFF;
-  const unsigned velocity = (packed >> 16) & 0xFF;
-  const unsigned kind = status & 0xF0;
-  if (kind < 0x80 || kind == 0xF0 || note >= 128) return;  // no channel message
-  channelsUsed_.set(channel);
-  if (kind == 0xB0 && note == kSustainPedal) sustained_.set(channel, velocity >= 64);
-  if (kind == 0x90) {
-    sounding_.set(channel * 128 + note, velocity > 0);
-    if (velocity > 0)
+void MidiOutput::track(const Message& message) {
+  if (!message.isChannelMessage() || message.data1() >= 128) return;
+  const int channel = message.channel();
+  const int note = message.note();
+  channelsUsed_.set(std::size_t(channel));
+  if (message.kind() == Message::Kind::ControlChange && message.controller() == controller::kSustain)
+    sustained_.set(std::size_t(channel), message.value() >= 64);
+  if (message.kind() == Message::Kind::NoteOn) {
+    sounding_.set(std::size_t(channel * 128 + note), message.velocity() > 0);
+    if (message.velocity() > 0)
       for (const auto& listener : noteStartListeners_) listener.second();
-  } else if (kind == 0x80) {
-    sounding_.reset(channel * 128 + note);
+  } else if (message.kind() == Message::Kind::NoteOff) {
+    sounding_.reset(std::size_t(channel * 128 + note));
   }
 }
 
@@ -70,9 +61,9 @@ void MidiOutput::releaseSounding() {
 void MidiOutput::silenceAndClose() {
   releaseSounding();
   for (std::int16_t channel = 0; channel < 16; ++channel)
-    if (sustained_.test(std::size_t(channel))) controlChange(channel, kSustainPedal, 0);
+    if (sustained_.test(std::size_t(channel))) controlChange(channel, controller::kSustain, 0);
   for (std::int16_t channel = 0; channel < 16; ++channel)
-    if (channelsUsed_.test(std::size_t(channel))) controlChange(channel, kAllNotesOff, 0);
+    if (channelsUsed_.test(std::size_t(channel))) controlChange(channel, controller::kAllNotesOff, 0);
   close();
 }
 
@@ -84,12 +75,10 @@ bool MidiOutput::switchTo(std::int16_t deviceId) {
 void MidiOutput::forget() { close(); }
 
 void MidiOutput::noteOn(std::int16_t channel, std::int16_t note, std::int16_t velocity) {
-  sendShortMessage(static_cast<std::int16_t>(0x90 + channel), note, velocity);
+  sendChecked(Message::noteOn(channel, note, velocity), note);
 }
 
-void MidiOutput::noteOff(std::int16_t channel, std::int16_t note) {
-  sendShortMessage(static_cast<std::int16_t>(0x80 + channel), note, 0);
-}
+void MidiOutput::noteOff(std::int16_t channel, std::int16_t note) { sendChecked(Message::noteOff(channel, note), note); }
 
 void MidiOutput::noteOffIfSounding(std::int16_t channel, std::int16_t note) {
   if (isSounding(channel, note)) noteOff(channel, note);
@@ -101,22 +90,22 @@ bool MidiOutput::isSounding(std::int16_t channel, std::int16_t note) const {
 }
 
 void MidiOutput::controlChange(std::int16_t channel, std::int16_t controller, std::int16_t value) {
-  sendShortMessage(static_cast<std::int16_t>(0xB0 + channel), controller, value);
+  sendChecked(Message::controlChange(channel, controller, value), controller);
 }
 
 void MidiOutput::selectProgram(std::int16_t channel, std::int16_t bank, std::int16_t program) {
-  controlChange(channel, 0, bank);
-  sendShortMessage(static_cast<std::int16_t>(0xC0 + channel), program, 0);
+  controlChange(channel, controller::kBankSelect, bank);
+  sendChecked(Message::programChange(channel, program), program);
 }
 
-void MidiOutput::sendShortMessage(std::int16_t status, std::int16_t data1, std::int16_t data2) {
-  // data1 x 256 must fit a signed 16-bit value: note numbers of 128 and more
-  // (possible with the highest transpose and base note) are simply not sent.
-  if (data1 >= 128) return;
-  const auto packed = static_cast<std::uint32_t>(std::int32_t(data2) * 65536 +
-                                                 std::int32_t(data1) * 256 + std::int32_t(status));
-  if (system_.sendShortMessage(handle_, packed) == MidiResult::Ok) track(packed);
-  if (copy_) copy_(packed);
+void MidiOutput::sendChecked(const Message& message, std::int16_t data1) {
+  if (data1 < 128) send(message);
+}
+
+void MidiOutput::send(const Message& message) {
+  if (message.data1() >= 128) return;  // no MIDI data byte
+  if (system_.send(handle_, message) == MidiResult::Ok) track(message);
+  if (copy_) copy_(message);
 }
 
 }  // namespace midi

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's one MIDI output connection, which every keyboard is handed,
-// and the requests that turn into short messages on it. Failures are dropped:
-// a keyboard plays on whether or not its notes reach anything.
+// The program's one MIDI output connection, whose note events every
+// keyboard's handler hands on, and the requests that turn into messages on
+// it. Failures are dropped: a keyboard plays on whether or not its notes
+// reach anything.
 #include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "midi/Message.h"
 
 namespace midi {
 
@@ -49,8 +52,9 @@ class MidiOutput {
   void controlChange(std::int16_t channel, std::int16_t controller, std::int16_t value);
   // Bank select, then the program change.
   void selectProgram(std::int16_t channel, std::int16_t bank, std::int16_t program);
-  // A data1 of 128 or more is not sent (note numbers above the MIDI range).
-  void sendShortMessage(std::int16_t status, std::int16_t data1, std::int16_t data2);
+  // Any message, as it is; one whose first data byte is 128 or more is not
+  // sent. The requests above check their numbers before they make one.
+  void send(const Message& message);
 
   // The note-off of the release timer: sent only while that note is sounding on
   // that channel (a note-on above velocity 0 went out and no note-off since).
@@ -64,10 +68,13 @@ class MidiOutput {
   void removeNoteStartListeners(const void* owner);
   // Every message sent goes to `copy` too, whether or not the output took it
   // (playing together: see PeerCopy). None: no copy.
-  void setCopy(std::function<void(std::uint32_t packed)> copy) { copy_ = std::move(copy); }
+  void setCopy(std::function<void(const Message&)> copy) { copy_ = std::move(copy); }
 
  private:
-  void track(std::uint32_t packed);
+  void track(const Message& message);
+  // A note or controller number of 128 or more is not sent (note numbers
+  // above the MIDI range, from the highest transpose and base note).
+  void sendChecked(const Message& message, std::int16_t data1);
 
   MidiOutputSystem& system_;
   std::uint32_t handle_ = 0;
@@ -77,7 +84,7 @@ class MidiOutput {
   std::bitset<16> channelsUsed_;
   std::bitset<16> sustained_;
   std::vector<std::pair<const void*, std::function<void()>>> noteStartListeners_;
-  std::function<void(std::uint32_t packed)> copy_;
+  std::function<void(const Message&)> copy_;
 };
 
 }  // namespace midi

@@ -2,10 +2,12 @@
 #pragma once
 // The MIDI output service of the operating system, as the program uses it:
 // ask whether a device answers, count devices, open, close and send one
-// short message. Every call says how it ended (MidiResult). Device
+// message. Every call says how it ended (MidiResult). Device
 // kDefaultDevice is the default output; 0..count-1 are the individual
 // outputs.
 #include <cstdint>
+
+#include "midi/Message.h"
 
 namespace midi {
 
@@ -31,8 +33,7 @@ class MidiOutputSystem {
   // On success writes a non-zero handle.
   virtual MidiResult open(std::int16_t deviceId, std::uint32_t& handle) = 0;
   virtual MidiResult close(std::uint32_t handle) = 0;
-  // `packed` is data2 << 16 | data1 << 8 | status.
-  virtual MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) = 0;
+  virtual MidiResult send(std::uint32_t handle, const Message& message) = 0;
 };
 
 }  // namespace midi

@@ -3,9 +3,11 @@
 
 #include <rtmidi/RtMidi.h>
 
+#include <chrono>
+#include <thread>
 
+#include "midi/JackOwnPorts.h"
 #include "midi/QuietAudioLibraries.h"
-#include "midi/ShortMessage.h"
 #include "midi/SilencedCerr.h"
 
 namespace midi {
@@ -55,14 +57,12 @@ class PortConnection : public MidiConnection {
   PortConnection(std::unique_ptr<RtMidiOut> client, std::unique_ptr<bool> failed)
       : failed_(std::move(failed)), client_(std::move(client)) {}
 
-  bool send(std::uint32_t packed) override {
-    const ShortMessage m = unpackShortMessage(packed);
-    const std::size_t length = shortMessageLength(m.status);
-    if (length == 0) return false;
-    const unsigned char bytes[3] = {m.status, m.data1, m.data2};
+  bool send(const Message& message) override {
+    const auto bytes = message.bytes();
+    if (bytes.empty()) return false;
     *failed_ = false;
     try {
-      client_->sendMessage(bytes, length);
+      client_->sendMessage(bytes.data(), bytes.size());
     } catch (...) {
       return false;
     }
@@ -73,6 +73,21 @@ class PortConnection : public MidiConnection {
   std::unique_ptr<bool> failed_;  // the client's error callback writes here
   std::unique_ptr<RtMidiOut> client_;
 };
+
+// JACK puts a new connection into its graph when a cycle begins, so what
+// a client sends in the cycle under way reaches no one: the program changes
+// sent first on a newly opened port were lost now and then (the more often,
+// the longer a loaded machine's cycles). Once two cycles of the program's
+// own client have begun, the connection carries. Without that client on
+// the server there is nothing to count, and nothing is waited for.
+void waitUntilConnectionCarries() {
+  JackOwnPorts& own = jackOwnPorts();
+  if (!own.running()) return;
+  const std::uint64_t from = own.cyclesRun();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  while (own.running() && own.cyclesRun() < from + 2 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 }  // namespace
 
@@ -103,6 +118,7 @@ std::unique_ptr<MidiConnection> openMidiPort(const MidiPort& port) {
       return nullptr;
     }
     if (*failed || !client->isPortOpen()) return nullptr;
+    if (port.system == MidiPortSystem::Jack) waitUntilConnectionCarries();
     return std::make_unique<PortConnection>(std::move(client), std::move(failed));
   }
   return nullptr;

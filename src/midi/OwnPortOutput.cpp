@@ -5,7 +5,6 @@
 
 #include "midi/JackOwnPorts.h"
 #include "midi/QuietAudioLibraries.h"
-#include "midi/ShortMessage.h"
 #include "midi/SilencedCerr.h"
 
 namespace midi {
@@ -31,15 +30,13 @@ class OwnPortConnection : public MidiConnection {
  public:
   explicit OwnPortConnection(std::unique_ptr<RtMidiOut> alsa) : alsa_(std::move(alsa)) {}
 
-  bool send(std::uint32_t packed) override {
-    const ShortMessage m = unpackShortMessage(packed);
-    const std::size_t length = shortMessageLength(m.status);
-    if (length == 0) return false;
-    const unsigned char bytes[3] = {m.status, m.data1, m.data2};
-    bool sent = jackOwnPorts().send(bytes, length);
+  bool send(const Message& message) override {
+    const auto bytes = message.bytes();
+    if (bytes.empty()) return false;
+    bool sent = jackOwnPorts().send(bytes.data(), bytes.size());
     if (alsa_) {
       try {
-        alsa_->sendMessage(bytes, length);
+        alsa_->sendMessage(bytes.data(), bytes.size());
         sent = true;
       } catch (...) {
       }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "midi/Message.h"
+
 namespace midi {
 
 class PeerCopy {
@@ -24,7 +26,7 @@ class PeerCopy {
   bool linked() const { return linked_; }
 
   // What the output sent (MidiOutput's copy hook).
-  void copy(std::uint32_t packed);
+  void copy(const Message& message);
 
   // While one lives, the instrument plays what the peer sent.
   class FromPeer {

@@ -16,14 +16,14 @@ SynthFeed::~SynthFeed() {
   thread_.join();
 }
 
-bool SynthFeed::send(std::uint32_t packed) {
+bool SynthFeed::send(const Message& message) {
   std::unique_lock lock(mutex_);
-  if (!behind_ && !takesLong_(packed)) {
+  if (!behind_ && !takesLong_(message)) {
     // Under the lock: the feed's thread cannot start on a later message meanwhile.
-    return deliver_(packed);
+    return deliver_(message);
   }
   if (waiting_.size() >= kLimit) return false;
-  waiting_.push_back(packed);
+  waiting_.push_back(message);
   behind_ = true;
   lock.unlock();
   queued_.notify_one();
@@ -45,11 +45,11 @@ void SynthFeed::work() {
   for (;;) {
     queued_.wait(lock, [this] { return ending_ || !waiting_.empty(); });
     if (ending_) break;
-    const std::uint32_t packed = waiting_.front();
+    const Message message = waiting_.front();
     waiting_.pop_front();
     // Senders queue behind it meanwhile: behind_ stays set.
     lock.unlock();
-    deliver_(packed);
+    deliver_(message);
     lock.lock();
     if (waiting_.empty()) {
       behind_ = false;

@@ -16,6 +16,8 @@
 #include <mutex>
 #include <thread>
 
+#include "midi/Message.h"
+
 namespace midi {
 
 class SynthFeed {
@@ -23,9 +25,9 @@ class SynthFeed {
   // Beyond this many waiting messages sends are refused: a flood of keys
   // during a long load must not grow memory without end.
   static constexpr std::size_t kLimit = 4096;
-  using Deliver = std::function<bool(std::uint32_t packed)>;
-  // Whether delivering `packed` may take long; asked only while nothing waits.
-  using TakesLong = std::function<bool(std::uint32_t packed)>;
+  using Deliver = std::function<bool(const Message& message)>;
+  // Whether delivering `message` may take long; asked only while nothing waits.
+  using TakesLong = std::function<bool(const Message& message)>;
 
   SynthFeed(Deliver deliver, TakesLong takesLong);
   // A delivery under way is waited for; what still waits is dropped.
@@ -35,7 +37,7 @@ class SynthFeed {
 
   // Any thread. Delivered now (the engine's answer) or queued (true); false
   // when the queue is full.
-  bool send(std::uint32_t packed);
+  bool send(const Message& message);
   // Until every message sent before has been delivered.
   void waitUntilDelivered();
   // Whether messages wait, or one is being delivered on the feed's thread.
@@ -48,7 +50,7 @@ class SynthFeed {
   const TakesLong takesLong_;
   mutable std::mutex mutex_;
   std::condition_variable queued_, caughtUp_;
-  std::deque<std::uint32_t> waiting_;
+  std::deque<Message> waiting_;
   bool behind_ = false;  // from the first message queued until its thread has delivered the last
   bool ending_ = false;
   std::thread thread_;

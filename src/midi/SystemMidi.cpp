@@ -116,10 +116,10 @@ MidiResult SystemMidi::close(std::uint32_t handle) {
   return connections_.erase(handle) ? MidiResult::Ok : MidiResult::InvalidHandle;
 }
 
-MidiResult SystemMidi::sendShortMessage(std::uint32_t handle, std::uint32_t packed) {
+MidiResult SystemMidi::send(std::uint32_t handle, const Message& message) {
   const auto found = connections_.find(handle);
   if (found == connections_.end()) return MidiResult::InvalidHandle;
-  return found->second.connection->send(packed) ? MidiResult::Ok : MidiResult::SendFailed;
+  return found->second.connection->send(message) ? MidiResult::Ok : MidiResult::SendFailed;
 }
 
 OutputSurvey SystemMidi::survey(bool listPorts) {

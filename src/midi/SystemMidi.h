@@ -40,7 +40,7 @@ class SystemMidi : public MidiOutputSystem, public RecoverableOutputs {
   int deviceCount() override;
   MidiResult open(std::int16_t deviceId, std::uint32_t& handle) override;
   MidiResult close(std::uint32_t handle) override;
-  MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override;
+  MidiResult send(std::uint32_t handle, const Message& message) override;
 
   OutputSurvey survey(bool listPorts) override;
   bool prepareDefault() override;

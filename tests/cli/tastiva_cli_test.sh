@@ -13,7 +13,7 @@ program=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 pid=""  # the program, while it runs on the X server
-probe=""  # the lateness probe beside it
+probe=0  # the lateness probe beside it
 # Ends the program: asked first, then made to, so nothing outlives the test.
 stop_program() {
   [ -n "$pid" ] || return 0
@@ -25,7 +25,7 @@ stop_program() {
 }
 cleanup() {
   stop_program
-  [ -z "$probe" ] || kill "$probe" 2>/dev/null
+  stop_lateness_probe
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -38,6 +38,7 @@ python=python3
 python3 -c 'import mido' 2>/dev/null || python=/usr/bin/python3
 
 . "$here/../lib/checks.sh"
+. "$here/../lib/lateness_probe.sh"
 check_failed_detail() { echo "  exit $code; stdout: $(head -c 300 out.txt); stderr: $(head -c 300 err.txt)"; }
 
 # Runs the program without a display; keeps its exit code, stdout and stderr.
@@ -230,8 +231,7 @@ if [ -n "${DISPLAY:-}" ]; then
   capture=$work/capture.txt
   # The program itself is the child here, so its own PID ends it. Beside it,
   # the machine's own lateness in waking a process over the same time.
-  "$python" "$here/wake_up_lateness.py" >lateness.txt &
-  probe=$!
+  start_lateness_probe tolerance.txt --bound 1 || exit 1
   TASTIVA_MIDI_CAPTURE=$capture QT_QPA_PLATFORM=xcb "$program" tour.kzl >program.txt 2>&1 &
   pid=$!
   for _ in $(seq 600); do  # 30 s: a build with the sanitizers on a busy machine starts slowly
@@ -242,19 +242,16 @@ if [ -n "${DISPLAY:-}" ]; then
   # What it played, without what its ending sends (All Notes Off on its channels).
   cp "$capture" played.txt
   stop_program
-  kill "$probe"
-  wait "$probe"
-  probe=""
+  stop_lateness_probe
   # The file's times are the timers' deadlines; the real timers wake at the
   # nearest whole millisecond, within half a millisecond of theirs, and as
-  # late again as the machine wakes a process (twice what the probe saw: the
-  # program has its own work to do once awake). The sanitizers' build is far
-  # slower than any player's: its times are printed, not judged.
-  late_ms=$(cat lateness.txt)
-  tolerance=$(awk -v late="$late_ms" 'BEGIN { printf "%.3f", 1 + 2 * late }')
+  # late again as the machine wakes a process (the probe's bound). The
+  # sanitizers' build is far slower than any player's: its times are
+  # printed, not judged.
+  tolerance=$(cat tolerance.txt)
   judged=()
   [ -n "${TASTIVA_SANITIZED_BUILD:-}" ] && judged=(--times-not-judged)
-  echo "the machine woke a process up to $late_ms ms late meanwhile: tolerance $tolerance ms${judged:+ (not judged)}"
+  echo "$(cat tolerance.txt.log): tolerance $tolerance ms${judged:+ (not judged)}"
   "$python" "$here/midi_matches_capture.py" tour.mid played.txt --tolerance "$tolerance" "${judged[@]}" >compare.txt
   code=$?
   check "the export equals what 'tastiva tour.kzl' sends: $(cat compare.txt)" [ "$code" -eq 0 ]

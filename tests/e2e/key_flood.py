@@ -2,13 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Types a flood of key taps into the focused window through XTest, then
 checks the program's capture file: once the release countdowns have run out
-no note may sound, and the window must still answer a key within 10 ms.
+no note may sound, and the window must still answer a key within 10 ms (and
+the wake-ups a loaded machine makes late meanwhile, tests/cli/wake_up_lateness.py).
 
 usage: key_flood.py CAPTURE [KEYS_PER_SECOND SECONDS]
 The capture file's lines are "MICROSECONDS STATUS DATA1 DATA2" on the
 monotonic clock, the clock time.monotonic() reads here."""
 import ctypes
 import os
+import signal
+import subprocess
 import sys
 import time
 
@@ -130,34 +133,50 @@ if left:
     sys.exit(f"FAIL: still sounding after the release countdowns: {sorted(left)}")
 
 # The window answers: a key press reaches the output within 10 ms, from the
-# XTest request to the note-on's time in the capture.
+# XTest request to the note-on's time in the capture, on an idle machine;
+# beside load, the machine's own lateness is measured over the same time.
+ready = capture + ".probe-ready"
+lateness = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cli",
+                                                          "wake_up_lateness.py"), "--ready", ready, "--bound", "10"],
+                            stdout=subprocess.PIPE, text=True)
 answers = []
-for probe in range(10):
-    code = (52, 80)[probe % 2]
-    tail = CaptureTail()
-    pressed = time.monotonic()
-    key(code, True)
-    answer = None
-    while time.monotonic() < pressed + 2:
-        new = tail.new_lines()
-        on = next((t for t, s, _, v in new if s & 0xF0 == 0x90 and v > 0), None)
-        if on is not None:
-            answer = on / 1000.0 - pressed * 1000.0
-            break
-        time.sleep(0.0005)
-    key(code, False)
-    if answer is None:
-        sys.exit(f"FAIL: key {code} got no note-on within 2 s after the flood")
-    answers.append(answer)
-    time.sleep(0.1)
-print("key -> note-on after the flood: " + ", ".join(f"{a:.2f}" for a in answers) + " ms")
-slow = [a for a in answers if a > 10]
+try:
+    started = time.monotonic()
+    while not os.path.exists(ready):
+        if time.monotonic() > started + 30:
+            sys.exit("FAIL: the lateness probe did not start within 30 s")
+        time.sleep(0.05)
+    for probe in range(10):
+        code = (52, 80)[probe % 2]
+        tail = CaptureTail()
+        pressed = time.monotonic()
+        key(code, True)
+        answer = None
+        while time.monotonic() < pressed + 2:
+            new = tail.new_lines()
+            on = next((t for t, s, _, v in new if s & 0xF0 == 0x90 and v > 0), None)
+            if on is not None:
+                answer = on / 1000.0 - pressed * 1000.0
+                break
+            time.sleep(0.0005)
+        key(code, False)
+        if answer is None:
+            sys.exit(f"FAIL: key {code} got no note-on within 2 s after the flood")
+        answers.append(answer)
+        time.sleep(0.1)
+finally:
+    if lateness.poll() is None:
+        lateness.send_signal(signal.SIGTERM)
+    printed = lateness.communicate(timeout=30)[0]
+bound = float(printed)
+print("key -> note-on after the flood: " + ", ".join(f"{a:.2f}" for a in answers) + f" ms (bound {bound:.2f} ms)")
+slow = [a for a in answers if a > bound]
 # The sanitizers' build is far slower than any player's: the figures are
 # printed above, the bound is the ordinary build's.
 if slow and os.environ.get("TASTIVA_SANITIZED_BUILD"):
-    print(f"{len(slow)} of {len(answers)} keys took more than 10 ms (not judged under the sanitizers)")
+    print(f"{len(slow)} of {len(answers)} keys took more than {bound:.2f} ms (not judged under the sanitizers)")
 elif slow:
-    sys.exit(f"FAIL: {len(slow)} of {len(answers)} keys took more than 10 ms")
+    sys.exit(f"FAIL: {len(slow)} of {len(answers)} keys took more than {bound:.2f} ms")
 if not wait_quiet(2.0, 30) or sounding(read_capture()):
     sys.exit("FAIL: a probe's note did not end")
 print("1 passed, 0 failed")

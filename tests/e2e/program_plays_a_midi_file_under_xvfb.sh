@@ -10,6 +10,7 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh" "$1"
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/lib/lateness_probe.sh"
 /usr/bin/python3 "$here/support/midi_files.py" "$work/files" || fail "the MIDI files could not be made"
 judge=()
 [ -n "${TASTIVA_SANITIZED_BUILD:-}" ] && judge=(--times-not-judged)
@@ -17,11 +18,10 @@ judge=()
 # Beside each playing, the machine's own lateness in waking a process: a
 # loaded machine's delays do not count against the program's timing.
 probe=0
-trap '[ "$probe" -gt 1 ] && kill "$probe" 2>/dev/null; e2e_cleanup' EXIT
+trap 'stop_lateness_probe; e2e_cleanup' EXIT
 for name in type1_hands.mid type0_two_channels.mid; do
   capture=$work/$name.capture
-  "$here/cli/wake_up_lateness.py" >"$work/lateness.txt" &
-  probe=$!
+  start_lateness_probe "$work/tolerance.txt" --bound 10 || exit 1
   TASTIVA_MIDI_CAPTURE=$capture "$program" "$work/files/$name" >>"$work/out.txt" 2>&1 &
   pid=$!
   [ -n "$(tastiva_window)" ] || fail "no window"
@@ -29,10 +29,10 @@ for name in type1_hands.mid type0_two_channels.mid; do
   last=$(awk 'END { printf "B%X 79 00", $2 % 16 }' "$work/files/$name.events")
   for _ in $(seq 600); do [ "$(count "$last")" -ge 1 ] && break; sleep 0.05; done
   [ "$(count "$last")" -ge 1 ] || fail "$name did not play to its end"
-  kill "$probe"; wait "$probe" || true; probe=0
-  # 10 ms, and as late again as the machine woke a process meanwhile, twice
-  # (the program has its own work to do once awake).
-  tolerance=$(awk -v late="$(cat "$work/lateness.txt")" 'BEGIN { printf "%.3f", 10 + 2 * late }')
+  stop_lateness_probe
+  cat "$work/tolerance.txt.log"
+  # 10 ms, and the wake-ups the machine may have made late meanwhile.
+  tolerance=$(cat "$work/tolerance.txt")
   /usr/bin/python3 "$here/cli/capture_plays_midi_file.py" "${judge[@]}" --tolerance "$tolerance" \
     "$work/files/$name.events" "$capture" || fail "$name was not played as mido reads it"
   kill "$pid"; wait "$pid" 2>/dev/null || true; pid=""

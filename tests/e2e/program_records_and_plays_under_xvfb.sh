@@ -42,9 +42,10 @@ PY
 
 # Beside the playback, the machine's own lateness in waking a process: a
 # loaded machine's delays do not count against the player's timing.
-"$(dirname "$0")/../cli/wake_up_lateness.py" >"$work/lateness.txt" &
-probe=$!
-trap '[ "$probe" -gt 1 ] && kill "$probe" 2>/dev/null; e2e_cleanup' EXIT
+. "$(dirname "$0")/../lib/lateness_probe.sh"
+probe=0
+trap 'stop_lateness_probe; e2e_cleanup' EXIT
+start_lateness_probe "$work/lateness.txt" || fail "no lateness probe"
 before=$(wc -l < "$capture")
 click play
 for _ in $(seq 100); do
@@ -52,9 +53,7 @@ for _ in $(seq 100); do
   [ "$n" -ge 3 ] && break
   sleep 0.05
 done
-kill "$probe"
-wait "$probe" || true
-probe=0
+stop_lateness_probe
 python3 - "$capture" "$before" "$song.ticks" "$(cat "$work/lateness.txt")" <<'PY' || fail "playback gaps"
 import os, sys
 lines = open(sys.argv[1]).read().split("\n")[int(sys.argv[2]):]

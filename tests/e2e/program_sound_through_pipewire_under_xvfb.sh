@@ -38,14 +38,26 @@ stop_pipewire() {
   for p in "${servers[@]}"; do kill -9 "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
   servers=()
 }
+# Until the command succeeds, for 30 s at most: a loaded machine starts PipeWire slowly.
+answers_within_30_s() {
+  local end=$((SECONDS + 30))
+  until timeout 10 "$@" >/dev/null 2>&1; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+not_up() { echo "FAIL: PipeWire did not come up ($1)"; tail "$work/pipewire.txt"; exit 1; }
 start_pipewire() {
   pipewire >>"$work/pipewire.txt" 2>&1 & servers+=($!)
-  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.05; done
+  # The daemon answering, not its socket: a killed one leaves its socket
+  # behind, and a session manager or PulseAudio server started before the new
+  # one listens gives up ("Host is down").
+  answers_within_30_s pw-cli info 0 || not_up "pipewire"
   wireplumber >>"$work/pipewire.txt" 2>&1 & servers+=($!)
   pipewire-pulse >>"$work/pipewire.txt" 2>&1 & servers+=($!)
-  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-  pactl load-module module-null-sink sink_name=nullsink >/dev/null &&
-    pactl set-default-sink nullsink || { echo "FAIL: PipeWire did not come up"; tail "$work/pipewire.txt"; exit 1; }
+  answers_within_30_s pactl info || not_up "pipewire-pulse"
+  pactl load-module module-null-sink sink_name=nullsink >/dev/null && pactl set-default-sink nullsink ||
+    not_up "the null sink"
 }
 start_program() {  # $@: what the program is started under
   TASTIVA_MIDI_CAPTURE= "$@" "$program" >>"$work/out.txt" 2>&1 &

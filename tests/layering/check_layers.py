@@ -24,7 +24,7 @@ MAY_USE = {
     "common": set(),
     "platform": {"common"},
     "midi": {"common", "platform"},
-    "keyboard": {"common", "platform", "midi"},
+    "keyboard": {"common", "platform"},
     "song": {"common", "platform", "midi"},
     "midifile": {"common", "platform", "midi"},
     "instrument": {"common", "platform", "midi", "keyboard", "song", "midifile"},

@@ -10,8 +10,8 @@ namespace testsupport {
 BothKeyboardsRun runWithBothKeyboardsAlike(InstrumentRig& rig, int limitMs) {
   BothKeyboardsRun run;
   for (int ms = 0; rig.instrument().midiFile().playing() && ms < limitMs; ++ms) {
-    for (std::uint32_t packed : rig.midi.sent)
-      if ((packed & 0xF0) == 0x90 && (packed >> 16 & 0x7F) > 0) ++run.noteOns[int(packed & 0x0F)];
+    for (const midi::Message& m : rig.midi.sent)
+      if (m.startsNote()) ++run.noteOns[m.channel()];
     rig.midi.sent.clear();
     for (int key = 0; key < 65; ++key) {
       const bool lower = rig.instrument().lowerKeyboard().isKeyDown(key);

@@ -24,18 +24,20 @@ midi::MidiResult FakeMidiSystem::close(std::uint32_t handle) {
   return failClose ? midi::MidiResult::InvalidHandle : midi::MidiResult::Ok;
 }
 
-midi::MidiResult FakeMidiSystem::sendShortMessage(std::uint32_t handle, std::uint32_t packed) {
+std::string messageText(const midi::Message& m) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02X %02X %02X", m.status(), m.data1(), m.data2());
+  return text;
+}
+
+midi::MidiResult FakeMidiSystem::send(std::uint32_t handle, const midi::Message& message) {
   if (handle == 0 || handle != open_) return midi::MidiResult::InvalidHandle;
-  sent.push_back(packed);
+  sent.push_back(message);
   return midi::MidiResult::Ok;
 }
 
 std::vector<std::string> FakeMidiSystem::sentBytes() const {
   std::vector<std::string> out;
-  for (std::uint32_t m : sent) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X %02X %02X", m & 0xFF, (m >> 8) & 0xFF, (m >> 16) & 0xFF);
-    out.push_back(text);
-  }
+  for (const midi::Message& m : sent) out.push_back(messageText(m));
   return out;
 }

@@ -21,6 +21,7 @@
 #include "midi/RecoverableOutputs.h"
 #include "platform/BackgroundWork.h"
 #include "platform/Settings.h"
+#include "support/FakeMidiSystem.h"
 
 // Ports and a synthesizer that tests switch on and off; every message is
 // kept with what it went to.
@@ -53,7 +54,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     return midi::MidiResult::Ok;
   }
   midi::MidiResult close(std::uint32_t handle) override { return open_.erase(handle) ? midi::MidiResult::Ok : midi::MidiResult::InvalidHandle; }
-  midi::MidiResult sendShortMessage(std::uint32_t handle, std::uint32_t packed) override {
+  midi::MidiResult send(std::uint32_t handle, const midi::Message& message) override {
     const auto found = open_.find(handle);
     if (found == open_.end()) return midi::MidiResult::InvalidHandle;
     const midi::OutputState& to = found->second;
@@ -61,9 +62,7 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     const bool toOwnPort = to.kind == midi::OutputState::Kind::OwnPort;
     if (toPort && std::find(ports.begin(), ports.end(), to.name) == ports.end()) return midi::MidiResult::SendFailed;
     if (toOwnPort && !ownPortThere) return midi::MidiResult::SendFailed;
-    char bytes[16];
-    std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
-    sent.push_back((toPort ? "port:" + to.name : std::string(toOwnPort ? "own" : "synth")) + " " + bytes);
+    sent.push_back((toPort ? "port:" + to.name : std::string(toOwnPort ? "own" : "synth")) + " " + messageText(message));
     return midi::MidiResult::Ok;
   }
   int portLooks = 0;  // looks that listed the ports

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "instrument/KeyboardToOutput.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
 #include "platform/ManualClock.h"
@@ -18,7 +19,10 @@ class KeyboardRig {
  public:
   // The shared output is open from the start, as its owner in the program opens it.
   KeyboardRig() { output.open(midi::kDefaultDevice); }
-  ~KeyboardRig() { keyboards_.clear(); }
+  ~KeyboardRig() {
+    sounds_.clear();
+    keyboards_.clear();
+  }
   KeyboardRig(const KeyboardRig&) = delete;
   KeyboardRig& operator=(const KeyboardRig&) = delete;
 
@@ -28,9 +32,12 @@ class KeyboardRig {
     k.loadProperties(stored);
     return k;
   }
-  // A keyboard as constructed, before any property hook ran.
+  // A keyboard as constructed, before any property hook ran, its notes
+  // going to the shared output as the instrument sends them.
   keyboard::PianoKeyboard& fresh(const char* name = "lower") {
-    return keyboards_.emplace_back(name, output, clock, keys, mouse);
+    keyboard::PianoKeyboard& k = keyboards_.emplace_back(name, clock, keys, mouse);
+    sounds_.emplace_back(k, output);
+    return k;
   }
 
   std::vector<std::string> sent() const { return midi.sentBytes(); }
@@ -48,6 +55,7 @@ class KeyboardRig {
 
  private:
   std::deque<keyboard::PianoKeyboard> keyboards_;
+  std::deque<instrument::KeyboardToOutput> sounds_;
 };
 
 // "90 3C 7F" for a note-on of `note` on channel `channel`.

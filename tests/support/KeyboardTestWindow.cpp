@@ -15,8 +15,10 @@ KeyboardTestWindow::KeyboardTestWindow(midi::MidiOutput& output, platform::Timer
                                        platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse,
                                        QWidget* parent)
     : QWidget(parent),
-      lower_(std::make_unique<PianoKeyboard>("lower", output, timers, keys, mouse)),
-      upper_(std::make_unique<PianoKeyboard>("upper", output, timers, keys, mouse)) {
+      lower_(std::make_unique<PianoKeyboard>("lower", timers, keys, mouse)),
+      upper_(std::make_unique<PianoKeyboard>("upper", timers, keys, mouse)),
+      lowerSound_(*lower_, output),
+      upperSound_(*upper_, output) {
   setWindowTitle(QStringLiteral("Tastiva keyboards"));
   setAutoFillBackground(true);
   QPalette bay = palette();

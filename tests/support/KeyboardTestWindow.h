@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "window/keyboard/KeyboardWidget.h"
+#include "instrument/KeyboardToOutput.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
 
@@ -27,6 +28,8 @@ class KeyboardTestWindow : public QWidget {
  private:
   std::unique_ptr<PianoKeyboard> lower_;
   std::unique_ptr<PianoKeyboard> upper_;
+  instrument::KeyboardToOutput lowerSound_;
+  instrument::KeyboardToOutput upperSound_;
   window::KeyboardWidget* lowerWidget_;
   window::KeyboardWidget* upperWidget_;
 };

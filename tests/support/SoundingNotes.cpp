@@ -3,14 +3,10 @@
 
 namespace testsupport {
 
-void SoundingNotes::feed(std::uint32_t packed) {
-  const unsigned status = packed & 0xFF;
-  const unsigned note = (packed >> 8) & 0xFF;
-  const unsigned velocity = (packed >> 16) & 0xFF;
-  const unsigned kind = status & 0xF0;
-  if (note >= 128 || (kind != 0x80 && kind != 0x90)) return;
-  const std::size_t slot = (status & 0x0F) * 128 + note;
-  if (kind == 0x90 && velocity > 0) {
+void SoundingNotes::feed(const midi::Message& m) {
+  if (m.note() >= 128 || (!m.startsNote() && !m.endsNote())) return;
+  const std::size_t slot = std::size_t(m.channel()) * 128 + std::size_t(m.note());
+  if (m.startsNote()) {
     sounding_.set(slot);
     ++noteOns_;
   } else {
