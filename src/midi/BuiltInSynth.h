@@ -30,12 +30,12 @@
 #include "midi/MessagesWhileLoading.h"
 #include "midi/MidiConnection.h"
 
-typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 
 namespace midi {
 
+class SynthEngine;
 class SynthFeed;
 
 // How the engine is brought up.
@@ -162,8 +162,7 @@ class BuiltInSynth : private JackOwnPorts::AudioSource {
   MessagesWhileLoading whileLoading_;
   std::unique_ptr<SynthFeed> feed_;  // made with the engine, once its soundfont is in
   const MessagesWhileLoading::Deliver toEngine_;  // through feed_
-  fluid_settings_t* settings_ = nullptr;
-  fluid_synth_t* synth_ = nullptr;
+  std::unique_ptr<SynthEngine> engine_;
   fluid_audio_driver_t* driver_ = nullptr;
   std::string audioDriver_;
   std::string soundfont_;
