@@ -9,9 +9,11 @@
 // from CLOCK_MONOTONIC_RAW: the two are compared before each strike). A sample's frame time is
 // the first frame of the cycle that computed it plus its place in the
 // buffer: the moment the graph hands it on (a sound card would play it a
-// period later, the driver's playback latency). The peer vmpk is struck the
-// same way in the same run, its FluidSynth on the same server. Every step has
-// a bound: one that does not end in time ends the benchmark with its name.
+// period later, the driver's playback latency). The peer vmpk runs beside it,
+// its FluidSynth on the same server, each with a listener of its own; the two
+// are struck in turn, four strikes at a time, so that both meet the same load
+// of the machine. Every step has a bound: one that does not end in time ends
+// the benchmark with its name.
 #include <fluidsynth.h>
 #include <jack/jack.h>
 #include <time.h>
@@ -51,7 +53,13 @@ constexpr int kNotes[] = {60, 62, 64, 65, 67, 69, 71, 72, 74};
 constexpr unsigned kVmpkKeycodes[] = {52, 53, 54, 55, 56, 57, 58};
 constexpr float kThreshold = JackOutputListener::kThreshold;
 constexpr float kAudibleThreshold = JackOutputListener::kAudibleThreshold;
-constexpr double kRestSeconds = 4.5;    // longer than the synthesizer's 3 s effect tail: its callback rests
+// The synthesizer's callback rests once its output has been below 1e-5 for
+// 1 s (its effect tail). Each strike waits for 0.2 s of that silence, the
+// first of each turn for this long (the other instrument's turn gives it).
+constexpr double kRestSeconds = 1.5;
+// Strikes in each instrument's turn: the first finds Tastiva's callback
+// resting, the others find it rendering.
+constexpr int kTurn = 4;
 
 std::int64_t clockMicroseconds(clockid_t clock) {
   timespec t{};
@@ -129,39 +137,44 @@ struct Player {
   std::string jackClient;
   std::vector<unsigned> keycodes;
   std::function<bool()> running;
+  WindowPlace window;
 };
 
 struct StrikeFigures {
   std::vector<double> all, rested, rendering, audible, cycleAfterKey, index, floors;
-  int allZeroFloors = 0, beforeKey = 0, xruns = 0;
+  int allZeroFloors = 0, restedAllZeroFloors = 0, beforeKey = 0, xruns = 0, strikesWithXruns = 0;
+  double seconds = 0;  // the strikes' wall-clock time
 };
 
-StrikeFigures strike(XSession& x, JackOutputListener& listener, Watchdog& watchdog, const Player& player,
-                     int strikes, unsigned seed) {
-  waitFor((player.name + "'s JACK outputs").c_str(), std::chrono::seconds(30),
-          [&] { return listener.connectOutputsOf(player.jackClient); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  std::mt19937 random{seed};
-  std::uniform_int_distribution<int> pause(150'000, 650'000), hold(40'000, 120'000);
-  StrikeFigures f;
+// One turn of `count` strikes of `player`, heard by `listener`, added to `f`.
+void strikeTurn(XSession& x, JackOutputListener& listener, Watchdog& watchdog, const Player& player, int count,
+                std::mt19937& random, StrikeFigures& f) {
+  // The pause spans dozens of periods, so that the key falls anywhere in a cycle.
+  std::uniform_int_distribution<int> pause(50'000, 250'000), hold(40'000, 120'000);
+  x.focus(player.window);
+  const auto began = std::chrono::steady_clock::now();
   const int xrunsBefore = listener.xruns();
-  for (int i = 0; i < strikes; ++i) {
-    watchdog.step(player.name + "'s strike " + std::to_string(i + 1), std::chrono::seconds(60));
-    const bool rest = i % 4 == 3;  // every fourth strike finds the callback resting
+  for (int i = 0; i < count; ++i) {
+    const int xrunsBeforeStrike = listener.xruns();
+    const std::size_t n = f.all.size();
+    watchdog.step(player.name + "'s strike " + std::to_string(n + 1), std::chrono::seconds(60));
+    const bool rest = i == 0;
+    const std::int64_t silenceUs = rest ? std::int64_t(kRestSeconds * 1e6) : 200'000;
     waitFor("the output to fall silent", std::chrono::seconds(10),
-            [&] { return nowMicroseconds() - listener.lastNoisyUs() > 200'000; });
+            [&] { return nowMicroseconds() - listener.lastNoisyUs() > silenceUs; });
     // Jittered either way, so that the key falls anywhere in the JACK cycle.
-    sleepMicroseconds((rest ? std::int64_t(kRestSeconds * 1e6) : 0) + pause(random));
+    sleepMicroseconds(pause(random));
     // Armed first with a key time ahead, so that the cycles before the key give the floor.
     const std::int64_t offset = jackMinusMonotonicUs();
     listener.arm(nowMicroseconds() + offset + 30'000);
     sleepMicroseconds(30'000);
-    const unsigned keycode = player.keycodes[std::size_t(i) % player.keycodes.size()];
+    const unsigned keycode = player.keycodes[n % player.keycodes.size()];
     listener.setKeyTime(nowMicroseconds() + offset);
     const std::int64_t sent = x.keyDown(keycode) + offset;  // on JACK's clock from here on
     listener.setKeyTime(sent);
     try {
-      waitFor("the strike's first sample", std::chrono::seconds(5), [&] { return listener.onsetFound(); });
+      waitFor((player.name + "'s first sample of strike " + std::to_string(n + 1)).c_str(), std::chrono::seconds(5),
+              [&] { return listener.onsetFound(); });
     } catch (...) {
       x.keyUp(keycode);
       throw;
@@ -178,34 +191,12 @@ StrikeFigures strike(XSession& x, JackOutputListener& listener, Watchdog& watchd
     f.index.push_back(o.index);
     f.floors.push_back(o.floor);
     f.allZeroFloors += o.floorAllZero;
+    f.restedAllZeroFloors += rest && o.floorAllZero;
+    f.strikesWithXruns += listener.xruns() > xrunsBeforeStrike;
   }
-  f.xruns = listener.xruns() - xrunsBefore;
+  f.xruns += listener.xruns() - xrunsBefore;
+  f.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   if (!player.running()) throw std::runtime_error(player.name + " ended during the benchmark");
-  return f;
-}
-
-// vmpk with its FluidSynth on the same server, struck the same way; nullopt
-// when it is not installed.
-std::optional<StrikeFigures> strikeVmpk(XSession& x, JackOutputListener& listener, Watchdog& watchdog,
-                                        const Options& options, int strikes, unsigned seed) {
-  const std::string found = VmpkPeer::find(options.vmpk);
-  if (found.empty()) return std::nullopt;
-  watchdog.step("vmpk's start", std::chrono::seconds(60));
-  std::optional<VmpkPeer> vmpk;  // outlives the handler below, which tells a failure before its cleanup
-  try {
-    vmpk.emplace(x, found, VmpkPeer::Output::FluidSynthOnJack);
-    x.focus(vmpk->window());
-    const StrikeFigures f =
-        strike(x, listener, watchdog,
-               {"vmpk", VmpkPeer::kJackClient, {std::begin(kVmpkKeycodes), std::end(kVmpkKeycodes)},
-                [&] { return vmpk->process().running(); }},
-               strikes, seed);
-    watchdog.step("vmpk's end", std::chrono::seconds(30));
-    return f;
-  } catch (const std::exception& e) {
-    watchdog.failed(e.what());
-    throw;
-  }
 }
 
 void measure(const Options& options, Watchdog& watchdog, int periodFrames, int strikes) {
@@ -215,35 +206,55 @@ void measure(const Options& options, Watchdog& watchdog, int periodFrames, int s
   // and the figures then say more about the load than about the instruments.
   JackTestServer server(periodFrames, JackTestServer::Scheduling::RealTimeWherePossible);
   if (!server.running()) throw std::runtime_error("the JACK test server did not start: " + server.log().toStdString());
-  watchdog.step("the listener's JACK client", std::chrono::seconds(30));
-  JackOutputListener listener;
+  watchdog.step("the listeners' JACK clients", std::chrono::seconds(30));
+  JackOutputListener listener, vmpkListener("vmpk-bench-listener");
   const ClockOffset monotonic = jackClockAgainst(CLOCK_MONOTONIC), raw = jackClockAgainst(CLOCK_MONOTONIC_RAW);
 
   XSession x;
   StrikeFigures tastiva;
+  std::optional<StrikeFigures> vmpk;
   {
-    watchdog.step("Tastiva's start", std::chrono::seconds(60));
     TastivaRun run(x, options.program, /*capture=*/false);
     run.soundThroughJack(midi::systemSoundfonts().front());
+    std::optional<VmpkPeer> peer;  // outlives the handler below, which tells a failure before its cleanup
     try {
+      // vmpk first: its keyboard replaces the first window it shows, and a
+      // window shown takes the focus.
+      std::optional<Player> vmpkPlayer;
+      watchdog.step("vmpk's start", std::chrono::seconds(60));
+      if (const std::string found = VmpkPeer::find(options.vmpk); !found.empty()) {
+        peer.emplace(x, found, VmpkPeer::Output::FluidSynthOnJack);
+        const WindowPlace keyboard = x.waitForMappedWindow(peer->process().pid(), std::chrono::seconds(3));
+        vmpkPlayer = Player{"vmpk", VmpkPeer::kJackClient, {std::begin(kVmpkKeycodes), std::end(kVmpkKeycodes)},
+                            [&] { return peer->process().running(); }, keyboard.id ? keyboard : peer->window()};
+        vmpk.emplace();
+      }
+      watchdog.step("Tastiva's start", std::chrono::seconds(60));
       run.start();
-      tastiva = strike(x, listener, watchdog,
-                       {"Tastiva", "Tastiva", {std::begin(kKeycodes), std::end(kKeycodes)},
-                        [&] { return run.process().running(); }},
-                       strikes, unsigned(periodFrames));
+      const Player tastivaPlayer{"Tastiva", "Tastiva", {std::begin(kKeycodes), std::end(kKeycodes)},
+                                 [&] { return run.process().running(); }, run.window()};
+      waitFor("Tastiva's JACK outputs", std::chrono::seconds(30), [&] { return listener.connectOutputsOf("Tastiva"); });
+      if (vmpkPlayer)
+        waitFor("vmpk's JACK outputs", std::chrono::seconds(30),
+                [&] { return vmpkListener.connectOutputsOf(VmpkPeer::kJackClient); });
+      std::mt19937 tastivaRandom{unsigned(periodFrames)}, vmpkRandom{unsigned(periodFrames) + 1};
+      for (int done = 0; done < strikes; done += kTurn) {
+        const int count = std::min(kTurn, strikes - done);
+        // Each goes first in every other round.
+        const bool tastivaFirst = done / kTurn % 2 == 0;
+        for (const bool tastivaNow : {tastivaFirst, !tastivaFirst}) {
+          if (tastivaNow)
+            strikeTurn(x, listener, watchdog, tastivaPlayer, count, tastivaRandom, tastiva);
+          else if (vmpkPlayer)
+            strikeTurn(x, vmpkListener, watchdog, *vmpkPlayer, count, vmpkRandom, *vmpk);
+        }
+      }
     } catch (const std::exception& e) {
       watchdog.failed(e.what());
       throw;
     }
-    watchdog.step("Tastiva's end", std::chrono::seconds(30));
+    watchdog.step("vmpk's and Tastiva's end", std::chrono::seconds(60));
   }
-  // The server goes on after a client has gone: vmpk's strikes need it.
-  const std::int64_t cyclesAfterTastiva = listener.cycles();
-  waitFor("the JACK server's cycles after Tastiva ended", std::chrono::seconds(10),
-          [&] { return listener.cycles() > cyclesAfterTastiva + 10; });
-  // Fewer strikes in a quick run: it only shows that vmpk's part works.
-  const std::optional<StrikeFigures> vmpk =
-      strikeVmpk(x, listener, watchdog, options, options.quick ? strikes / 2 : strikes, unsigned(periodFrames));
   watchdog.step("the JACK server's end", std::chrono::seconds(60));
 
   const double periodMs = 1000.0 * listener.period() / listener.sampleRate();
@@ -262,7 +273,8 @@ void measure(const Options& options, Watchdog& watchdog, int periodFrames, int s
               summarize(tastiva.floors).max, tastiva.allZeroFloors, tastiva.floors.size(), double(kThreshold));
   std::printf("  key -> first sample:           %s  (target p99 <= period + 1 ms = %.2f ms): %s\n",
               describe(s, "ms", 3).c_str(), target, verdict(s.p99 <= target && tastiva.beforeKey == 0));
-  std::printf("    the callback resting (%.1f s of silence): %s\n", kRestSeconds,
+  std::printf("    the callback resting (the first of each turn, after %.1f s of silence; exact zeros before %d of %zu keys): %s\n",
+              kRestSeconds, tastiva.restedAllZeroFloors, tastiva.rested.size(),
               describe(summarize(tastiva.rested), "ms", 3).c_str());
   std::printf("    the callback rendering:         %s\n", describe(summarize(tastiva.rendering), "ms", 3).c_str());
   std::printf("    first sample above %.0e (-60 dBFS): %s\n", double(kAudibleThreshold),
@@ -271,14 +283,18 @@ void measure(const Options& options, Watchdog& watchdog, int periodFrames, int s
               describe(summarize(tastiva.cycleAfterKey), "ms", 3).c_str());
   std::printf("  first sample's place in that cycle's buffer: %s\n",
               describe(summarize(tastiva.index), "frames", 0).c_str());
-  std::printf("  xruns during the strikes: %d; onsets before their key: %d\n", tastiva.xruns, tastiva.beforeKey);
+  std::printf("  xruns during the strikes: %d, in %d of %zu strikes; onsets before their key: %d; the strikes took "
+              "%.0f s\n",
+              tastiva.xruns, tastiva.strikesWithXruns, tastiva.all.size(), tastiva.beforeKey, tastiva.seconds);
   if (vmpk) {
     const Summary v = summarize(vmpk->all);
-    std::printf("  vmpk in the same run, its FluidSynth on the same server (unshare -n vmpk, the Z row):\n");
+    std::printf("  vmpk beside it, struck in turn, its FluidSynth on the same server (unshare -n vmpk, the Z row):\n");
     std::printf("    key -> first sample:         %s\n", describe(v, "ms", 3).c_str());
     std::printf("    first sample above %.0e (-60 dBFS): %s\n", double(kAudibleThreshold),
                 describe(summarize(vmpk->audible), "ms", 3).c_str());
-    std::printf("    xruns during its strikes: %d; onsets before their key: %d\n", vmpk->xruns, vmpk->beforeKey);
+    std::printf("    xruns during its strikes: %d, in %d of %zu strikes; onsets before their key: %d; the strikes took "
+                "%.0f s\n",
+                vmpk->xruns, vmpk->strikesWithXruns, vmpk->all.size(), vmpk->beforeKey, vmpk->seconds);
     std::printf("  target at %u frames, Tastiva's p99 <= vmpk's (%.3f <= %.3f ms): %s\n", listener.period(), s.p99,
                 v.p99, verdict(s.p99 <= v.p99));
   } else {

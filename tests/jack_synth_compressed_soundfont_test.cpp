@@ -7,11 +7,17 @@
 // reports no late cycle beyond those its own timer makes (the dummy driver
 // of a loaded machine is late now and then with any soundfont, the same
 // steps with an uncompressed one included; a cycle that waited for the
-// decoding was late hundreds of times). And the synthesizer brought up and
-// taken down again and again while it plays never crashes.
+// decoding was late hundreds of times). Nor does the sender's thread (the
+// window's) wait for the decoding: its event loop answers meanwhile. And the
+// synthesizer brought up and taken down again and again while it plays never
+// crashes.
 #include <gtest/gtest.h>
 
 #include <jack/jack.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -132,6 +138,44 @@ TEST_F(CompressedSoundfontOnJack, NoCycleIsLateWhileSamplesDecode) {
     EXPECT_LT(late, 10) << "late JACK cycles";
     seen = counter.xruns();
   }
+  connection.reset();
+  synth.stop();
+}
+
+TEST_F(CompressedSoundfontOnJack, TheSendersEventLoopAnswersWhileAProgramChangeDecodes) {
+  midi::BuiltInSynth synth;
+  ASSERT_TRUE(synth.start(options));
+  auto connection = synth.connect();
+  ASSERT_TRUE(connection);
+  // The event loop's longest wait between two ticks of a 10 ms timer, while
+  // programs never used before are chosen and played from its thread.
+  QElapsedTimer sinceTick, decoding;
+  qint64 longestGapMs = 0;
+  QTimer ticks;
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    longestGapMs = std::max(longestGapMs, sinceTick.restart());
+  });
+  std::thread waiter;
+  QTimer::singleShot(0, [&] {
+    sinceTick.start();
+    decoding.start();
+    ticks.start(10);
+    for (const int program : {0, 19, 40, 56, 73}) {
+      EXPECT_TRUE(connection->send(midi::Message::programChange(0, program)));
+      EXPECT_TRUE(connection->send(midi::Message::noteOn(0, 60, 100)));
+      EXPECT_TRUE(connection->send(midi::Message::noteOff(0, 60)));
+    }
+    waiter = std::thread([&] {
+      synth.waitUntilDelivered();
+      QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
+  });
+  QCoreApplication::exec();
+  waiter.join();
+  const qint64 decodingMs = decoding.elapsed();
+  std::printf("five new programs reached the engine after %lld ms; the event loop's longest gap %lld ms\n",
+              (long long)decodingMs, (long long)longestGapMs);
+  EXPECT_LT(longestGapMs, 100) << "the event loop waited for the decoding";
   connection.reset();
   synth.stop();
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/SoundRender.h"
 
-#include <fluidsynth.h>
 
 #include <QIODevice>
 #include <algorithm>
@@ -11,8 +10,7 @@
 
 #include "export/ExportText.h"
 #include "export/Loudness.h"
-#include "midi/FluidSynthGlue.h"
-#include "midi/QuietAudioLibraries.h"
+#include "midi/SynthEngine.h"
 
 namespace songexport {
 namespace {
@@ -26,41 +24,6 @@ constexpr double kSilentBelow = 0.5 / 32767;
 // RIFF sizes are 32 bits: 16-bit stereo samples and the 44-byte header.
 constexpr std::int64_t kLongestWavFrames = (std::int64_t(std::numeric_limits<std::uint32_t>::max()) - 36) / 4;
 
-// FluidSynth with no audio driver, at its default gain as the built-in
-// synthesizer plays; freed with the object.
-class OfflineSynth {
- public:
-  explicit OfflineSynth(int sampleRate) {
-    midi::quietAudioLibraries();
-    settings_ = new_fluid_settings();
-    if (!settings_) return;
-    fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
-    // Only the samples of presets in use are loaded, as in the built-in synthesizer.
-    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-    synth_ = new_fluid_synth(settings_);
-  }
-  ~OfflineSynth() {
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
-  }
-  OfflineSynth(const OfflineSynth&) = delete;
-  OfflineSynth& operator=(const OfflineSynth&) = delete;
-
-  fluid_synth_t* get() const { return synth_; }
-
-  bool loadFirst(const std::vector<std::string>& soundfonts) {
-    return !midi::loadFirstSoundfont(synth_, soundfonts, /*givePresets=*/true).empty();
-  }
-
-  // The results are not looked at: the render goes on whatever the engine
-  // made of one message.
-  void send(const midi::Message& message) { midi::sendToSynth(synth_, message); }
-
- private:
-  fluid_settings_t* settings_ = nullptr;
-  fluid_synth_t* synth_ = nullptr;
-};
-
 QString noSoundfont() {
   return SongExport::tr("No General MIDI soundfont could be loaded (install fluid-soundfont-gm "
                         "or name one with the setting synth/soundfont).");
@@ -72,16 +35,17 @@ QString noSoundfont() {
 using BlockTaker = std::function<bool(float* samples, std::size_t frames)>;
 QString perform(const Performance& performance, const RenderOptions& options, const BlockTaker& take) {
   const std::int64_t frames = renderedFrames(performance, options);
-  OfflineSynth synth(options.sampleRate);
-  if (!synth.get()) return SongExport::tr("The synthesizer could not be started.");
-  if (!synth.loadFirst(options.soundfonts)) return noSoundfont();
+  // The live synthesizer's engine, with no audio driver: the same gain and sound.
+  midi::SynthEngine synth(options.sampleRate);
+  if (!synth.made()) return SongExport::tr("The synthesizer could not be started.");
+  if (synth.loadFirst(options.soundfonts, /*givePresets=*/true).empty()) return noSoundfont();
 
   std::vector<float> block(std::size_t(kBlockFrames) * kChannels);
   std::int64_t rendered = 0;
   auto renderUntil = [&](std::int64_t frame) -> bool {
     while (rendered < frame) {
       const int count = int(std::min<std::int64_t>(kBlockFrames, frame - rendered));
-      fluid_synth_write_float(synth.get(), count, block.data(), 0, kChannels, block.data(), 1, kChannels);
+      synth.render(count, block.data(), block.data() + 1, kChannels);
       if (!take(block.data(), std::size_t(count))) return false;
       rendered += count;
     }
@@ -92,7 +56,7 @@ QString perform(const Performance& performance, const RenderOptions& options, co
     // FluidSynth takes a message in at the start of its next 64-frame block:
     // within 1.5 ms of its moment.
     if (!renderUntil(frame)) return {};
-    synth.send(timed.message);
+    synth.send(timed.message);  // what the engine made of one message does not stop the render
   }
   renderUntil(frames);
   return {};

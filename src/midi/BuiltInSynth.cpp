@@ -15,6 +15,8 @@
 #include "midi/FluidSynthGlue.h"
 #include "midi/QuietAudioLibraries.h"
 #include "midi/SoundServerSockets.h"
+#include "midi/SynthEngine.h"
+#include "midi/SynthFeed.h"
 #include "platform/MonotonicClock.h"
 
 namespace midi {
@@ -27,24 +29,23 @@ bool sendAndWake(fluid_synth_t* synth, EffectTail& tail, const Message& message)
   return sent;
 }
 
+// Not a MIDI message (its status byte is 0): what closing a connection asks
+// of the engine, after everything the connection sent before.
+constexpr Message kSilenceEveryChannel{};
+
 class SynthConnection : public MidiConnection {
  public:
-  SynthConnection(fluid_synth_t* const& synth, EffectTail& tail, MessagesWhileLoading& whileLoading)
-      : synth_(synth), tail_(tail), whileLoading_(whileLoading) {}
+  SynthConnection(const MessagesWhileLoading::Deliver& toEngine, MessagesWhileLoading& whileLoading)
+      : toEngine_(toEngine), whileLoading_(whileLoading) {}
   ~SynthConnection() override {
     if (whileLoading_.silence()) return;  // nothing reached the engine yet
-    fluid_synth_all_notes_off(synth_, -1);
-    fluid_synth_all_sounds_off(synth_, -1);
-    tail_.wake();
+    toEngine_(kSilenceEveryChannel);
   }
-  bool send(const Message& message) override {
-    return whileLoading_.send(message, [this](const Message& m) { return sendAndWake(synth_, tail_, m); });
-  }
+  bool send(const Message& message) override { return whileLoading_.send(message, toEngine_); }
 
  private:
-  // The engine's, read only once it is ready (it is made on the loading thread).
-  fluid_synth_t* const& synth_;
-  EffectTail& tail_;
+  // The engine's feed, used only once the engine is ready (it is made on the loading thread).
+  const MessagesWhileLoading::Deliver& toEngine_;
   MessagesWhileLoading& whileLoading_;
 };
 
@@ -76,7 +77,7 @@ const std::vector<std::string>& BuiltInSynth::audioDrivers() {
   return drivers;
 }
 
-BuiltInSynth::BuiltInSynth() = default;
+BuiltInSynth::BuiltInSynth() : toEngine_([this](const Message& message) { return feed_ && feed_->send(message); }) {}
 
 BuiltInSynth::~BuiltInSynth() {
   stop();
@@ -111,27 +112,30 @@ void BuiltInSynth::joinLoader() {
 }
 
 bool BuiltInSynth::loadEngine(const std::vector<std::string>& soundfonts) {
-  settings_ = new_fluid_settings();
-  if (!settings_) return false;
-  fluid_settings_setnum(settings_, "synth.sample-rate", kSampleRate);
-  fluid_settings_setint(settings_, "audio.period-size", kPeriodSize);
-  fluid_settings_setint(settings_, "audio.periods", kPeriods);
-  // Only the samples of presets in use stay in memory (FluidR3: 44 MB, not 168 MB,
-  // with the presets of a reset synth).
-  fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-  synth_ = new_fluid_synth(settings_);
-  if (!synth_) return freeEngine(), false;
+  engine_ = std::make_unique<SynthEngine>(kSampleRate);
+  if (!engine_->made()) return freeEngine(), false;
+  fluid_settings_setint(engine_->settings(), "audio.period-size", kPeriodSize);
+  fluid_settings_setint(engine_->settings(), "audio.periods", kPeriods);
 
   // The soundfont goes in before an audio driver renders from the engine:
   // FluidSynth does not promise that loading and rendering may overlap.
   // No preset is given to the channels yet: the drum kit a reset puts on
   // the tenth channel is 11 MB of FluidR3's samples, and no keyboard plays it.
   const auto begin = std::chrono::steady_clock::now();
-  soundfont_ = loader_ ? loader_(synth_, soundfonts) : loadFirstSoundfont(synth_, soundfonts, /*givePresets=*/false);
+  soundfont_ = loader_ ? loader_(engine_->synth(), soundfonts) : engine_->loadFirst(soundfonts, /*givePresets=*/false);
   soundfontLoadMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   soundfontFailed_.store(soundfont_.empty(), std::memory_order_release);
   if (soundfont_.empty()) return freeEngine(), false;
   loadedFrom_ = soundfonts;
+  fluid_synth_t* const synth = engine_->synth();
+  const auto deliver = [this, synth](const Message& message) {
+    if (message != kSilenceEveryChannel) return sendAndWake(synth, tail_, message);
+    fluid_synth_all_notes_off(synth, -1);
+    fluid_synth_all_sounds_off(synth, -1);
+    tail_.wake();
+    return true;
+  };
+  feed_ = std::make_unique<SynthFeed>(deliver, [synth](const Message& message) { return loadsSamples(synth, message); });
   return true;
 }
 
@@ -146,8 +150,8 @@ bool BuiltInSynth::bringUp(const SynthOptions& options) {
   };
   // An engine that has these soundfonts loaded already is used again: a
   // sound server tried every few seconds costs no reading of the soundfont.
-  if (synth_ && loadedFrom_ != options.soundfonts) freeEngine();
-  if (!synth_ && !loadEngine(options.soundfonts)) return fail();
+  if (engine_ && loadedFrom_ != options.soundfonts) freeEngine();
+  if (!engine_ && !loadEngine(options.soundfonts)) return fail();
 
   const std::vector<std::string> drivers =
       options.audioDriver.empty() ? audioDrivers() : std::vector<std::string>{options.audioDriver};
@@ -157,8 +161,8 @@ bool BuiltInSynth::bringUp(const SynthOptions& options) {
     if (name == "jack") {
       if (!attachToJack(options.jackAutoconnect)) continue;
     } else {
-      fluid_settings_setstr(settings_, "audio.driver", name.c_str());
-      driver_ = new_fluid_audio_driver2(settings_, &BuiltInSynth::render, this);
+      fluid_settings_setstr(engine_->settings(), "audio.driver", name.c_str());
+      driver_ = new_fluid_audio_driver2(engine_->settings(), &BuiltInSynth::render, this);
       if (!driver_) continue;
     }
     audioDriver_ = name;
@@ -169,25 +173,15 @@ bool BuiltInSynth::bringUp(const SynthOptions& options) {
   ++starts_;
   phase_.store(Phase::Running, std::memory_order_release);
   // What the keyboards sent while the soundfont loaded, in the order they sent it.
-  whileLoading_.open([this](const Message& message) { return sendAndWake(synth_, tail_, message); });
+  whileLoading_.open(toEngine_);
   return true;
 }
 
 bool BuiltInSynth::attachToJack(bool toPlayback) {
   JackOwnPorts& ports = jackOwnPorts();
   if (!ports.open()) return false;
-  // The engine renders at the server's rate (FluidSynth 2.3 has no other
-  // way to change it once made than this deprecated call).
-  const double rate = ports.sampleRate();
-  double engineRate = 0;
-  fluid_settings_getnum(settings_, "synth.sample-rate", &engineRate);
-  if (rate > 0 && rate != engineRate) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    fluid_synth_set_sample_rate(synth_, float(rate));
-#pragma GCC diagnostic pop
-    fluid_settings_setnum(settings_, "synth.sample-rate", rate);
-  }
+  // The engine renders at the server's rate.
+  engine_->setSampleRate(ports.sampleRate());
   return ports.attachAudio(this, toPlayback);
 }
 
@@ -213,7 +207,7 @@ int BuiltInSynth::render(void* data, int frames, int effectBuffers, float** effe
     for (int i = 0; i < effectBuffers; ++i) std::fill(effects[i], effects[i] + frames, 0.0f);
     return FLUID_OK;
   }
-  const int result = fluid_synth_process(self->synth_, frames, effectBuffers, effects, outputBuffers, outputs);
+  const int result = fluid_synth_process(self->engine_->synth(), frames, effectBuffers, effects, outputBuffers, outputs);
   self->endBlock(outputs, outputBuffers, frames);
   return result;
 }
@@ -224,14 +218,18 @@ void BuiltInSynth::render(float* left, float* right, jack_nframes_t frames) {
     std::fill(right, right + frames, 0.0f);
     return;
   }
-  fluid_synth_write_float(synth_, int(frames), left, 0, 1, right, 0, 1);
+  engine_->render(int(frames), left, right);
   float* const outputs[] = {left, right};
   endBlock(outputs, 2, int(frames));
 }
 
 std::unique_ptr<MidiConnection> BuiltInSynth::connect() {
   if (!running() && !loading()) return nullptr;
-  return std::make_unique<SynthConnection>(synth_, tail_, whileLoading_);
+  return std::make_unique<SynthConnection>(toEngine_, whileLoading_);
+}
+
+void BuiltInSynth::waitUntilDelivered() {
+  if (running() && feed_) feed_->waitUntilDelivered();
 }
 
 bool BuiltInSynth::answering() const {
@@ -256,9 +254,9 @@ double BuiltInSynth::bufferMilliseconds() const {
   }
   int periodSize = 0, periods = 0;
   double sampleRate = 0;
-  fluid_settings_getint(settings_, "audio.period-size", &periodSize);
-  fluid_settings_getint(settings_, "audio.periods", &periods);
-  fluid_settings_getnum(settings_, "synth.sample-rate", &sampleRate);
+  fluid_settings_getint(engine_->settings(), "audio.period-size", &periodSize);
+  fluid_settings_getint(engine_->settings(), "audio.periods", &periods);
+  sampleRate = engine_->sampleRate();
   return sampleRate > 0 ? 1000.0 * periodSize * periods / sampleRate : 0;
 }
 
@@ -278,17 +276,15 @@ void BuiltInSynth::closeAudio() {
   driver_ = nullptr;
   audioDriver_.clear();
   if (!engineFree) {
-    synth_ = nullptr;
-    settings_ = nullptr;
+    feed_.reset();
+    (void)engine_.release();
     freeEngine();
   }
 }
 
 void BuiltInSynth::freeEngine() {
-  if (synth_) delete_fluid_synth(synth_);
-  if (settings_) delete_fluid_settings(settings_);
-  synth_ = nullptr;
-  settings_ = nullptr;
+  feed_.reset();  // a delivery under way ends first
+  engine_.reset();
   loadedFrom_.clear();
   soundfont_.clear();
   soundfontLoadMs_ = 0;

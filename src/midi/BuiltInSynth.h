@@ -13,7 +13,9 @@
 // out_left and out_right), rendered in that client's cycle; with PulseAudio
 // (or PipeWire) and ALSA through FluidSynth's own drivers. Either way the
 // render takes no lock: loading, decoding a compressed soundfont's samples
-// or a program change never keep the audio waiting.
+// or a program change never keep the audio waiting. Nor do they keep the
+// sender waiting: a message that loads samples goes to the engine through a
+// thread of its own (SynthFeed), and what is sent after it follows in order.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -28,11 +30,13 @@
 #include "midi/MessagesWhileLoading.h"
 #include "midi/MidiConnection.h"
 
-typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_audio_driver_t fluid_audio_driver_t;
 
 namespace midi {
+
+class SynthEngine;
+class SynthFeed;
 
 // How the engine is brought up.
 struct SynthOptions {
@@ -104,6 +108,10 @@ class BuiltInSynth : private JackOwnPorts::AudioSource {
   // Closing it silences every channel.
   std::unique_ptr<MidiConnection> connect();
 
+  // Until every message sent to the engine so far has reached it (a program
+  // change's samples loaded); at once while it is not running.
+  void waitUntilDelivered();
+
   // For tests: what loads the soundfont from now on.
   void setSoundfontLoader(SoundfontLoader loader) { loader_ = std::move(loader); }
 
@@ -152,8 +160,9 @@ class BuiltInSynth : private JackOwnPorts::AudioSource {
   std::thread loaderThread_;
   SoundfontLoader loader_;
   MessagesWhileLoading whileLoading_;
-  fluid_settings_t* settings_ = nullptr;
-  fluid_synth_t* synth_ = nullptr;
+  std::unique_ptr<SynthFeed> feed_;  // made with the engine, once its soundfont is in
+  const MessagesWhileLoading::Deliver toEngine_;  // through feed_
+  std::unique_ptr<SynthEngine> engine_;
   fluid_audio_driver_t* driver_ = nullptr;
   std::string audioDriver_;
   std::string soundfont_;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "midi/QuietAudioLibraries.h"
+#include "midi/SynthEngine.h"
 #include "platform/Settings.h"
 
 namespace midi {
@@ -55,14 +56,8 @@ std::string loadFirstSoundfont(fluid_synth_t* synth, const std::vector<std::stri
 }
 
 bool soundfontLoads(const std::string& path) {
-  fluid_settings_t* settings = new_fluid_settings();
-  if (!settings) return false;
-  fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
-  fluid_synth_t* synth = new_fluid_synth(settings);
-  const bool loads = synth && !loadFirstSoundfont(synth, {path}, /*givePresets=*/false).empty();
-  if (synth) delete_fluid_synth(synth);
-  delete_fluid_settings(settings);
-  return loads;
+  SynthEngine engine(48000);
+  return engine.made() && !engine.loadFirst({path}, /*givePresets=*/false).empty();
 }
 
 bool sendToSynth(fluid_synth_t* synth, const Message& m) {
@@ -87,6 +82,14 @@ bool sendToSynth(fluid_synth_t* synth, const Message& m) {
   // FluidSynth fails a note-off whose note has already died away; for the
   // sender the note is off all the same.
   return result == FLUID_OK || m.endsNote();
+}
+
+bool loadsSamples(fluid_synth_t* synth, const Message& message) {
+  switch (message.kind()) {
+    case Message::Kind::ProgramChange: return true;
+    case Message::Kind::NoteOn: return message.startsNote() && !fluid_synth_get_channel_preset(synth, message.channel());
+    default: return message.status() == 0xFF;
+  }
 }
 
 }  // namespace midi

@@ -34,4 +34,9 @@ bool soundfontLoads(const std::string& path);
 // already died away counts as done.
 bool sendToSynth(fluid_synth_t* synth, const Message& message);
 
+// Whether sendToSynth(synth, message) may load samples (and, from a compressed
+// soundfont, decode them, for up to seconds): a program change, a reset, or
+// a note-on on a channel that has no preset yet.
+bool loadsSamples(fluid_synth_t* synth, const Message& message);
+
 }  // namespace midi
