@@ -21,12 +21,13 @@
 
 #include "instrument/Instrument.h"
 #include "instrument/KeyboardToOutput.h"
+#include "keyboard/KeyRouter.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
 #include "midi/MidiOutputSystem.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/MonotonicClock.h"
-#include "platform/MouseButtonState.h"
+#include "platform/MouseButtonEvents.h"
 #include "platform/PropertyBag.h"
 #include "platform/Timer.h"
 #include "song/TimeSeededUniformSource.h"
@@ -118,11 +119,12 @@ class MidiSink final : public midi::MidiOutputSystem {
 MidiSink g_sink;
 
 // One keyboard as the program makes it (its timers: poll, key release, note
-// release), reading the application's real key table and mouse buttons.
+// release), played by the application's real computer keyboard and mouse buttons.
 struct Keyboard {
   HandTimers timers;
   midi::MidiOutput output{g_sink};
-  keyboard::PianoKeyboard midi{"lower", timers, platform::applicationKeyboard(), platform::systemMouseButtons()};
+  keyboard::KeyRouter keys{platform::applicationKeyboard()};
+  keyboard::PianoKeyboard midi{"lower", timers, keys, platform::systemMouseButtons()};
   instrument::KeyboardToOutput sound{midi, output};
   Keyboard() {
     midi.resetProperties();
@@ -147,7 +149,7 @@ struct Window {
     instrument::InstrumentServices s;
     s.output = &output;
     s.timers = &timers;
-    s.keySources = &platform::applicationKeyboard();
+    s.keys = &platform::applicationKeyboard();
     s.mouse = &platform::systemMouseButtons();
     s.random = &random;
     s.dataFolder = QDir::tempPath() + "/tastiva-bench-hot-paths/";

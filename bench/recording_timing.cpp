@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Recording keeps time: the real program records strikes injected through
 // the X server at known monotonic times (the real key path: X event, the
-// application's key table, the 5 ms poll, pressKey, the recorder). Each
+// application's key table, the key router, pressKey, the recorder). Each
 // recorded duration is compared with the whole ticks between the strikes,
 // then the recording is played back and its length compared with the
 // performance.

@@ -53,7 +53,7 @@ class Sequence {
     if (w_.recording().isOn()) w_.clickButton(Button::Stop);
     if (w_.playback().player().playing()) w_.clickButton(Button::Stop);
     rig_.keys.releaseAll();
-    rig_.mouse.leftDown = false;
+    rig_.mouse.release();
     w_.lowerKeyboard().setEnabled(true);
     w_.upperKeyboard().setEnabled(true);
     w_.panel().noteLengthEdited("100");
@@ -82,7 +82,7 @@ class Sequence {
       case 1:
       case 2: {  // a key of the computer keyboard goes down or up
         const int code = kPlayingScanCodes[pick(0, std::size(kPlayingScanCodes) - 1)];
-        const bool down = rig_.keys.state[code] == 0;
+        const bool down = !rig_.keys.isDown(code);
         log((down ? "key down " : "key up ") + std::to_string(code));
         if (down)
           rig_.keys.press(code);
@@ -100,7 +100,7 @@ class Sequence {
         PianoKeyboard& m = someKeyboard();
         int key = pick(0, 64);
         log(m.name().toStdString() + " drag from " + std::to_string(key));
-        rig_.mouse.leftDown = true;
+        rig_.mouse.press();
         m.dragOver(static_cast<std::int16_t>(key), keyboard::DragState::Enter);
         for (int n = pick(0, 8); n > 0; --n) {
           wait(pick(1, 40));
@@ -110,7 +110,7 @@ class Sequence {
           m.dragOver(static_cast<std::int16_t>(key), keyboard::DragState::Over);
         }
         if (chance(70)) m.dropOn(static_cast<std::int16_t>(key));
-        if (chance(80)) rig_.mouse.leftDown = false;
+        if (chance(80)) rig_.mouse.release();
         wait(pick(1, 20));
         break;
       }

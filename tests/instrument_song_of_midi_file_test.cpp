@@ -19,7 +19,7 @@ midifile::MidiFile fileOf(std::initializer_list<std::tuple<std::int64_t, int, in
   midifile::MidiFile file;
   file.trackNames = {"Both hands"};
   for (auto [ms, channel, pitch] : notes)
-    file.events.push_back({ms * 1000, 0, 0, std::uint8_t(0x90 | channel), std::uint8_t(pitch), 80});
+    file.events.push_back({ms * 1000, 0, 0, midi::Message::noteOn(channel, pitch, 80)});
   return file;
 }
 
@@ -107,7 +107,7 @@ TEST(SongOfMidiFile, TheSentenceCountsInTheRightNumber) {
 
 TEST(SongOfMidiFile, SettingsNamesAndLongSilences) {
   midifile::MidiFile file = fileOf({{0, 0, 60}, {400'000, 0, 62}, {400'020, 1, 64}});
-  file.events.insert(file.events.begin(), ChannelEvent{0, 0, 0, 0xC1, 41, 0});  // the upper part's program
+  file.events.insert(file.events.begin(), ChannelEvent{0, 0, 0, midi::Message::programChange(1, 41)});  // the upper part's program
   const std::vector<midifile::Part> parts = midifile::partsOf(file);
   const QString longName = QString(30, QChar(u'长'));
   const instrument::SongOfMidiFile song = instrument::songOfMidiFile(file, parts, bothAt(48, 24), longName);

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "keyboard/KeyRouter.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/ScanCodeTranslation.h"
 #include "support/KeyboardRig.h"
@@ -96,7 +97,8 @@ class KeyEvents : public ::testing::Test {
   }
 
   PianoKeyboard& startedOn(platform::ApplicationKeyState& source) {
-    PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>("lower", rig.clock, source, rig.mouse));
+    keyboard::KeyRouter& router = *routers.emplace_back(std::make_unique<keyboard::KeyRouter>(source));
+    PianoKeyboard& k = *keyboards.emplace_back(std::make_unique<PianoKeyboard>("lower", rig.clock, router, rig.mouse));
     k.loadProperties({});
     k.setKeyStruckHandler([this](std::int16_t& note) { struck.push_back(note); });
     k.start();
@@ -126,6 +128,7 @@ class KeyEvents : public ::testing::Test {
   }
 
   KeyboardRig rig;
+  std::vector<std::unique_ptr<keyboard::KeyRouter>> routers;  // outlive the keyboards they play
   std::vector<std::unique_ptr<PianoKeyboard>> keyboards;
   QWidget window;
   QListWidget* list = nullptr;
@@ -175,7 +178,7 @@ TEST_F(KeyEvents, AutoRepeatPairsYieldOneStrike) {
 // Under load Qt may not see both halves of an X auto-repeat pair at once and
 // delivers them unflagged; their shared timestamp still gives them away.
 TEST_F(KeyEvents, UnflaggedRepeatPairsWithOneTimestampYieldOneStrike) {
-  platform::ApplicationKeyState keys([this] { return rig.clock.nowMicroseconds(); });
+  platform::ApplicationKeyState keys{rig.clock};
   PianoKeyboard& k = startedOn(keys);
   key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 1000);
   rig.clock.advance(4);  // polls run at 5, 10, 15 ... ms
@@ -203,7 +206,7 @@ TEST_F(KeyEvents, UnflaggedRepeatPairsWithOneTimestampYieldOneStrike) {
 // press read after the application lost the focus plays nothing (its
 // release would go to another window, as it would from a dialog).
 TEST_F(KeyEvents, KeysReadFromTheXServerAndQtsCopiesOfThemCountOnce) {
-  platform::ApplicationKeyState keys([this] { return rig.clock.nowMicroseconds(); });
+  platform::ApplicationKeyState keys{rig.clock};
   PianoKeyboard& k = startedOn(keys);
   keys.takeXKeyEvent(38, true, 1000);
   key(QEvent::KeyPress, Qt::Key_A, 38, false, {}, 1000);
@@ -252,7 +255,7 @@ TEST_F(KeyEvents, RepeatPairsInTheXServersEventsOutlastTheReleaseWait) {
     SCOPED_TRACE(qtFirst ? "Qt's release comes first" : "the X server's pair is read first");
     keyboards.clear();
     struck.clear();
-    platform::ApplicationKeyState keys([this] { return rig.clock.nowMicroseconds(); });
+    platform::ApplicationKeyState keys{rig.clock};
     std::vector<std::function<void()>> unread;  // what the X connection holds, not yet read
     int reads = 0;
     keys.setXEventReader([&] {
@@ -495,20 +498,19 @@ TEST_F(KeyEvents, KeysChooseFromAnOpenMenuAndPlayNothing) {
   menu.hide();
 }
 
-TEST_F(KeyEvents, TheProgramsSourceIsTheApplicationTable) {
-  platform::KeyStateSourceFactory& program = platform::applicationKeyboard();
+TEST_F(KeyEvents, TheProgramsKeysAreTheApplicationTable) {
+  platform::ApplicationKeyState& program = platform::applicationKeyboard();
   EXPECT_EQ(&program, &platform::applicationKeyboard());
-  auto source = program.createKeyStateSource();
-  ASSERT_TRUE(source);
-  platform::KeyStateSnapshot state;
-  EXPECT_FALSE(source->read(state)) << "not acquired yet";
-  ASSERT_TRUE(source->acquire());
+  PianoKeyboard& k = startedOn(program);
   key(QEvent::KeyPress, Qt::Key_Q, 24);
-  ASSERT_TRUE(source->read(state));
-  EXPECT_EQ(state[16], 0x80);
+  EXPECT_TRUE(program.isDown(16));
+  EXPECT_EQ(struck, std::vector<int>{36});
   key(QEvent::KeyRelease, Qt::Key_Q, 24);
-  source->unacquire();
-  EXPECT_FALSE(source->read(state));
+  EXPECT_FALSE(k.isKeyDown(36));
+  k.stop();
+  key(QEvent::KeyPress, Qt::Key_Q, 24);
+  EXPECT_EQ(struck, std::vector<int>{36}) << "a stopped keyboard hears nothing";
+  key(QEvent::KeyRelease, Qt::Key_Q, 24);
 }
 
 }  // namespace

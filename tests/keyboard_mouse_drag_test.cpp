@@ -28,8 +28,8 @@ class MouseDrag : public ::testing::Test {
     k.start();
     return k;
   }
-  void buttonDown() { rig.mouse.leftDown = true; }
-  void buttonUp() { rig.mouse.leftDown = false; }
+  void buttonDown() { rig.mouse.press(); }
+  void buttonUp() { rig.mouse.release(); }
   void poll() { rig.clock.advance(5); }
   std::vector<std::string> takeStruck() { return std::exchange(struck, {}); }
 

@@ -205,17 +205,19 @@ TEST(KeyboardProperties, BothKeyboardsStartAndStopOnTheOneOpenOutputAndBothSound
   lower.playKey(24, 5);
   upper.playKey(24, 5);
   EXPECT_EQ(rig.takeSent(), (std::vector<std::string>{"90 3C 7F", "91 3C 7F"}));
-  EXPECT_EQ(rig.keys.created, 2) << "each keyboard has its own source";
-  EXPECT_EQ(rig.keys.acquired, 2);
+  EXPECT_EQ(rig.keys.listeners.size(), 1u) << "the keyboards' router listens once for both";
 
   lower.stop();
   EXPECT_FALSE(lower.isStarted());
-  EXPECT_EQ(rig.keys.unacquired, 1);
+  EXPECT_FALSE(lower.hearsComputerKeys());
+  EXPECT_TRUE(upper.hearsComputerKeys());
   EXPECT_TRUE(lower.isPolling()) << "stopping stops no timer";
   lower.stop();  // teardown runs it again: harmless
   PianoKeyboard& never = rig.loaded({}, "upper");
-  never.stop();  // never started: no source to give back
-  EXPECT_EQ(rig.keys.unacquired, 2);
+  never.stop();  // never started: nothing to leave
+  EXPECT_EQ(rig.keys.listeners.size(), 1u);
+  upper.stop();
+  EXPECT_TRUE(rig.keys.listeners.empty()) << "with its last keyboard the router stops listening";
   EXPECT_EQ(rig.output.handle(), opened) << "the output is its owner's to close";
   EXPECT_TRUE(rig.midi.closed.empty());
   EXPECT_TRUE(rig.takeSent().empty()) << "stopping sends nothing: the owner ends what sounds";
@@ -223,7 +225,7 @@ TEST(KeyboardProperties, BothKeyboardsStartAndStopOnTheOneOpenOutputAndBothSound
 
 TEST(KeyboardProperties, KeyboardSourceFailureReachesTheCallerAfterThePollStarted) {
   KeyboardRig rig;
-  rig.keys.acquireFails = true;
+  rig.keys.listenFails = true;
   PianoKeyboard& k = rig.loaded();
   k.setEnabled(false);
   EXPECT_THROW(k.start(), keyboard::KeyboardSourceError);
@@ -231,11 +233,11 @@ TEST(KeyboardProperties, KeyboardSourceFailureReachesTheCallerAfterThePollStarte
   EXPECT_TRUE(k.isPolling());
   EXPECT_NE(rig.output.handle(), 0u);
   EXPECT_FALSE(k.isEnabled()) << "the last step, enabling, did not happen";
-
-  rig.keys.createFails = true;
-  PianoKeyboard& other = rig.loaded({}, "upper");
-  EXPECT_THROW(other.start(), keyboard::KeyboardSourceError);
-  rig.clock.advance(50);  // the poll runs without a source and does no harm
+  EXPECT_FALSE(k.hearsComputerKeys());
+  rig.clock.advance(50);  // the poll runs without the keys and does no harm
+  rig.keys.listenFails = false;
+  rig.keys.press(30);
+  EXPECT_FALSE(k.isKeyDown(24));
 }
 
 TEST(KeyGeometry, ResizeCutsToTheLargestSize) {

@@ -18,7 +18,7 @@
 #include "support/KeyboardTestWindow.h"
 #include "midi/MidiOutput.h"
 #include "platform/ApplicationKeyState.h"
-#include "platform/MouseButtonState.h"
+#include "platform/MouseButtonEvents.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/XKeyEventTap.h"
 #include "support/FakeMidiSystem.h"

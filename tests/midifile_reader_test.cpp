@@ -53,9 +53,7 @@ TEST_F(MidiFileReader, ReadsWhatMidoReads) {
     ASSERT_EQ(events.size(), expected.size());
     for (std::size_t i = 0; i < events.size(); ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(events[i].status, expected[i].status);
-      EXPECT_EQ(events[i].data1, expected[i].data1);
-      EXPECT_EQ(events[i].data2, expected[i].data2);
+      EXPECT_EQ(events[i].message, midi::Message(expected[i].status, expected[i].data1, expected[i].data2));
       // mido adds up seconds in floating point; ours are whole microseconds, cut.
       EXPECT_NEAR(double(events[i].microseconds), double(expected[i].microseconds), 2.0);
     }
@@ -96,14 +94,14 @@ TEST_F(MidiFileReader, RunningStatusRunsOnAndTheEndOfTrackEndsIt) {
   ASSERT_TRUE(reading.file);
   const auto& e = reading.file->events;
   ASSERT_EQ(e.size(), 5u);
-  EXPECT_EQ(e[1].status, 0x90);
-  EXPECT_EQ(e[1].data1, 62);
+  EXPECT_EQ(e[1].message.status(), 0x90);
+  EXPECT_EQ(e[1].message.note(), 62);
   EXPECT_EQ(e[1].tick, 16);
   EXPECT_TRUE(e[2].isNoteOff());
-  EXPECT_EQ(e[2].data1, 60);
+  EXPECT_EQ(e[2].message.note(), 60);
   EXPECT_EQ(e[2].microseconds, 32 * 5000);  // 120 beats a minute, 100 ticks a quarter
-  EXPECT_EQ(e[4].status, 0xC3);             // a program change runs on with one data byte
-  EXPECT_EQ(e[4].data1, 7);
+  EXPECT_EQ(e[4].message.status(), 0xC3);  // a program change runs on with one data byte
+  EXPECT_EQ(e[4].message.program(), 7);
 }
 
 TEST(MidiFileNames, TrackNamesInUtf8CodePage936OrLatin1) {

@@ -97,13 +97,20 @@ TEST(ProgramMidiInputScale, TheScaleLeavesInOrderAndTheHeldKeyIsLit) {
       ASSERT_TRUE(source.send({0x90, std::uint8_t(kScale[7]), 100}));
       ASSERT_TRUE(waitFor([&] { return !bench::noteOns(bench::readCapture(run.capturePath()), strikeAt).empty(); }, 5s));
     }
-    held = windowShot(run.window().id, heldPath);
-    ASSERT_FALSE(held.isNull());
-    const std::int64_t shotDone = bench::nowMicroseconds();
-    const auto after = bench::readCapture(run.capturePath());
-    const bool releasedMeanwhile = std::any_of(after.begin() + long(strikeAt), after.end(), [&](const auto& m) {
-      return (m.status & 0xF0) == 0x80 && m.data1 == kScale[7] && m.microseconds < shotDone;
-    });
+    // The key is drawn after its note goes out: on a loaded machine a shot
+    // may come before the paint, so shots are taken until one shows the key
+    // lit or the countdown has ended the note.
+    bool releasedMeanwhile = false;
+    for (int shot = 0; shot < 10 && !releasedMeanwhile; ++shot) {
+      held = windowShot(run.window().id, heldPath);
+      ASSERT_FALSE(held.isNull());
+      const std::int64_t shotDone = bench::nowMicroseconds();
+      const auto after = bench::readCapture(run.capturePath());
+      releasedMeanwhile = std::any_of(after.begin() + long(strikeAt), after.end(), [&](const auto& m) {
+        return (m.status & 0xF0) == 0x80 && m.data1 == kScale[7] && m.microseconds < shotDone;
+      });
+      if (keyColour(held, lastKey) == window::kWhiteKeyPressed) break;
+    }
     if (!releasedMeanwhile) break;
     std::printf("the shot ended after the held note's release countdown; striking it again\n");
   }

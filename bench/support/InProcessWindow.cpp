@@ -5,7 +5,7 @@
 #include "midi/MidiOutput.h"
 #include "midi/SystemMidi.h"
 #include "platform/ApplicationKeyState.h"
-#include "platform/MouseButtonState.h"
+#include "platform/MouseButtonEvents.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/SecondTicker.h"
 #include "song/TimeSeededUniformSource.h"
@@ -25,7 +25,7 @@ InProcessWindow::InProcessWindow() : home_("tastiva-bench-window") {
   instrument::InstrumentServices services;
   services.output = output_.get();
   services.timers = &platform::programTimers();
-  services.keySources = &platform::applicationKeyboard();
+  services.keys = &platform::applicationKeyboard();
   services.mouse = &platform::systemMouseButtons();
   services.random = &random;
   services.beep = [] {};

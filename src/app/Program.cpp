@@ -17,7 +17,7 @@
 #include "midi/TogetherPeers.h"
 #include "platform/ApplicationKeyState.h"
 #include "platform/BackgroundWork.h"
-#include "platform/MouseButtonState.h"
+#include "platform/MouseButtonEvents.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/TerminationSignals.h"
 #include "platform/XKeyEventTap.h"
@@ -40,7 +40,7 @@ Program::Program()
   instrument::InstrumentServices services;
   services.output = &output_;
   services.timers = &platform::programTimers();
-  services.keySources = &platform::applicationKeyboard();
+  services.keys = &platform::applicationKeyboard();
   services.mouse = &platform::systemMouseButtons();
   services.random = &random_;
   services.beep = [] { QApplication::beep(); };

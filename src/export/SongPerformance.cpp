@@ -7,34 +7,26 @@
 #include "export/ExportText.h"
 #include "instrument/Instrument.h"
 #include "midi/MidiOutput.h"
+#include "platform/ComputerKeys.h"
 #include "platform/ManualClock.h"
-#include "platform/MouseButtonState.h"
+#include "platform/MouseButtonEvents.h"
 #include "song/SongHeader.h"
 
 namespace songexport {
 namespace {
 
 // Nobody plays along with an export: no key is ever down.
-class UntouchedKeyboard : public platform::KeyStateSourceFactory {
-  class Source : public platform::KeyStateSource {
-   public:
-    bool acquire() override { return true; }
-    void unacquire() override {}
-    bool read(platform::KeyStateSnapshot& state) override {
-      state.fill(0);
-      return true;
-    }
-  };
-
+class UntouchedKeyboard : public platform::ComputerKeys {
  public:
-  std::unique_ptr<platform::KeyStateSource> createKeyStateSource() override {
-    return std::make_unique<Source>();
-  }
+  bool listen(platform::ComputerKeyListener&) override { return true; }
+  void stopListening(platform::ComputerKeyListener&) override {}
+  bool isDown(int) const override { return false; }
 };
 
-class UntouchedMouse : public platform::MouseButtonState {
+class UntouchedMouse : public platform::MouseButtonEvents {
  public:
-  bool leftButtonDown() const override { return false; }
+  void addListener(const void*, std::function<void(bool)>) override {}
+  void removeListeners(const void*) override {}
 };
 
 PerformanceOutcome failure(const QString& sentence) { return {std::nullopt, sentence}; }
@@ -52,7 +44,7 @@ PerformanceOutcome performSong(const QString& songPath) {
   instrument::InstrumentServices services;
   services.output = &output;
   services.timers = &clock;
-  services.keySources = &untouchedKeys;
+  services.keys = &untouchedKeys;
   services.mouse = &mouse;
   // No data folder: the song plays from where it is, and nothing is kept.
   instrument::Instrument instrument(std::move(services));

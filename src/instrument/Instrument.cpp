@@ -30,7 +30,7 @@ platform::PropertyBag upperKeyboardStoredValues() {
 }  // namespace
 
 Instrument::Instrument(InstrumentServices services)
-    : services_(std::move(services)), library_(services_.dataFolder) {
+    : services_(std::move(services)), keyRouter_(*services_.keys), library_(services_.dataFolder) {
   setObserver(nullptr);
   makeKeyboards();
   makeParts();
@@ -49,7 +49,7 @@ Instrument::Instrument(InstrumentServices services)
 
 void Instrument::makeKeyboards() {
   auto makeKeyboard = [this](const char* name) {
-    return std::make_unique<PianoKeyboard>(name, *services_.timers, *services_.keySources, *services_.mouse);
+    return std::make_unique<PianoKeyboard>(name, *services_.timers, keyRouter_, *services_.mouse);
   };
   lower_ = makeKeyboard("lower");
   upper_ = makeKeyboard("upper");

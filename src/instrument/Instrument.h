@@ -25,6 +25,7 @@
 #include "instrument/RecordingPart.h"
 #include "instrument/SongLibrary.h"
 #include "midi/InputEvent.h"
+#include "keyboard/KeyRouter.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/Message.h"
 
@@ -32,8 +33,8 @@ namespace midi {
 class MidiOutput;
 }
 namespace platform {
-class KeyStateSourceFactory;
-class MouseButtonState;
+class ComputerKeys;
+class MouseButtonEvents;
 class Timer;
 class TimerFactory;
 }  // namespace platform
@@ -52,8 +53,8 @@ class KeyboardToOutput;
 struct InstrumentServices {
   midi::MidiOutput* output = nullptr;
   platform::TimerFactory* timers = nullptr;
-  platform::KeyStateSourceFactory* keySources = nullptr;
-  platform::MouseButtonState* mouse = nullptr;
+  platform::ComputerKeys* keys = nullptr;
+  platform::MouseButtonEvents* mouse = nullptr;
   QString dataFolder;  // the songs' folder; made when missing; none: no song is kept on the disk
   song::UniformSource* random = nullptr;
   std::function<float()> timeOfDay;  // seconds since midnight; the system clock when empty
@@ -179,6 +180,7 @@ class Instrument {
 
   InstrumentServices services_;
   InstrumentObserver* observer_ = nullptr;  // never null once constructed; the parts read it
+  keyboard::KeyRouter keyRouter_;  // before the keyboards it plays
   std::unique_ptr<PianoKeyboard> lower_;
   std::unique_ptr<PianoKeyboard> upper_;
   // Their notes to the shared output; made after them and gone before them.

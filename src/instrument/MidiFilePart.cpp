@@ -137,7 +137,7 @@ void MidiFilePart::tick() {
 }
 
 void MidiFilePart::send(const midifile::ChannelEvent& event) {
-  std::uint8_t& withheld = withheld_[std::size_t(event.channel() * 128 + event.data1)];
+  std::uint8_t& withheld = withheld_[std::size_t(event.channel() * 128 + event.message.note())];
   if (event.isNoteOn() && practising_ && awaitedKeyOf(event)) {
     ++withheld;  // the player's to sound
     return;
@@ -151,7 +151,7 @@ void MidiFilePart::send(const midifile::ChannelEvent& event) {
     for (std::size_t part = 0; part < parts_.size(); ++part)
       if (muted_[part] && parts_[part].holds(event)) return;
   channelsUsed_[std::size_t(event.channel())] = true;
-  output_.send(midi::Message(event.status, event.data1, event.data2));
+  output_.send(event.message);
 }
 
 void MidiFilePart::light(const midifile::ChannelEvent& event) {
@@ -160,7 +160,7 @@ void MidiFilePart::light(const midifile::ChannelEvent& event) {
     const int index = side == 0 ? shown_.lower : shown_.upper;
     if (index < 0 || !parts_[std::size_t(index)].holds(event)) continue;
     keyboard::PianoKeyboard& keyboard = side == 0 ? keyboards_.lower : keyboards_.upper;
-    const int key = event.data1 - keyboard.baseNote() - keyboard.transpose();
+    const int key = event.message.note() - keyboard.baseNote() - keyboard.transpose();
     if (key < 0 || key >= midifile::kKeysPerKeyboard) continue;
     int& count = lit_[std::size_t(side)][std::size_t(key)];
     count = event.isNoteOn() ? count + 1 : std::max(0, count - 1);
@@ -248,7 +248,7 @@ std::optional<AwaitedKey> MidiFilePart::awaitedKeyOf(const midifile::ChannelEven
     const int index = side == 0 ? shown_.lower : shown_.upper;
     if (!sides[std::size_t(side)] || !parts_[std::size_t(index)].holds(event)) continue;
     const keyboard::PianoKeyboard& keyboard = side == 0 ? keyboards_.lower : keyboards_.upper;
-    const int key = event.data1 - keyboard.baseNote() - keyboard.transpose();
+    const int key = event.message.note() - keyboard.baseNote() - keyboard.transpose();
     // A note off the keys cannot be struck: the file plays it.
     if (key >= 0 && key < midifile::kKeysPerKeyboard) return AwaitedKey{side, std::int16_t(key)};
   }

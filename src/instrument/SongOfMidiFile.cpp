@@ -77,7 +77,7 @@ SongOfMidiFile songOfMidiFile(const midifile::MidiFile& file, const std::vector<
     const midifile::Part* part = lower && lower->holds(e) ? lower : upper && upper->holds(e) ? upper : nullptr;
     if (!part) continue;
     const bool onLower = part == lower;
-    const int key = e.data1 - (onLower ? shown.lowerBaseNote : shown.upperBaseNote);
+    const int key = e.message.note() - (onLower ? shown.lowerBaseNote : shown.upperBaseNote);
     if (key < 0 || key >= midifile::kKeysPerKeyboard) {
       ++song.notesOffTheKeys;
       continue;
@@ -87,7 +87,7 @@ SongOfMidiFile songOfMidiFile(const midifile::MidiFile& file, const std::vector<
     // On the tick that began before it: a note the player moves a tick on
     // (below) is then still less than a tick late.
     keys.push_back({(e.microseconds - firstMicroseconds) / kTickMicroseconds, keyboard, std::int16_t(key)});
-    velocitySum[int(keyboard)] += e.data2;
+    velocitySum[int(keyboard)] += e.message.velocity();
     ++velocityCount[int(keyboard)];
   }
   song.notesKept = int(keys.size());

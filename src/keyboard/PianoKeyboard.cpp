@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "keyboard/ScanCodeTable.h"
-#include "platform/MouseButtonState.h"
+#include "keyboard/KeyRouter.h"
+#include "platform/MouseButtonEvents.h"
 #include "platform/PropertyBag.h"
 #include "platform/Timer.h"
 
@@ -50,11 +50,11 @@ NoNotes noNotes;
 
 }  // namespace
 
-PianoKeyboard::PianoKeyboard(QString name, platform::TimerFactory& timers, platform::KeyStateSourceFactory& keys,
-                             platform::MouseButtonState& mouse)
+PianoKeyboard::PianoKeyboard(QString name, platform::TimerFactory& timers, KeyRouter& keys,
+                             platform::MouseButtonEvents& mouse)
     : name_(std::move(name)),
       notes_(&noNotes),
-      keySources_(keys),
+      keys_(keys),
       mouse_(mouse),
       pollTimer_(timers.createTimer(5)),
       keyReleaseTimer_(timers.createTimer(10)),
@@ -66,7 +66,7 @@ PianoKeyboard::PianoKeyboard(QString name, platform::TimerFactory& timers, platf
 }
 
 PianoKeyboard::~PianoKeyboard() {
-  mouse_.removeChangeListeners(this);
+  mouse_.removeListeners(this);
   stop();
 }
 
@@ -178,31 +178,21 @@ void PianoKeyboard::start() {
   started_ = true;
   setInstrument(instrument_);
   pollTimer_->setEnabled(true);
-  if (!keySource_) {
-    keySource_ = keySources_.createKeyStateSource();
-    if (!keySource_) throw KeyboardSourceError("the computer keyboard cannot be read");
-    keySource_->setPlayingKeyTest([this](int scanCode) { return playsScanCode(scanCode); });
-    // A table that tells its changes is compared as soon as it changes; with
-    // a mouse button that tells its own too, the poll can rest while nothing
-    // is held.
-    if (keySource_->tellsChanges()) {
-      inputsTellChanges_ = mouse_.tellsChanges();
-      keySource_->setChangeListener([this] { keyTableChanged(); });
-      if (inputsTellChanges_) mouse_.addChangeListener(this, [this] { pollTimer_->resumeTicks(); });
-    }
+  if (!hearsMouse_) {
+    hearsMouse_ = true;
+    mouse_.addListener(this, [this](bool down) {
+      leftButtonDown_ = down;
+      pollTimer_->resumeTicks();
+    });
   }
-  if (!keySource_->acquire()) throw KeyboardSourceError("the computer keyboard cannot be acquired");
+  joined_ = keys_.join(*this);
+  if (!joined_) throw KeyboardSourceError("the computer keyboard cannot be read");
   setEnabledState(true);
 }
 
 void PianoKeyboard::stop() {
   started_ = false;
-  if (!keySource_) return;
-  try {
-    keySource_->unacquire();
-  } catch (...) {
-    // Stopping runs while the window closes; nothing may stop it.
-  }
+  if (std::exchange(joined_, false)) keys_.leave(*this);
 }
 
 // --- striking --------------------------------------------------------------------
@@ -356,65 +346,18 @@ void PianoKeyboard::releaseSoundedNotes() {
 // --- computer keyboard -----------------------------------------------------------------
 
 void PianoKeyboard::pollTick() {
-  const bool read = compareKeyTable();
-  if (!read && polling_) return;  // a tick inside a comparison: the comparison goes on
-  mouseUp_ = !mouse_.leftButtonDown();
-  // Nothing held: until a key or button changes (which wakes the poll on
-  // its own rhythm), every tick would find what this one found. Skipping
-  // them keeps an idle program from waking 200 times a second per keyboard.
-  if (read && inputsTellChanges_ && keysDown_ == 0 && mouseUp_) pollTimer_->suspendTicks();
+  // The keys that went down or up while it did not hear are handed on at
+  // the first tick after it hears again (start, enabling).
+  keys_.catchUp(*this);
+  // The drag strike rule sees the button up from the tick after its release.
+  mouseUp_ = !leftButtonDown_;
+  // The button up: until it changes (which wakes the poll on its own
+  // rhythm), every tick would find what this one found. Skipping them keeps
+  // an idle program from waking 200 times a second per keyboard.
+  if (joined_ && mouseUp_) pollTimer_->suspendTicks();
 }
 
-void PianoKeyboard::keyTableChanged() {
-  if (inputsTellChanges_) pollTimer_->resumeTicks();
-  // The comparison a tick would make, made now: only when changes.
-  if (pollTimer_->isEnabled()) compareKeyTable();
-}
-
-bool PianoKeyboard::compareKeyTable() {
-  // The repaints of the keys struck here are only scheduled, never run from
-  // inside the comparison; should a handler still run pending events, a
-  // nested comparison must not hand the same change on a second time. The
-  // change it was asked for is handed on by the outer one, which reads again.
-  if (polling_) {
-    tableChangedWhilePolling_ = true;
-    return false;
-  }
-  polling_ = true;
-  bool read = false;
-  do {
-    tableChangedWhilePolling_ = false;
-    read = keySource_ && keySource_->read(keyState_);
-    if (!read) break;
-    for (int c = 0; c < 256; ++c) {
-      const bool pressed = keyState_[at(c)] != 0;
-      if (pressed == previousKeyState_[at(c)]) continue;
-      handleScanCode(static_cast<std::int16_t>(c), pressed);
-      previousKeyState_[at(c)] = pressed;
-      keysDown_ += pressed ? 1 : -1;
-    }
-  } while (tableChangedWhilePolling_);
-  polling_ = false;
-  return read;
-}
-
-void PianoKeyboard::handleScanCode(std::int16_t scanCode, bool pressed) {
-  if (scanCode == kSpaceBarScanCode) pressed ? panic() : allNotesOff();
-  const int key = keyIndexForScanCode(scanCode);
-  if (key == kNoKey) return;
-  if (!blockPlaysScanCode(computerKeyBlock_, scanCode)) return;
-  std::int16_t index = static_cast<std::int16_t>(key);
-  if (pressed)
-    pressKey(index);
-  else
-    releaseKey(index);
-}
-
-bool PianoKeyboard::playsScanCode(int scanCode) const {
-  if (!started_ || !keySource_ || !pollTimer_->isEnabled()) return false;
-  if (scanCode == kSpaceBarScanCode) return true;
-  return keyIndexForScanCode(scanCode) != kNoKey && blockPlaysScanCode(computerKeyBlock_, scanCode);
-}
+bool PianoKeyboard::hearsComputerKeys() const { return started_ && joined_ && pollTimer_->isEnabled(); }
 
 // --- mouse -------------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One 65-key piano keyboard: the sound settings of the keyboard, its hookup
-// to the computer keyboard, and the note events it hands to its NoteHandler.
+// to the computer keys that the KeyRouter hands it, and the note events it
+// hands to its NoteHandler.
 // Screen-free: views observe it (PianoKeyboardObserver) and forward mouse
 // input to it.
 //
@@ -21,10 +22,9 @@
 #include "keyboard/KeyGeometry.h"
 #include "keyboard/NoteHandler.h"
 #include "keyboard/ScanCodeTable.h"
-#include "platform/KeyStateSource.h"
 
 namespace platform {
-class MouseButtonState;
+class MouseButtonEvents;
 class PropertyBag;
 class Timer;
 class TimerFactory;
@@ -36,13 +36,15 @@ namespace keyboard {
 // moved within it.
 enum class DragState { Enter, Leave, Over };
 
-// start could not make or acquire the computer-keyboard source.
+// start could not reach the computer keyboard.
 class KeyboardSourceError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
 // What a view of the control repaints on. Called only on a real change.
+class KeyRouter;
+
 class PianoKeyboardObserver {
  public:
   virtual ~PianoKeyboardObserver() = default;
@@ -56,11 +58,10 @@ class PianoKeyboard {
   static constexpr std::int16_t kReleaseTicks = 10;
   static constexpr std::int16_t kNoCountdown = -1;
 
-  // The timers come from `timers` (all off); `keys` makes the
-  // computer-keyboard source at start; `mouse` is sampled on every poll
-  // tick. Its notes go nowhere until it is given a NoteHandler.
-  PianoKeyboard(QString name, platform::TimerFactory& timers, platform::KeyStateSourceFactory& keys,
-                platform::MouseButtonState& mouse);
+  // The timers come from `timers` (all off); `keys` plays it from start to
+  // stop; `mouse` tells the left button's presses and releases from start
+  // on. Its notes go nowhere until it is given a NoteHandler.
+  PianoKeyboard(QString name, platform::TimerFactory& timers, KeyRouter& keys, platform::MouseButtonEvents& mouse);
   ~PianoKeyboard();
   PianoKeyboard(const PianoKeyboard&) = delete;
   PianoKeyboard& operator=(const PianoKeyboard&) = delete;
@@ -110,12 +111,12 @@ class PianoKeyboard {
   void saveProperties(platform::PropertyBag& bag) const;
 
   // Hands on the program change (a program chosen before start or after stop
-  // is only kept), starts the poll and acquires the computer keyboard. Throws
-  // KeyboardSourceError when the keyboard source cannot be made or acquired
-  // (the rest has happened then).
+  // is only kept), starts the poll and joins the key router. Throws
+  // KeyboardSourceError when the computer keyboard cannot be read (the rest
+  // has happened then).
   void start();
-  // Gives the computer keyboard back. What sounds is the output's owner's to
-  // end (MidiOutput::silenceAndClose). Never fails.
+  // Leaves the key router. What sounds is the output's owner's to end
+  // (MidiOutput::silenceAndClose). Never fails.
   void stop();
 
   // Strikes `key` (clamped to 0..64) and draws it released after holdTicks
@@ -188,9 +189,8 @@ class PianoKeyboard {
     return noteReleaseCountdown_.at(static_cast<std::size_t>(key));
   }
   int noteNumber(int key) const { return transpose_ + baseNote_ + key; }
-  // Plays `scanCode` something on this keyboard right now (poll running and
-  // the code is the space bar or a table key of this keyboard's block)?
-  bool playsScanCode(int scanCode) const;
+  // Whether computer keys play it now: started, joined and enabled.
+  bool hearsComputerKeys() const;
   bool isPolling() const;
   bool isKeyReleaseTimerOn() const;
   bool isNoteReleaseTimerOn() const;
@@ -200,11 +200,6 @@ class PianoKeyboard {
 
  private:
   void pollTick();
-  void keyTableChanged();
-  // Hands every change of the key table since the last comparison to
-  // handleScanCode; false when the table could not be read.
-  bool compareKeyTable();
-  void handleScanCode(std::int16_t scanCode, bool pressed);
   void keyReleaseTick();
   void noteReleaseTick();
   void startSoundedNoteCountdown(int channel, int note);
@@ -218,12 +213,11 @@ class PianoKeyboard {
 
   QString name_;
   NoteHandler* notes_;  // never null: a handler that drops everything when none is given
-  platform::KeyStateSourceFactory& keySources_;
-  platform::MouseButtonState& mouse_;
-  std::unique_ptr<platform::Timer> pollTimer_;         // 5 ms: computer keyboard and mouse button
+  KeyRouter& keys_;
+  platform::MouseButtonEvents& mouse_;
+  std::unique_ptr<platform::Timer> pollTimer_;         // 5 ms, while the button is down: the drag strike rule, the keys' catching up
   std::unique_ptr<platform::Timer> keyReleaseTimer_;   // 10 ms: redraws keys struck by playKey
   std::unique_ptr<platform::Timer> noteReleaseTimer_;  // releaseStepMs: ends notes
-  std::unique_ptr<platform::KeyStateSource> keySource_;
   KeyStruckHandler keyStruck_;
 
   bool enabled_ = true;
@@ -239,11 +233,10 @@ class PianoKeyboard {
   std::int16_t instrument_ = 0;
 
   bool started_ = false;
-  bool polling_ = false;                   // inside compareKeyTable
-  bool tableChangedWhilePolling_ = false;
+  bool joined_ = false;  // to the key router
   std::int16_t lastStruckKey_ = 0;
   std::int16_t lastDraggedKey_ = 0;
-  bool mouseUp_ = false;
+  bool mouseUp_ = false;  // the button as the poll last saw it: the drag strike rule
   std::array<bool, kKeyCount> drawnPressed_{};
   std::array<std::int16_t, kKeyCount> keyReleaseCountdown_{};
   std::array<std::int16_t, kKeyCount> noteReleaseCountdown_{};
@@ -260,10 +253,8 @@ class PianoKeyboard {
   std::array<std::int16_t, 16 * 128> heldOnSlot_{};
   int heldNotes_ = 0;
   std::uint32_t heldRound_ = 0;
-  platform::KeyStateSnapshot keyState_{};
-  std::array<bool, 256> previousKeyState_{};
-  int keysDown_ = 0;                 // entries of previousKeyState_ that are true
-  bool inputsTellChanges_ = false;   // the poll may rest while nothing is held
+  bool hearsMouse_ = false;
+  bool leftButtonDown_ = false;  // as the button's last press or release left it
 
   std::vector<PianoKeyboardObserver*> observers_;
 };

@@ -29,8 +29,7 @@ std::string loadFirstSoundfont(fluid_synth_t* synth, const std::vector<std::stri
 // of its own with no audio.
 bool soundfontLoads(const std::string& path);
 
-// Hands one short message (data2 << 16 | data1 << 8 | status) to the
-// engine. False when the engine refused it; a note-off of a note that has
+// Hands one message to the engine, as the call of its kind. False when the engine refused it; a note-off of a note that has
 // already died away counts as done.
 bool sendToSynth(fluid_synth_t* synth, const Message& message);
 

@@ -8,22 +8,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "midi/Message.h"
+
 namespace midifile {
 
-// One channel message (note, controller, program, pressure, pitch bend).
+// One channel message (note, controller, program, pressure, pitch bend)
+// and where it stands in the file.
 struct ChannelEvent {
   std::int64_t microseconds = 0;  // from the file's start, by its tempo map
   std::int64_t tick = 0;          // in the file's time division
   std::uint16_t track = 0;        // 0 for the first track chunk
-  std::uint8_t status = 0;        // 0x80..0xEF: the kind in the high nibble, the channel in the low
-  std::uint8_t data1 = 0;
-  std::uint8_t data2 = 0;         // 0 for the one-byte messages (program, channel pressure)
+  midi::Message message;          // its second data byte 0 for program change and channel pressure
 
-  int channel() const { return status & 0x0F; }
-  int kind() const { return status & 0xF0; }
+  int channel() const { return message.channel(); }
   // A note-on with velocity 0 is a note-off, as the files write them.
-  bool isNoteOn() const { return kind() == 0x90 && data2 > 0; }
-  bool isNoteOff() const { return kind() == 0x80 || (kind() == 0x90 && data2 == 0); }
+  bool isNoteOn() const { return message.startsNote(); }
+  bool isNoteOff() const { return message.endsNote(); }
 };
 
 struct TempoChange {

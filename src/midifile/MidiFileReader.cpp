@@ -191,10 +191,11 @@ class Reader {
       ChannelEvent event;
       event.tick = tick;
       event.track = static_cast<std::uint16_t>(track);
-      event.status = running;
-      if (!in.byte(event.data1)) return bad(MidiFileProblem::TruncatedChunk);
-      if (dataBytesOf(running) == 2 && !in.byte(event.data2)) return bad(MidiFileProblem::TruncatedChunk);
-      if ((event.data1 | event.data2) & 0x80) return bad(MidiFileProblem::BadEvent);
+      unsigned char data1 = 0, data2 = 0;
+      if (!in.byte(data1)) return bad(MidiFileProblem::TruncatedChunk);
+      if (dataBytesOf(running) == 2 && !in.byte(data2)) return bad(MidiFileProblem::TruncatedChunk);
+      if ((data1 | data2) & 0x80) return bad(MidiFileProblem::BadEvent);
+      event.message = midi::Message(running, data1, data2);
       file_.events.push_back(event);
     }
     latestTick_ = std::max(latestTick_, tick);

@@ -16,8 +16,8 @@ std::vector<Part> partsOf(const MidiFile& file) {
   std::array<bool, 16> programSeen{};
   for (const ChannelEvent& e : file.events) {
     const int channel = e.channel();
-    if (e.kind() == 0xC0 && !programSeen[channel]) {
-      program[channel] = e.data1;
+    if (e.message.kind() == midi::Message::Kind::ProgramChange && !programSeen[channel]) {
+      program[channel] = e.message.program();
       programSeen[channel] = true;
     }
     if (!e.isNoteOn()) continue;
@@ -25,9 +25,9 @@ std::vector<Part> partsOf(const MidiFile& file) {
     part.track = e.track;
     part.channel = channel;
     ++part.noteCount;
-    ++part.notesOfPitch[e.data1];
-    part.lowest = std::min<int>(part.lowest, e.data1);
-    part.highest = std::max<int>(part.highest, e.data1);
+    ++part.notesOfPitch[e.message.note()];
+    part.lowest = std::min<int>(part.lowest, e.message.note());
+    part.highest = std::max<int>(part.highest, e.message.note());
   }
   std::vector<Part> parts;
   for (auto& [key, part] : byTrackAndChannel) {

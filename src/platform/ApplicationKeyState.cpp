@@ -7,53 +7,16 @@
 #include <QPointer>
 #include <QWindow>
 #include <algorithm>
+#include <bitset>
+#include <utility>
+#include <vector>
 
-#include "platform/MonotonicClock.h"
 #include "platform/QtTimerFactory.h"
 #include "platform/ScanCodeTranslation.h"
 #include "platform/Timer.h"
 #include "platform/XKeyEventTap.h"
 
 namespace platform {
-
-class ApplicationKeyState::Source final : public KeyStateSource {
- public:
-  explicit Source(ApplicationKeyState& owner) : owner_(&owner) { owner.sources_.push_back(this); }
-  ~Source() override {
-    if (owner_) {
-      auto& list = owner_->sources_;
-      list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-  }
-
-  bool acquire() override {
-    acquired_ = owner_ != nullptr;
-    return acquired_;
-  }
-  void unacquire() override { acquired_ = false; }
-  bool read(KeyStateSnapshot& state) override {
-    if (!acquired_ || !owner_) return false;
-    owner_->settleReleases();
-    state = owner_->state_;
-    return true;
-  }
-  void setPlayingKeyTest(std::function<bool(int)> plays) override { plays_ = std::move(plays); }
-  // Every change of the table comes from an event that passes the owner.
-  bool tellsChanges() const override { return true; }
-  void setChangeListener(std::function<void()> changed) override { changed_ = std::move(changed); }
-
-  bool plays(int scanCode) const { return acquired_ && plays_ && plays_(scanCode); }
-  void tellChange() const {
-    if (changed_) changed_();
-  }
-  void detach() { owner_ = nullptr; }
-
- private:
-  ApplicationKeyState* owner_;
-  bool acquired_ = false;
-  std::function<bool(int)> plays_;
-  std::function<void()> changed_;
-};
 
 namespace {
 
@@ -87,13 +50,9 @@ bool isDialog(const QWindow* window) {
 ApplicationKeyState::ApplicationKeyState() : ApplicationKeyState(programTimers()) {}
 
 ApplicationKeyState::ApplicationKeyState(TimerFactory& timers)
-    : ApplicationKeyState([&timers] { return timers.nowMicroseconds(); }) {
-  releaseTimer_ = timers.createTimer(int(kRepeatPairGraceUs / 1000));
+    : timers_(timers),
+      releaseTimer_(timers.createTimer(int(kRepeatPairGraceUs / 1000))) {
   releaseTimer_->setTickHandler([this] { settleDueReleases(); });
-}
-
-ApplicationKeyState::ApplicationKeyState(std::function<std::int64_t()> now)
-    : now_(now ? std::move(now) : std::function<std::int64_t()>(monotonicMicroseconds)) {
   if (QCoreApplication* app = QCoreApplication::instance()) {
     app->installEventFilter(this);
     if (auto* gui = qobject_cast<QGuiApplication*>(app))
@@ -104,11 +63,20 @@ ApplicationKeyState::ApplicationKeyState(std::function<std::int64_t()> now)
 }
 
 ApplicationKeyState::~ApplicationKeyState() {
-  for (Source* s : sources_) s->detach();
+  for (ComputerKeyListener* l : std::exchange(listeners_, {})) l->computerKeysGone();
 }
 
-std::unique_ptr<KeyStateSource> ApplicationKeyState::createKeyStateSource() {
-  return std::make_unique<Source>(*this);
+bool ApplicationKeyState::listen(ComputerKeyListener& listener) {
+  if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+  return true;
+}
+
+void ApplicationKeyState::stopListening(ComputerKeyListener& listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener), listeners_.end());
+}
+
+bool ApplicationKeyState::isDown(int scanCode) const {
+  return scanCode >= 0 && scanCode < int(state_.size()) && state_[std::size_t(scanCode)] != 0;
 }
 
 void ApplicationKeyState::releaseAll() {
@@ -117,19 +85,21 @@ void ApplicationKeyState::releaseAll() {
   fromQt_ = {};
   pending_.fill({});
   pendingCount_ = 0;
-  if (releaseTimer_) releaseTimer_->setEnabled(false);
-  if (std::all_of(state_.begin(), state_.end(), [](std::uint8_t b) { return b == 0; })) return;
-  state_.fill(0);
-  tellChange();
+  releaseTimer_->setEnabled(false);
+  for (int code = 0; code < int(state_.size()); ++code) change(code, false);
 }
 
-void ApplicationKeyState::tellChange() const {
-  for (const Source* s : sources_) s->tellChange();
+void ApplicationKeyState::change(int code, bool pressed) {
+  std::uint8_t& entry = state_[std::size_t(code)];
+  if ((entry != 0) == pressed) return;
+  entry = pressed ? 0x80 : 0;
+  // By index, with no copy on the key's way: a listener may stop listening
+  // while it is told.
+  for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->computerKeyChanged(code, pressed);
 }
 
 void ApplicationKeyState::setKey(int code, bool pressed, std::uint64_t timestamp, std::int64_t waitUs, bool verdict) {
   PendingRelease& pending = pending_[std::size_t(code)];
-  std::uint8_t& entry = state_[std::size_t(code)];
   if (pressed) {
     if (pending.waiting) {
       // The press of an auto-repeat pair: the key never went up.
@@ -138,27 +108,23 @@ void ApplicationKeyState::setKey(int code, bool pressed, std::uint64_t timestamp
         --pendingCount_;
         return;
       }
-      // A new strike right after a real release: the readers see the key
-      // go up before it goes down again.
+      // A new strike right after a real release: the listeners hear the
+      // key go up before it goes down again.
       letUp(code);
     }
-    if (entry != 0x80) {
-      entry = 0x80;
-      tellChange();
-    }
+    change(code, true);
     return;
   }
-  if (entry == 0 || pending.waiting) return;
+  if (state_[std::size_t(code)] == 0 || pending.waiting) return;
   if (timestamp != 0) {
-    // The key stays down a moment: the reads that settle it come on their
-    // own, as a key is down, and the release timer lets it up at the latest.
-    pending = {timestamp, now_() + waitUs, true, verdict};
+    // The key stays down a moment: the release timer lets it up at the end
+    // of its wait, unless its pair's press comes first.
+    pending = {timestamp, timers_.nowMicroseconds() + waitUs, true, verdict};
     ++pendingCount_;
-    scheduleReleaseTimer(now_());
+    scheduleReleaseTimer(timers_.nowMicroseconds());
     return;
   }
-  entry = 0;
-  tellChange();
+  change(code, false);
 }
 
 void ApplicationKeyState::letUp(int code) {
@@ -167,10 +133,7 @@ void ApplicationKeyState::letUp(int code) {
     pending.waiting = false;
     --pendingCount_;
   }
-  std::uint8_t& entry = state_[std::size_t(code)];
-  if (entry == 0) return;
-  entry = 0;
-  tellChange();
+  change(code, false);
 }
 
 bool ApplicationKeyState::readXEventsBeforeAWaitEnds() {
@@ -181,40 +144,26 @@ bool ApplicationKeyState::readXEventsBeforeAWaitEnds() {
   return readXEvents_ && readXEvents_();
 }
 
-void ApplicationKeyState::settleReleases() {
-  if (pendingCount_ == 0) return;
-  readXEventsBeforeAWaitEnds();
-  const std::int64_t now = now_();
-  for (std::size_t code = 0; code < pending_.size(); ++code) {
-    PendingRelease& pending = pending_[code];
-    if (!pending.waiting || now < pending.due) continue;
-    pending.waiting = false;
-    --pendingCount_;
-    state_[code] = 0;
-  }
-}
-
 void ApplicationKeyState::settleDueReleases() {
   // The timer counts whole milliseconds: it is set for the first release
   // due, and lets up every release whose wait would be over before its
   // next tick, so none waits longer than it should.
   readXEventsBeforeAWaitEnds();
-  const std::int64_t now = now_();
-  bool changed = false;
+  const std::int64_t now = timers_.nowMicroseconds();
+  std::bitset<256> due;
   for (std::size_t code = 0; code < pending_.size() && pendingCount_ > 0; ++code) {
     PendingRelease& pending = pending_[code];
     if (!pending.waiting || pending.due - now >= 1000) continue;
     pending.waiting = false;
     --pendingCount_;
-    state_[code] = 0;
-    changed = true;
+    due.set(code);
   }
   scheduleReleaseTimer(now);
-  if (changed) tellChange();
+  for (std::size_t code = 0; due.any() && code < due.size(); ++code)
+    if (due.test(code)) change(int(code), false);
 }
 
 void ApplicationKeyState::scheduleReleaseTimer(std::int64_t now) {
-  if (!releaseTimer_) return;
   std::int64_t nextDue = -1;
   for (std::size_t code = 0; code < pending_.size() && pendingCount_ > 0; ++code) {
     const PendingRelease& pending = pending_[code];
@@ -239,8 +188,9 @@ bool ApplicationKeyState::newFromX(int code, bool pressed) { return newFrom(from
 
 bool ApplicationKeyState::newFromQt(int code, bool pressed) { return newFrom(fromQt_, fromX_, code, pressed); }
 
-bool ApplicationKeyState::anySourcePlays(int scanCode) const {
-  return std::any_of(sources_.begin(), sources_.end(), [&](const Source* s) { return s->plays(scanCode); });
+bool ApplicationKeyState::anyListenerPlays(int scanCode) const {
+  return std::any_of(listeners_.begin(), listeners_.end(),
+                     [&](const ComputerKeyListener* l) { return l->playsScanCode(scanCode); });
 }
 
 bool ApplicationKeyState::eventFilter(QObject* watched, QEvent* event) {
@@ -279,7 +229,7 @@ bool ApplicationKeyState::handleKeyEvent(QKeyEvent& event, bool toWindow) {
     else
       takeQtRelease(code, event.timestamp(), true);
   }
-  if (focusTakesText() || !anySourcePlays(code)) return false;
+  if (focusTakesText() || !anyListenerPlays(code)) return false;
   // A chord with Ctrl is a command (Ctrl+Q quits): its shortcut sees it first,
   // and when none takes it the key press is still kept from the control.
   if (event.type() == QEvent::ShortcutOverride && (event.modifiers() & Qt::ControlModifier)) return false;
@@ -332,9 +282,9 @@ void ApplicationKeyState::takeXKeyEvent(std::uint32_t keycode, bool pressed, std
   if (!pressed && pending.waiting && !pending.verdict && pending.timestamp == timestamp) {
     // Qt's copy waits for this one, which came without a press behind it:
     // a release, after the short wait of any other.
-    pending.due = now_() + kRepeatPairGraceUs;
+    pending.due = timers_.nowMicroseconds() + kRepeatPairGraceUs;
     pending.verdict = true;
-    scheduleReleaseTimer(now_());
+    scheduleReleaseTimer(timers_.nowMicroseconds());
   }
 }
 

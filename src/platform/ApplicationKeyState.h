@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The computer keyboard of the whole application, as keyboard controls read
-// it: a 256-entry up/down table by scan code, fed by every key event the
-// application receives (whichever control has the focus). Auto-repeat is
-// ignored; when the application loses the keyboard focus, every key is up.
+// The computer keyboard of the whole application, as its listeners hear it:
+// each key going down or up by scan code, from every key event the
+// application receives (whichever control has the focus), kept in a table of
+// what is down. Auto-repeat is ignored; when the application loses the
+// keyboard focus, every key goes up.
 // Keys typed into a dialog of the application count as keys of another
 // program: they do not reach the table, and a dialog taking the focus lets
 // every key up.
 //
-// A key that plays a started keyboard is kept from the focused control, so
+// A key that plays for a listener is kept from the focused control, so
 // the arrows do not move a list's selection and Space does not press a
 // button; a focused text box still gets its typing.
 #include <QObject>
@@ -18,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/KeyStateSource.h"
+#include "platform/ComputerKeys.h"
 
 class QKeyEvent;
 
@@ -28,7 +29,7 @@ class Timer;
 class TimerFactory;
 class XKeyEventTap;
 
-class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
+class ApplicationKeyState : public QObject, public ComputerKeys {
  public:
   // Watches the running application's events from construction on, on the
   // program's timers: a release with no press of its auto-repeat pair behind
@@ -36,14 +37,14 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   ApplicationKeyState();
   // The same on `timers` (a manual clock in tests).
   explicit ApplicationKeyState(TimerFactory& timers);
-  // Without a timer: `now` gives monotonic microseconds, and a waiting
-  // release is let up by the first read after its wait.
-  explicit ApplicationKeyState(std::function<std::int64_t()> now);
   ~ApplicationKeyState() override;
 
-  std::unique_ptr<KeyStateSource> createKeyStateSource() override;
+  bool listen(ComputerKeyListener& listener) override;
+  void stopListening(ComputerKeyListener& listener) override;
+  bool isDown(int scanCode) const override;
 
-  const KeyStateSnapshot& state() const { return state_; }
+  // Non-zero for a key that is down, by scan code.
+  const std::array<std::uint8_t, 256>& state() const { return state_; }
   // A key event of the main window read straight from the X server (see
   // XKeyEventTap), ahead of Qt's copy of it, which then changes nothing.
   void takeXKeyEvent(std::uint32_t keycode, bool pressed, std::uint64_t timestamp);
@@ -66,7 +67,6 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class Source;
   // `toWindow`: the event's first stop, where it counts.
   bool handleKeyEvent(QKeyEvent& event, bool toWindow);
   void takeQtPress(int code, std::uint64_t timestamp);
@@ -86,12 +86,12 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   // `verdict`: nothing more is to be learnt about it but that press.
   void setKey(int code, bool pressed, std::uint64_t timestamp, std::int64_t waitUs, bool verdict);
   bool readXEventsBeforeAWaitEnds();
-  void settleReleases();
   void settleDueReleases();
   void scheduleReleaseTimer(std::int64_t now);
   void letUp(int code);
-  bool anySourcePlays(int scanCode) const;
-  void tellChange() const;
+  bool anyListenerPlays(int scanCode) const;
+  // Sets the table's entry and tells the listeners, when it changes.
+  void change(int code, bool pressed);
 
   // X11 sends a held key's auto-repeat as a release and a press with the same
   // timestamp. Qt flags the pair only when both are already queued, which
@@ -105,7 +105,7 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   // copy of a release waits for the tap's rather than for the clock.
   struct PendingRelease {
     std::uint64_t timestamp = 0;
-    std::int64_t due = 0;  // when it is let up, on now_()'s clock
+    std::int64_t due = 0;  // when it is let up, on the timers' clock
     bool waiting = false;
     bool verdict = false;  // false: Qt's copy, waiting for the tap's
   };
@@ -115,9 +115,9 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   // copy never come.
   static constexpr std::int64_t kXCopyWaitUs = 250000;
 
-  std::function<std::int64_t()> now_;
+  TimerFactory& timers_;
   std::unique_ptr<Timer> releaseTimer_;  // runs while a release waits
-  KeyStateSnapshot state_{};
+  std::array<std::uint8_t, 256> state_{};
   std::array<PendingRelease, 256> pending_{};
   int pendingCount_ = 0;
   // How many of the window's events of each key each copy has brought: the
@@ -126,10 +126,10 @@ class ApplicationKeyState : public QObject, public KeyStateSourceFactory {
   EventCopy fromX_;
   EventCopy fromQt_;
   std::function<bool()> readXEvents_;
-  std::vector<Source*> sources_;
+  std::vector<ComputerKeyListener*> listeners_;
 };
 
-// The program's key-state sources (one table for the whole application).
+// The program's computer keyboard (one table for the whole application).
 // First call it once the application exists: the table watches its events.
 ApplicationKeyState& applicationKeyboard();
 

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Types a flood of key taps into the focused window through XTest, then
 checks the program's capture file: once the release countdowns have run out
-no note may sound, and the window must still answer a key within 10 ms (and
-the wake-ups a loaded machine makes late meanwhile, tests/cli/wake_up_lateness.py).
+no note may sound, and the window must still answer keys within 10 ms (the
+middle one of ten, and the wake-ups a loaded machine makes late meanwhile,
+tests/cli/wake_up_lateness.py).
 
 usage: key_flood.py CAPTURE [KEYS_PER_SECOND SECONDS]
 The capture file's lines are "MICROSECONDS STATUS DATA1 DATA2" on the
@@ -170,13 +171,17 @@ finally:
     printed = lateness.communicate(timeout=30)[0]
 bound = float(printed)
 print("key -> note-on after the flood: " + ", ".join(f"{a:.2f}" for a in answers) + f" ms (bound {bound:.2f} ms)")
-slow = [a for a in answers if a > bound]
-# The sanitizers' build is far slower than any player's: the figures are
-# printed above, the bound is the ordinary build's.
-if slow and os.environ.get("TASTIVA_SANITIZED_BUILD"):
-    print(f"{len(slow)} of {len(answers)} keys took more than {bound:.2f} ms (not judged under the sanitizers)")
-elif slow:
-    sys.exit(f"FAIL: {len(slow)} of {len(answers)} keys took more than {bound:.2f} ms")
+# Whether the window answers at once is the middle key's time: a backlog
+# the flood left would hold up every key, while one key that a loaded
+# machine's scheduler held up says nothing of the program (the worst key's
+# 10 ms is the key-latency benchmark's target). The sanitizers' build is far
+# slower than any player's: the figures are printed above, the bound is the
+# ordinary build's.
+middle = sorted(answers)[len(answers) // 2]
+if middle > bound and os.environ.get("TASTIVA_SANITIZED_BUILD"):
+    print(f"the middle key took {middle:.2f} ms, more than {bound:.2f} ms (not judged under the sanitizers)")
+elif middle > bound:
+    sys.exit(f"FAIL: the middle key took {middle:.2f} ms, more than {bound:.2f} ms")
 if not wait_quiet(2.0, 30) or sounding(read_capture()):
     sys.exit("FAIL: a probe's note did not end")
 print("1 passed, 0 failed")

@@ -7,7 +7,10 @@ subsystems below it. The table below is the one place that says which those
 are; the check fails on
 
   - an `#include "folder/..."` in src/ that reaches a folder its own folder
-    may not use (one above it, or a neighbour on the same level), and
+    may not use (one above it, or a neighbour on the same level),
+  - an include of the toolkit's own readers of the computer keyboard outside
+    the platform and the composition root (app): every other layer hears
+    the keys and the mouse button through their interfaces, and
   - a library below the window that links Qt Widgets, or a library that
     links one its folder may not use, directly or through any library it
     links (the link closures that CMake wrote at configure
@@ -32,11 +35,17 @@ MAY_USE = {
     "export": {"common", "platform", "midi", "keyboard", "song", "midifile", "instrument"},
     "app": {"common", "platform", "midi", "keyboard", "song", "midifile", "instrument", "window", "export"},
 }
+# Headers that only these folders may include: the toolkit's readers of the
+# keys, which the composition root makes and hands on as `ComputerKeys`.
+ROOT_ONLY = {
+    "platform/ApplicationKeyState.h": {"platform", "app"},
+    "platform/XKeyEventTap.h": {"platform", "app"},
+}
 # The libraries that draw on the screen; every other one is screen-free.
 WIDGET_LAYERS = {"window"}
 WIDGETS = "Qt6::Widgets"
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^/"]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s*"(([^/"]+)/[^"]*)"')
 
 
 def include_problems(src):
@@ -52,7 +61,10 @@ def include_problems(src):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            used = match.group(1)
+            header, used = match.group(1), match.group(2)
+            if header in ROOT_ONLY and folder not in ROOT_ONLY[header]:
+                problems.append(f"{path}:{number}: {folder}/ includes {header}, which only "
+                                f"{' and '.join(f'{f}/' for f in sorted(ROOT_ONLY[header]))} may: {line.strip()}")
             if used == folder or used not in MAY_USE:
                 continue  # its own folder, or a path that is not a subsystem
             if used not in MAY_USE[folder]:

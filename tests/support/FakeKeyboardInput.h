@@ -1,34 +1,45 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The computer keyboard and the mouse button as tests set them: one shared
-// key-state snapshot that every source reads, and a left button to hold.
+// The computer keyboard and the mouse button as tests set them: keys and the
+// left button pressed and released, told to every listener at once.
+#include <array>
+#include <functional>
+#include <utility>
 #include <vector>
 
-#include "platform/KeyStateSource.h"
-#include "platform/MouseButtonState.h"
+#include "platform/ComputerKeys.h"
+#include "platform/MouseButtonEvents.h"
 
-class FakeKeyboard : public platform::KeyStateSourceFactory {
+class FakeKeyboard : public platform::ComputerKeys {
  public:
-  platform::KeyStateSnapshot state{};
-  bool createFails = false;
-  bool acquireFails = false;
-  bool readFails = false;
-  int created = 0;
-  int acquired = 0;
-  int unacquired = 0;
-  int reads = 0;
-  // The "does this key play?" tests the sources were given, one per source.
-  std::vector<std::function<bool(int)>> playingKeyTests;
+  ~FakeKeyboard() override;
+  bool listenFails = false;
+  std::vector<platform::ComputerKeyListener*> listeners;
 
-  void press(int scanCode) { state[static_cast<std::size_t>(scanCode)] = 0x80; }
-  void release(int scanCode) { state[static_cast<std::size_t>(scanCode)] = 0; }
-  void releaseAll() { state.fill(0); }
+  void press(int scanCode) { set(scanCode, true); }
+  void release(int scanCode) { set(scanCode, false); }
+  void releaseAll();
 
-  std::unique_ptr<platform::KeyStateSource> createKeyStateSource() override;
+  bool listen(platform::ComputerKeyListener& listener) override;
+  void stopListening(platform::ComputerKeyListener& listener) override;
+  bool isDown(int scanCode) const override { return down_.at(static_cast<std::size_t>(scanCode)); }
+
+ private:
+  void set(int scanCode, bool pressed);
+  std::array<bool, 256> down_{};
 };
 
-class FakeMouseButtons : public platform::MouseButtonState {
+class FakeMouseButtons : public platform::MouseButtonEvents {
  public:
-  bool leftDown = false;
-  bool leftButtonDown() const override { return leftDown; }
+  void press() { set(true); }
+  void release() { set(false); }
+  bool leftDown() const { return leftDown_; }
+
+  void addListener(const void* owner, std::function<void(bool)> changed) override;
+  void removeListeners(const void* owner) override;
+
+ private:
+  void set(bool down);
+  bool leftDown_ = false;
+  std::vector<std::pair<const void*, std::function<void(bool)>>> listeners_;
 };

@@ -8,7 +8,7 @@ InstrumentRig::InstrumentRig(const QString& dataFolder) {
   instrument::InstrumentServices services;
   services.output = &output;
   services.timers = &clock;
-  services.keySources = &keys;
+  services.keys = &keys;
   services.mouse = &mouse;
   services.dataFolder = dataFolder_;
   services.random = &random;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "instrument/KeyboardToOutput.h"
+#include "keyboard/KeyRouter.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
 #include "platform/ManualClock.h"
@@ -35,7 +36,7 @@ class KeyboardRig {
   // A keyboard as constructed, before any property hook ran, its notes
   // going to the shared output as the instrument sends them.
   keyboard::PianoKeyboard& fresh(const char* name = "lower") {
-    keyboard::PianoKeyboard& k = keyboards_.emplace_back(name, clock, keys, mouse);
+    keyboard::PianoKeyboard& k = keyboards_.emplace_back(name, clock, router, mouse);
     sounds_.emplace_back(k, output);
     return k;
   }
@@ -51,6 +52,7 @@ class KeyboardRig {
   midi::MidiOutput output{midi};
   platform::ManualClock clock;
   FakeKeyboard keys;
+  keyboard::KeyRouter router{keys};  // the rig's keyboards share it
   FakeMouseButtons mouse;
 
  private:

@@ -12,11 +12,12 @@ constexpr int px(int length) { return int(twips::toPixels(length)); }
 }  // namespace
 
 KeyboardTestWindow::KeyboardTestWindow(midi::MidiOutput& output, platform::TimerFactory& timers,
-                                       platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse,
+                                       platform::ComputerKeys& keys, platform::MouseButtonEvents& mouse,
                                        QWidget* parent)
     : QWidget(parent),
-      lower_(std::make_unique<PianoKeyboard>("lower", timers, keys, mouse)),
-      upper_(std::make_unique<PianoKeyboard>("upper", timers, keys, mouse)),
+      keys_(keys),
+      lower_(std::make_unique<PianoKeyboard>("lower", timers, keys_, mouse)),
+      upper_(std::make_unique<PianoKeyboard>("upper", timers, keys_, mouse)),
       lowerSound_(*lower_, output),
       upperSound_(*upper_, output) {
   setWindowTitle(QStringLiteral("Tastiva keyboards"));

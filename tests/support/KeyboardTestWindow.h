@@ -8,6 +8,7 @@
 
 #include "window/keyboard/KeyboardWidget.h"
 #include "instrument/KeyboardToOutput.h"
+#include "keyboard/KeyRouter.h"
 #include "keyboard/PianoKeyboard.h"
 #include "midi/MidiOutput.h"
 
@@ -16,7 +17,7 @@ namespace keyboard {
 class KeyboardTestWindow : public QWidget {
  public:
   KeyboardTestWindow(midi::MidiOutput& output, platform::TimerFactory& timers,
-                     platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse,
+                     platform::ComputerKeys& keys, platform::MouseButtonEvents& mouse,
                      QWidget* parent = nullptr);
   ~KeyboardTestWindow() override;
 
@@ -26,6 +27,7 @@ class KeyboardTestWindow : public QWidget {
   window::KeyboardWidget& upperWidget() { return *upperWidget_; }
 
  private:
+  KeyRouter keys_;
   std::unique_ptr<PianoKeyboard> lower_;
   std::unique_ptr<PianoKeyboard> upper_;
   instrument::KeyboardToOutput lowerSound_;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The key table tells every change as the key event arrives, and the
-// keyboards compare it at once instead of at their next 5 ms tick: the same
-// strikes in the same order as a poll that only ticks, only sooner; the
-// auto-repeat pair's short wait never holds a real release longer than its
-// grace; a flood of key events loses nothing; a handler that lets key events
-// in does not make the comparison run inside itself; a key held while the
+// The application's computer keyboard tells every change as the key event
+// arrives, and the key router hands it on at once, not at the keyboards' next
+// 5 ms tick; a key held into a keyboard's enabling is struck at its first tick
+// after; the auto-repeat pair's short wait never holds a real release longer
+// than its grace; a flood of key events loses nothing; a handler that lets key
+// events in does not have them handed on inside itself; a key held while the
 // focus goes is let up at once and its note still ends.
 #include <gtest/gtest.h>
 
@@ -12,11 +12,13 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "instrument/KeyboardToOutput.h"
+#include "keyboard/KeyRouter.h"
 #include "platform/ApplicationKeyState.h"
 #include "support/KeyboardRig.h"
 
@@ -24,37 +26,15 @@ using keyboard::PianoKeyboard;
 
 namespace {
 
-// The application's table read as a source that does not tell its changes:
-// its reader only ticks, as every poll did before the table told them.
-class TickingOnly : public platform::KeyStateSourceFactory {
- public:
-  explicit TickingOnly(platform::KeyStateSourceFactory& real) : real_(real) {}
-  std::unique_ptr<platform::KeyStateSource> createKeyStateSource() override {
-    return std::make_unique<Source>(real_.createKeyStateSource());
-  }
-
- private:
-  class Source : public platform::KeyStateSource {
-   public:
-    explicit Source(std::unique_ptr<platform::KeyStateSource> real) : real_(std::move(real)) {}
-    bool acquire() override { return real_->acquire(); }
-    void unacquire() override { real_->unacquire(); }
-    bool read(platform::KeyStateSnapshot& s) override { return real_->read(s); }
-    void setPlayingKeyTest(std::function<bool(int)> plays) override { real_->setPlayingKeyTest(std::move(plays)); }
-
-   private:
-    std::unique_ptr<platform::KeyStateSource> real_;
-  };
-  platform::KeyStateSourceFactory& real_;
-};
-
 // The lower and the upper keyboard on one output, as the window has them.
 struct KeyboardPair {
-  KeyboardPair(platform::ManualClock& clock, platform::KeyStateSourceFactory& keys, platform::MouseButtonState& mouse)
-      : lower("lower", clock, keys, mouse),
-        upper("upper", clock, keys, mouse),
+  KeyboardPair(platform::ManualClock& clock, platform::ComputerKeys& keys, platform::MouseButtonEvents& mouse)
+      : router(keys),
+        lower("lower", clock, router, mouse),
+        upper("upper", clock, router, mouse),
         lowerSound(lower, output),
         upperSound(upper, output) {
+    output.open(midi::kDefaultDevice);  // as its owner in the program opens it
     for (PianoKeyboard* k : {&lower, &upper}) {
       k->loadProperties({});
       k->setKeyStruckHandler([this, k, &clock](std::int16_t& key) {
@@ -83,13 +63,14 @@ struct KeyboardPair {
 
   FakeMidiSystem midi;
   midi::MidiOutput output{midi};
+  keyboard::KeyRouter router;
   PianoKeyboard lower, upper;
   instrument::KeyboardToOutput lowerSound, upperSound;
   std::vector<std::string> strikes;
   std::vector<std::int64_t> times;
 };
 
-class ImmediatePoll : public ::testing::Test {
+class KeysAtOnce : public ::testing::Test {
  protected:
   void SetUp() override { window.show(); }
 
@@ -111,9 +92,8 @@ class ImmediatePoll : public ::testing::Test {
   QWidget window;
 };
 
-TEST_F(ImmediatePoll, StrikesWhatATickingPollStrikesInTheSameOrderOnlySooner) {
-  TickingOnly tickingKeys{table};
-  KeyboardPair immediate(clock, table, mouse), ticking(clock, tickingKeys, mouse);
+TEST_F(KeysAtOnce, EachKeyStrikesInTheMillisecondOfItsEvent) {
+  KeyboardPair immediate(clock, table, mouse);
 
   // Millisecond, event: keys of both blocks held alone and overlapping, the
   // space bar, a key struck again, keys pressed while the lower keyboard is
@@ -125,9 +105,9 @@ TEST_F(ImmediatePoll, StrikesWhatATickingPollStrikesInTheSameOrderOnlySooner) {
       {140, [&] { release(38); }}, {151, [&] { press(38); }},    {170, [&] { release(38); }},
       {201, [&] { press(116); }},  {233, [&] { press(40); }},    {247, [&] { release(116); }},
       {260, [&] { release(40); }},
-      {300, [&] { immediate.lower.setEnabled(false), ticking.lower.setEnabled(false); }},
+      {300, [&] { immediate.lower.setEnabled(false); }},
       {302, [&] { press(41); }},   {318, [&] { press(42); }},    {330, [&] { release(41); }},
-      {340, [&] { immediate.lower.setEnabled(true), ticking.lower.setEnabled(true); }},
+      {340, [&] { immediate.lower.setEnabled(true); }},
       {366, [&] { release(42); }},
   };
   std::size_t next = 0;
@@ -135,14 +115,16 @@ TEST_F(ImmediatePoll, StrikesWhatATickingPollStrikesInTheSameOrderOnlySooner) {
     while (next < script.size() && script[next].first == ms) script[next++].second();
     clock.advance(1);
   }
-  EXPECT_EQ(immediate.strikes, ticking.strikes);
   EXPECT_EQ(immediate.strikes, (std::vector<std::string>{"lower:24", "upper:36", "lower:26", "lower:24", "lower:24",
                                                          "upper:14", "lower:28", "lower:31"}));
-  EXPECT_EQ(immediate.midi.sentBytes(), ticking.midi.sentBytes()) << "the same messages, the space bar's too";
-  // At once: in the millisecond of the key event; the ticking poll up to 5 ms
-  // later. The key held into the enabling is struck on the first tick after.
+  // The space bar's 65 note-offs, three pedals up and All Notes Off, on each
+  // keyboard's channel, after the notes struck before it.
+  const std::vector<std::string> sent = immediate.midi.sentBytes();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "B0 7B 00"), 1);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "B1 7B 00"), 1);
+  // At once: in the millisecond of the key event. The key held into the
+  // enabling is struck on the first tick after.
   EXPECT_EQ(immediate.times, (std::vector<std::int64_t>{3, 40, 52, 120, 151, 201, 233, 345}));
-  EXPECT_EQ(ticking.times, (std::vector<std::int64_t>{5, 45, 55, 125, 155, 205, 235, 345}));
   EXPECT_EQ(immediate.hangingNotes(), 0);
   for (PianoKeyboard* k : {&immediate.lower, &immediate.upper})
     for (int i = 0; i < keyboard::kKeyCount; ++i) EXPECT_FALSE(k->isKeyDown(i)) << i;
@@ -151,7 +133,7 @@ TEST_F(ImmediatePoll, StrikesWhatATickingPollStrikesInTheSameOrderOnlySooner) {
 // X sends a held key's auto-repeat as a release and a press with one
 // timestamp; the release waits for its press at most 3 ms. Times are
 // milliseconds after the key went down (timestamps in ms as X gives them).
-TEST_F(ImmediatePoll, ARepeatPairIsIgnoredAndARealReleaseWaitsNoLongerThanItsGrace) {
+TEST_F(KeysAtOnce, ARepeatPairIsIgnoredAndARealReleaseWaitsNoLongerThanItsGrace) {
   struct Case {
     const char* what;
     std::vector<std::tuple<int, QEvent::Type, std::uint32_t, std::uint64_t>> events;  // ms, type, keycode, stamp
@@ -200,7 +182,7 @@ TEST_F(ImmediatePoll, ARepeatPairIsIgnoredAndARealReleaseWaitsNoLongerThanItsGra
   }
 }
 
-TEST_F(ImmediatePoll, AFloodOfKeyEventsLosesNothingAndLeavesNothingSounding) {
+TEST_F(KeysAtOnce, AFloodOfKeyEventsLosesNothingAndLeavesNothingSounding) {
   KeyboardPair pair(clock, table, mouse);
   pair.lower.setAutoMute(true);
   // 2,000 keys a second for 5 s, as fast typing or a tool sends them: two
@@ -229,7 +211,7 @@ TEST_F(ImmediatePoll, AFloodOfKeyEventsLosesNothingAndLeavesNothingSounding) {
     for (int i = 0; i < keyboard::kKeyCount; ++i) EXPECT_FALSE(k->isKeyDown(i)) << k->name().toStdString() << i;
 }
 
-TEST_F(ImmediatePoll, AHandlerThatLetsKeyEventsInDoesNotPollInsideItself) {
+TEST_F(KeysAtOnce, AHandlerThatLetsKeyEventsInDoesNotHaveThemHandedOnInsideItself) {
   KeyboardPair pair(clock, table, mouse);
   int depth = 0, deepest = 0;
   bool letIn = true;
@@ -252,7 +234,7 @@ TEST_F(ImmediatePoll, AHandlerThatLetsKeyEventsInDoesNotPollInsideItself) {
   EXPECT_TRUE(pair.lower.isKeyDown(26));
 }
 
-TEST_F(ImmediatePoll, AKeyHeldWhileTheFocusGoesIsLetUpAtOnceAndItsNoteEnds) {
+TEST_F(KeysAtOnce, AKeyHeldWhileTheFocusGoesIsLetUpAtOnceAndItsNoteEnds) {
   KeyboardPair pair(clock, table, mouse);
   press(38, 100);
   press(80, 100);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The 5 ms poll of the computer keyboard: only changes are handed on, each
-// once; a stopped poll catches up when it runs again; the mouse button is
-// sampled on every tick.
+// Computer keys through the key router: each change is handed on once, as
+// it comes, to the keyboards whose block plays it; a keyboard that did not
+// hear (not started, disabled) catches up at its first poll tick after; the
+// mouse button is sampled on every tick.
 #include <gtest/gtest.h>
 
 #include "support/KeyboardRig.h"
@@ -10,7 +11,7 @@ using keyboard::PianoKeyboard;
 
 namespace {
 
-class Poll : public ::testing::Test {
+class KeyRouting : public ::testing::Test {
  protected:
   PianoKeyboard& started(const char* name = "lower", int block = 3) {
     platform::PropertyBag stored;
@@ -27,7 +28,7 @@ class Poll : public ::testing::Test {
   std::vector<std::string> struck;
 };
 
-TEST_F(Poll, AHeldKeyIsStruckOnceAndReleasedWithItsKey) {
+TEST_F(KeyRouting, AHeldKeyIsStruckOnceAndReleasedWithItsKey) {
   PianoKeyboard& k = started();
   rig.keys.press(30);  // A
   tick();
@@ -42,7 +43,7 @@ TEST_F(Poll, AHeldKeyIsStruckOnceAndReleasedWithItsKey) {
   EXPECT_TRUE(rig.takeSent().empty());
 }
 
-TEST_F(Poll, AKeyAlreadyHeldIsStruckAtTheFirstTick) {
+TEST_F(KeyRouting, AKeyAlreadyHeldIsStruckAtTheFirstTick) {
   rig.keys.press(16);  // Q, held before the keyboard starts
   PianoKeyboard& k = started();
   EXPECT_TRUE(struck.empty());
@@ -51,18 +52,18 @@ TEST_F(Poll, AKeyAlreadyHeldIsStruckAtTheFirstTick) {
   EXPECT_TRUE(k.isKeyDown(36));
 }
 
-TEST_F(Poll, APressAndReleaseBetweenTwoTicksIsNotSeen) {
-  started();
+TEST_F(KeyRouting, APressAndReleaseBetweenTwoTicksStrikesAtOnce) {
+  PianoKeyboard& k = started();
   tick();
   rig.clock.advance(2);
   rig.keys.press(30);
+  EXPECT_EQ(struck, std::vector<std::string>{"lower:24"}) << "no tick waited for";
   rig.clock.advance(2);
   rig.keys.release(30);
-  tick();
-  EXPECT_TRUE(struck.empty());
+  EXPECT_FALSE(k.isKeyDown(24));
 }
 
-TEST_F(Poll, WhileDisabledNothingIsSeenAndEnablingCatchesUp) {
+TEST_F(KeyRouting, WhileDisabledNothingIsSeenAndEnablingCatchesUp) {
   PianoKeyboard& k = started();
   rig.keys.press(30);
   tick();
@@ -84,7 +85,7 @@ TEST_F(Poll, WhileDisabledNothingIsSeenAndEnablingCatchesUp) {
   EXPECT_EQ(struck, (std::vector<std::string>{"lower:24", "lower:28"}));
 }
 
-TEST_F(Poll, TwoPhysicalKeysOnOneIndex) {
+TEST_F(KeyRouting, TwoPhysicalKeysOnOneIndex) {
   PianoKeyboard& k = started();
   rig.keys.press(2);  // 1
   tick();
@@ -99,7 +100,7 @@ TEST_F(Poll, TwoPhysicalKeysOnOneIndex) {
   EXPECT_EQ(struck.size(), 2u);
 }
 
-TEST_F(Poll, BothKeyboardsSeeEveryChangeAndTheBlockDecides) {
+TEST_F(KeyRouting, BothKeyboardsSeeEveryChangeAndTheBlockDecides) {
   PianoKeyboard& lower = started("lower", 1);
   PianoKeyboard& upper = started("upper", 2);
   rig.keys.press(30);  // A: main block
@@ -115,7 +116,7 @@ TEST_F(Poll, BothKeyboardsSeeEveryChangeAndTheBlockDecides) {
   EXPECT_EQ(rig.takeSent().size(), 138u) << "the space bar mutes both keyboards";
 }
 
-TEST_F(Poll, AHandlerThatRunsPendingEventsDoesNotSeeTheSameChangeTwice) {
+TEST_F(KeyRouting, AHandlerThatRunsPendingEventsDoesNotSeeTheSameChangeTwice) {
   PianoKeyboard& k = started();
   int nested = 0;
   k.setKeyStruckHandler([&](std::int16_t&) {
@@ -129,11 +130,11 @@ TEST_F(Poll, AHandlerThatRunsPendingEventsDoesNotSeeTheSameChangeTwice) {
   EXPECT_EQ(nested, 1);
 }
 
-TEST_F(Poll, MouseReleasedFollowsTheLeftButtonAtEveryTick) {
+TEST_F(KeyRouting, MouseReleasedFollowsTheLeftButtonAtEveryTick) {
   PianoKeyboard& k = started();
   tick();
   EXPECT_TRUE(k.isMouseUp());
-  rig.mouse.leftDown = true;
+  rig.mouse.press();
   EXPECT_TRUE(k.isMouseUp()) << "only a tick samples the button";
   tick();
   EXPECT_FALSE(k.isMouseUp());
@@ -141,43 +142,46 @@ TEST_F(Poll, MouseReleasedFollowsTheLeftButtonAtEveryTick) {
   EXPECT_TRUE(k.isMouseUp());
   tick();
   EXPECT_FALSE(k.isMouseUp());
-  rig.mouse.leftDown = false;
+  rig.mouse.release();
   tick();
   EXPECT_TRUE(k.isMouseUp());
 }
 
-TEST_F(Poll, AnUnreadableKeyboardIsSkippedAndCaughtUpLater) {
-  PianoKeyboard& k = started();
-  rig.keys.readFails = true;
+TEST_F(KeyRouting, AKeyboardThatCannotHearTheKeysStillSamplesTheButton) {
+  rig.keys.listenFails = true;
+  PianoKeyboard& k = rig.loaded();
+  EXPECT_THROW(k.start(), keyboard::KeyboardSourceError);
   rig.keys.press(30);
-  rig.mouse.leftDown = true;
+  rig.mouse.press();
   tick();
-  EXPECT_TRUE(struck.empty());
+  EXPECT_FALSE(k.isKeyDown(24));
   EXPECT_FALSE(k.isMouseUp()) << "the button is still sampled";
-  rig.keys.readFails = false;
-  tick();
-  EXPECT_EQ(struck, std::vector<std::string>{"lower:24"});
+  EXPECT_FALSE(rig.router.playsScanCode(30));
 }
 
-TEST_F(Poll, AStoppedKeyboardReadsNothing) {
+TEST_F(KeyRouting, AStoppedKeyboardHearsNothing) {
   PianoKeyboard& k = started();
   k.stop();
   rig.keys.press(30);
   tick();
   EXPECT_TRUE(struck.empty());
-  EXPECT_FALSE(k.playsScanCode(30));
+  EXPECT_FALSE(rig.router.playsScanCode(30));
+  EXPECT_TRUE(rig.keys.listeners.empty()) << "its router stopped listening with its last keyboard";
 }
 
-TEST_F(Poll, PlaysScanCodeFollowsTheBlockAndThePoll) {
+TEST_F(KeyRouting, AKeyPlaysWhileAKeyboardThatHearsHasItInItsBlock) {
   PianoKeyboard& lower = started("lower", 1);
-  EXPECT_TRUE(lower.playsScanCode(30));
-  EXPECT_TRUE(lower.playsScanCode(57));
-  EXPECT_FALSE(lower.playsScanCode(200));
-  EXPECT_FALSE(lower.playsScanCode(1));
+  rig.loaded({}, "upper");  // never started: plays nothing
+  EXPECT_TRUE(rig.router.playsScanCode(30));
+  EXPECT_TRUE(rig.router.playsScanCode(57));
+  EXPECT_FALSE(rig.router.playsScanCode(200));
+  EXPECT_FALSE(rig.router.playsScanCode(1));
+  lower.setComputerKeyBlock(keyboard::ComputerKeyBlock::Keypad);
+  EXPECT_FALSE(rig.router.playsScanCode(30));
+  EXPECT_TRUE(rig.router.playsScanCode(200));
   lower.setEnabled(false);
-  EXPECT_FALSE(lower.playsScanCode(30));
-  PianoKeyboard& notStarted = rig.loaded({}, "upper");
-  EXPECT_FALSE(notStarted.playsScanCode(30));
+  EXPECT_FALSE(rig.router.playsScanCode(200));
+  EXPECT_FALSE(rig.router.playsScanCode(57));
 }
 
 }  // namespace
