@@ -105,10 +105,14 @@ std::string keyVerdict(const Summary& s, const Summary* peer) {
          "): " + verdict(met);
 }
 
-// Tastiva's computer keys: presses, and re-strikes with auto-mute 1.5 ms
-// after the key's release (the note-off the re-strike sends for the key's
-// own note: its release was seen, not waited for).
-KeyFigures tastivaKeys(XSession& x, TastivaRun& run, int strikes, std::mt19937& random) {
+// Tastiva's computer keys: presses, and re-strikes with auto-mute
+// `releaseGapUs` after the key's release (the note-off the re-strike sends
+// for the key's own note). The benchmark's 1.5 ms shows the release seen, not
+// waited for. A busy X server may stamp a release and a press 1.5 ms apart
+// with one millisecond, the mark of an auto-repeat pair, and the re-strike is
+// then rightly no strike (1 in 8 quick runs beside the suite): the quick run,
+// which only shows the way works, leaves 20 ms.
+KeyFigures tastivaKeys(XSession& x, TastivaRun& run, int strikes, std::int64_t releaseGapUs, std::mt19937& random) {
   std::uniform_int_distribution<int> pause(30'000, 90'000);
   KeyFigures f;
   std::vector<std::int64_t> sent;
@@ -136,7 +140,7 @@ KeyFigures tastivaKeys(XSession& x, TastivaRun& run, int strikes, std::mt19937& 
     x.keyDown(k.keycode);
     sleepMicroseconds(25'000);
     x.keyUp(k.keycode);
-    sleepMicroseconds(1'500);  // a new X timestamp: a real release, not an auto-repeat pair
+    sleepMicroseconds(releaseGapUs);  // a new X timestamp: a real release, not an auto-repeat pair
     sent.push_back(x.keyDown(k.keycode));
     expected.push_back(kLowerBaseNote + k.key);
     sleepMicroseconds(25'000);
@@ -187,7 +191,7 @@ void realProgram(const Options& options, int strikes) {
 
   TastivaRun run(x, options.program, /*capture=*/true);
   run.start();
-  const KeyFigures keys = tastivaKeys(x, run, strikes, random);
+  const KeyFigures keys = tastivaKeys(x, run, strikes, options.quick ? 20'000 : 1'500, random);
 
   // Mouse presses on two white keys in turn, so that every press strikes.
   std::uniform_int_distribution<int> pause(30'000, 90'000);
