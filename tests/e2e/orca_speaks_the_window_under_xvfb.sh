@@ -148,7 +148,12 @@ says "not checked"
 mark_now
 key 52
 says "$c3."
-xdotool keydown 52 keydown 53 keydown 54; sleep 0.1; xdotool keyup 52 keyup 53 keyup 54
+# The three keys go down at once (xdotool waits 12 ms between the keys of a
+# command unless told not to): the chord's window, 40 ms from the first note
+# the program handles, is then the program's alone, not shared with the
+# test's own spacing (beside a busy machine the third of three keys sent 12 ms
+# apart was handled 46 ms after the first, and heard alone).
+xdotool keydown --delay 0 52 53 54; sleep 0.1; xdotool keyup --delay 0 52 53 54
 said_until "$chord"
 ! grep -qxE "$note\." <<<"$heard" || fail "the chord was spoken note by note: $heard"
 mark_now
