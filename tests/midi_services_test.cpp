@@ -144,7 +144,7 @@ TEST_F(MidiServicesTest, DefaultOutputRule) {
 TEST_F(MidiServicesTest, WithNothingToPlayOnEveryCallFailsQuietly) {
   const auto begin = std::chrono::steady_clock::now();
   EXPECT_FALSE(output.findOutput());
-  // No ports: names are never looked up in the JACK client, which would crash.
+  // No ports: a name is looked for in every system and found in none, at once.
   EXPECT_TRUE(system.portNames().empty());
   EXPECT_EQ(system.check("Some Synth:in 20:0"), midi::MidiResult::NoSuchPort);
   EXPECT_FALSE(output.open("Some Synth:in 20:0"));
