@@ -103,9 +103,9 @@ class HandTimers final : public platform::TimerFactory {
 class MidiSink final : public midi::MidiOutputSystem {
  public:
   long messages = 0;
-  midi::MidiResult checkDevice(std::int16_t) override { return midi::MidiResult::Ok; }
-  int deviceCount() override { return 1; }
-  midi::MidiResult open(std::int16_t, std::uint32_t& handle) override {
+  midi::MidiResult check(const std::string&) override { return midi::MidiResult::Ok; }
+  std::vector<std::string> portNames() override { return {"sink"}; }
+  midi::MidiResult open(const std::string&, std::uint32_t& handle) override {
     handle = 1;
     return midi::MidiResult::Ok;
   }
@@ -145,7 +145,7 @@ struct Window {
   std::unique_ptr<instrument::Instrument> instrument;
   std::unique_ptr<window::MainWindow> form;
   Window() {
-    output.open(output.findDevice().value_or(0));
+    output.open(midi::kDefaultOutput);
     instrument::InstrumentServices s;
     s.output = &output;
     s.timers = &timers;

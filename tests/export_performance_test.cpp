@@ -113,7 +113,7 @@ TEST_F(PerformanceTest, LeavesTheMidiServiceTheDataFolderAndTheSongAsTheyWere) {
   ScopedVariable xdgData("XDG_DATA_HOME", data.path().toLocal8Bit());
   FakeMidiSystem userSystem;
   midi::MidiOutput userOutput(userSystem);
-  ASSERT_TRUE(userOutput.open(midi::kDefaultDevice));
+  ASSERT_TRUE(userOutput.open(midi::kDefaultOutput));
   const std::uint32_t userHandle = userOutput.handle();
 
   const QString path = folder.path() + "/song.kzl";

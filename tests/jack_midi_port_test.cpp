@@ -48,15 +48,29 @@ class MidiPortToJackPeer : public ::testing::Test {
     return std::find(ports.begin(), ports.end(), name) != ports.end();
   }
 
-  // The messages jack_midi_dump printed ("   0: 90 3c 7f note on ..."), as
+  // Until the program's port is connected to `input`: the connection takes
+  // effect in a later cycle of the server, and under load messages sent
+  // before it would go nowhere.
+  bool connectedTo(const QString& input) {
+    return waitFor(
+        [&] {
+          const auto c = server->connections();
+          const auto found = c.find(input);
+          return found != c.end() && !found->second.empty();
+        },
+        15s);
+  }
+
+  // The messages a jack_midi_dump printed ("   0: 90 3c 7f note on ..."), as
   // upper-case bytes, once `count` have arrived (or the time is up).
-  QStringList received(qsizetype count) {
+  QStringList received(qsizetype count) { return received(*dump, count); }
+  QStringList received(TestChildProcess& from, qsizetype count) {
     QStringList messages;
     waitFor(
         [&] {
           messages.clear();
           static const QRegularExpression line("^\\s*\\d+:((?: [0-9a-f]{2})+)");
-          for (const QString& text : dump->output().split('\n')) {
+          for (const QString& text : from.output().split('\n')) {
             const auto match = line.match(text);
             if (match.hasMatch()) messages << match.captured(1).trimmed().toUpper();
           }
@@ -75,26 +89,13 @@ class MidiPortToJackPeer : public ::testing::Test {
 };
 
 TEST_F(MidiPortToJackPeer, APortGetsExactlyTheBytesSent) {
-  const int count = system->deviceCount();
-  const auto& ports = system->ports();
-  const auto dumpPort = std::find_if(ports.begin(), ports.end(), [](const midi::MidiPort& p) {
-    return p.system == midi::MidiPortSystem::Jack && p.name == kDumpPort.toStdString();
-  });
-  ASSERT_NE(dumpPort, ports.end()) << count << " ports, none of them " << kDumpPort.toStdString();
-  const auto id = static_cast<std::int16_t>(dumpPort - ports.begin());
-  EXPECT_EQ(system->checkDevice(id), midi::MidiResult::Ok);
+  const std::vector<std::string> ports = system->portNames();
+  ASSERT_NE(std::find(ports.begin(), ports.end(), kDumpPort.toStdString()), ports.end())
+      << ports.size() << " ports, none of them " << kDumpPort.toStdString();
+  EXPECT_EQ(system->check(kDumpPort.toStdString()), midi::MidiResult::Ok);
 
-  ASSERT_TRUE(output->open(id));
-  // The connection takes effect in a later cycle of the server; under load
-  // messages sent before it would go nowhere.
-  ASSERT_TRUE(waitFor(
-      [&] {
-        const auto c = server->connections();
-        const auto dumpInput = c.find(kDumpPort);
-        return dumpInput != c.end() && !dumpInput->second.empty();
-      },
-      15s))
-      << "the program's port was not connected to the dump";
+  ASSERT_TRUE(output->open(kDumpPort.toStdString()));
+  ASSERT_TRUE(connectedTo(kDumpPort)) << "the program's port was not connected to the dump";
   output->noteOn(0, 60, 127);
   output->noteOff(0, 60);
   output->selectProgram(1, 0, 12);
@@ -104,17 +105,40 @@ TEST_F(MidiPortToJackPeer, APortGetsExactlyTheBytesSent) {
   EXPECT_EQ(received(5), (QStringList{"90 3C 7F", "80 3C 00", "B1 00 00", "C1 0C", "B3 07 64"}));
 }
 
+// Ports shift in the system's list as other programs come and go: the one
+// chosen at the look is the one opened, wherever it has moved since.
+TEST_F(MidiPortToJackPeer, APortThatMovedInTheListIsStillTheOneOpened) {
+  const QString laterPort = "tastiva-later:input";
+  TestChildProcess later("jack_midi_dump", QStringList{"tastiva-later"});
+  ASSERT_TRUE(later.started());
+  ASSERT_TRUE(waitFor([&] { return hasPort(laterPort); }, 15s)) << "the second dump's port did not appear";
+  const std::vector<std::string> looked = system->portNames();
+  const auto place = [](const std::vector<std::string>& ports, const QString& name) {
+    return std::find(ports.begin(), ports.end(), name.toStdString()) - ports.begin();
+  };
+  ASSERT_LT(place(looked, kDumpPort), place(looked, laterPort));
+
+  dump.reset();  // the port before it goes
+  ASSERT_TRUE(waitFor([&] { return !hasPort(kDumpPort); }, 15s));
+  const std::vector<std::string> now = system->portNames();
+  ASSERT_LT(place(now, laterPort), place(looked, laterPort)) << "the chosen port did not move";
+
+  ASSERT_TRUE(output->open(laterPort.toStdString()));
+  ASSERT_TRUE(connectedTo(laterPort)) << "the program's port was not connected to the chosen dump";
+  output->noteOn(0, 62, 100);
+  EXPECT_EQ(received(later, 1), QStringList{"90 3E 64"});
+  output->close();
+}
+
 TEST_F(MidiPortToJackPeer, TheChosenPortIsTheDefaultOutputUnlessCaptured) {
   config.set("midi/output", kDumpPort);
   QTemporaryDir files;
   const QString capturePath = files.path() + "/capture.txt";
   {
     ScopedVariable capture("TASTIVA_MIDI_CAPTURE", capturePath.toLocal8Bit());
-    const std::optional<std::int16_t> found = output->findDevice();
-    ASSERT_TRUE(found);
-    const std::int16_t id = found.value_or(99);
-    ASSERT_EQ(id, -1);
-    ASSERT_TRUE(output->open(id));
+    const std::optional<std::string> found = output->findOutput();
+    ASSERT_EQ(found, midi::kDefaultOutput);
+    ASSERT_TRUE(output->open(*found));
     output->noteOn(0, 61, 1);  // to the capture file only
     output->close();
   }
@@ -122,21 +146,10 @@ TEST_F(MidiPortToJackPeer, TheChosenPortIsTheDefaultOutputUnlessCaptured) {
   ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
   EXPECT_TRUE(capture.readAll().endsWith(" 90 3D 01\n"));
 
-  const std::optional<std::int16_t> found = output->findDevice();
-  ASSERT_TRUE(found);
-  const std::int16_t id = found.value_or(99);
-  ASSERT_EQ(id, -1);
-  ASSERT_TRUE(output->open(id));
-  // The connection takes effect in a later cycle of the server; under load
-  // messages sent before it would go nowhere.
-  ASSERT_TRUE(waitFor(
-      [&] {
-        const auto c = server->connections();
-        const auto dumpInput = c.find(kDumpPort);
-        return dumpInput != c.end() && !dumpInput->second.empty();
-      },
-      15s))
-      << "the program's port was not connected to the dump";
+  const std::optional<std::string> found = output->findOutput();
+  ASSERT_EQ(found, midi::kDefaultOutput);
+  ASSERT_TRUE(output->open(*found));
+  ASSERT_TRUE(connectedTo(kDumpPort)) << "the program's port was not connected to the dump";
   output->noteOn(0, 60, 127);
   EXPECT_EQ(system->builtInSynth().starts(), 0);
   // The captured note never reached the port: the first message there is this one.

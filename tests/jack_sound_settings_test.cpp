@@ -53,7 +53,7 @@ class SoundSettingsThroughJack : public ::testing::Test {
     startDump();
     system = std::make_unique<midi::SystemMidi>();
     output = std::make_unique<midi::MidiOutput>(*system);
-    ASSERT_TRUE(output->open(output->findDevice().value_or(0)));
+    ASSERT_TRUE(output->open(output->findOutput().value_or(midi::kDefaultOutput)));
     ASSERT_EQ(system->stateOf(output->handle()).kind, Kind::BuiltInSynth);
     midi::OutputSupervisor::Services services;
     services.output = output.get();

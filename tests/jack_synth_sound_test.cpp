@@ -47,11 +47,9 @@ class BuiltInSynthThroughJack : public ::testing::Test {
     std::vector<double> milliseconds;
     for (int keyboard = 0; keyboard < 2; ++keyboard) {
       const auto begin = std::chrono::steady_clock::now();
-      const std::optional<std::int16_t> found = output->findDevice();
-      EXPECT_TRUE(found);
-      const std::int16_t id = found.value_or(99);
-      EXPECT_EQ(id, -1);
-      EXPECT_TRUE(output->open(id));
+      const std::optional<std::string> found = output->findOutput();
+      EXPECT_EQ(found, midi::kDefaultOutput);
+      EXPECT_TRUE(output->open(found.value_or("not found")));
       output->selectProgram(0, 0, program);
       milliseconds.push_back(
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
@@ -226,7 +224,7 @@ TEST_F(BuiltInSynthThroughJack, AChosenSoundfontIsUsedOrFallsBack) {
     SCOPED_TRACE(c.setting.toStdString());
     config.set("synth/soundfont", c.setting);
     midi::SystemMidi fresh;
-    EXPECT_EQ(fresh.checkDevice(midi::kDefaultDevice), midi::MidiResult::Ok);
+    EXPECT_EQ(fresh.check(midi::kDefaultOutput), midi::MidiResult::Ok);
     EXPECT_EQ(fresh.builtInSynth().soundfont(), c.loaded);
   }
 }

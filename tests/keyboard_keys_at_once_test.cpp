@@ -34,7 +34,7 @@ struct KeyboardPair {
         upper("upper", clock, router, mouse),
         lowerSound(lower, output),
         upperSound(upper, output) {
-    output.open(midi::kDefaultDevice);  // as its owner in the program opens it
+    output.open(midi::kDefaultOutput);  // as its owner in the program opens it
     for (PianoKeyboard* k : {&lower, &upper}) {
       k->loadProperties({});
       k->setKeyStruckHandler([this, k, &clock](std::int16_t& key) {

@@ -43,7 +43,7 @@ class RealWindow : public ::testing::Test {
   void SetUp() override {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
     if (QStandardPaths::findExecutable("xdotool").isEmpty()) GTEST_SKIP() << "needs xdotool";
-    output.open(midi::kDefaultDevice);  // as the program opens it, before the keyboards start
+    output.open(midi::kDefaultOutput);  // as the program opens it, before the keyboards start
     window = std::make_unique<keyboard::KeyboardTestWindow>(output, platform::programTimers(),
                                                             platform::applicationKeyboard(),
                                                             platform::systemMouseButtons());

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The MIDI output module: message bytes, the device-choice rule, open/close.
+// The MIDI output module: message bytes, the output-choice rule, open/close by name.
 #include <gtest/gtest.h>
 
 #include "midi/MidiOutput.h"
@@ -9,9 +9,9 @@ namespace {
 
 class MidiOutTest : public ::testing::Test {
  protected:
-  void openDevice0() {
-    midi.answering = {0};
-    ASSERT_TRUE(output.open(0));
+  void openPortA() {
+    midi.answering = {"port A"};
+    ASSERT_TRUE(output.open("port A"));
   }
   FakeMidiSystem midi;
   midi::MidiOutput output{midi};
@@ -35,7 +35,7 @@ TEST_F(MidiOutTest, RequestsBecomeTheseBytes) {
       {"note-on 128 is not sent", [](midi::MidiOutput& output) { output.noteOn(0, 128, 127); }, {}},
       {"note-off 138 is not sent", [](midi::MidiOutput& output) { output.noteOff(0, 138); }, {}},
   };
-  openDevice0();
+  openPortA();
   for (const auto& c : cases) {
     midi.sent.clear();
     c.send(output);
@@ -44,51 +44,51 @@ TEST_F(MidiOutTest, RequestsBecomeTheseBytes) {
 }
 
 TEST_F(MidiOutTest, PacksStatusFirstInTheLowByte) {
-  openDevice0();
+  openPortA();
   output.noteOn(0, 60, 127);
   ASSERT_EQ(midi.sent.size(), 1u);
   EXPECT_EQ(midi.sent[0], midi::Message::noteOn(0, 60, 127));
 }
 
-TEST_F(MidiOutTest, DeviceChoice) {
+TEST_F(MidiOutTest, OutputChoice) {
   struct Case {
     const char* name;
-    std::set<int> answering;
-    int count;
-    bool found;
-    int id;
-    bool countAsked;
+    std::set<std::string> answering;
+    std::vector<std::string> ports;
+    std::optional<std::string> found;
+    bool listed;
   };
   const Case cases[] = {
-      {"default output answers, count never asked", {-1, 0}, 2, true, -1, false},
-      {"default and device 0 fail, device 1 answers", {1, 2}, 3, true, 1, true},
-      {"nothing answers", {}, 2, false, 42, true},
-      {"no devices at all", {}, 0, false, 42, true},
+      {"default output answers, ports never listed", {midi::kDefaultOutput, "port A"}, {"port A", "port B"},
+       midi::kDefaultOutput, false},
+      {"default and the first port fail, the second answers", {"port B", "port C"}, {"port A", "port B", "port C"},
+       "port B", true},
+      {"an answering name that is not listed is not chosen", {"gone"}, {"port A"}, std::nullopt, true},
+      {"nothing answers", {}, {"port A", "port B"}, std::nullopt, true},
+      {"no ports at all", {}, {}, std::nullopt, true},
   };
   for (const auto& c : cases) {
     midi.answering = c.answering;
-    midi.count = c.count;
-    midi.countCalls = 0;
-    const std::optional<std::int16_t> id = output.findDevice();
-    EXPECT_EQ(id.has_value(), c.found) << c.name;
-    EXPECT_EQ(id.value_or(42), c.id) << c.name;
-    EXPECT_EQ(midi.countCalls > 0, c.countAsked) << c.name;
+    midi.ports = c.ports;
+    midi.listCalls = 0;
+    EXPECT_EQ(output.findOutput(), c.found) << c.name;
+    EXPECT_EQ(midi.listCalls > 0, c.listed) << c.name;
   }
 }
 
 TEST_F(MidiOutTest, FailedOpenLeavesProgramSilentWithoutErrors) {
   midi.answering = {};
-  EXPECT_FALSE(output.open(0));
+  EXPECT_FALSE(output.open("port A"));
   EXPECT_EQ(output.handle(), 0u);
   output.noteOn(0, 60, 127);  // dropped: no handle
   EXPECT_TRUE(midi.sent.empty());
 }
 
 TEST_F(MidiOutTest, OpenClosesThePreviousHandleFirst) {
-  midi.answering = {0, 1};
-  ASSERT_TRUE(output.open(0));
+  midi.answering = {"port A", "port B"};
+  ASSERT_TRUE(output.open("port A"));
   const auto first = output.handle();
-  ASSERT_TRUE(output.open(1));
+  ASSERT_TRUE(output.open("port B"));
   EXPECT_EQ(midi.closed, std::vector<std::uint32_t>{first});
   EXPECT_NE(output.handle(), first);
 }
@@ -96,14 +96,14 @@ TEST_F(MidiOutTest, OpenClosesThePreviousHandleFirst) {
 TEST_F(MidiOutTest, CloseWhileClosedDoesNothingAndFailedCloseStillClears) {
   output.close();
   EXPECT_TRUE(midi.closed.empty());
-  openDevice0();
+  openPortA();
   midi.failClose = true;
   output.close();
   EXPECT_EQ(output.handle(), 0u);
 }
 
 TEST_F(MidiOutTest, ReleaseNoteOffOnlyWhileTheNoteSounds) {
-  openDevice0();
+  openPortA();
   output.noteOffIfSounding(0, 60);
   EXPECT_TRUE(midi.sent.empty());
   output.noteOn(0, 60, 127);
@@ -118,7 +118,7 @@ TEST_F(MidiOutTest, ReleaseNoteOffOnlyWhileTheNoteSounds) {
 }
 
 TEST_F(MidiOutTest, SilencingEndsWhatSoundsThenEveryChannelUsedAndCloses) {
-  openDevice0();
+  openPortA();
   output.selectProgram(0, 0, 0);
   output.noteOn(0, 60, 127);
   output.noteOn(0, 64, 127);
@@ -143,12 +143,12 @@ TEST_F(MidiOutTest, SilencingEndsWhatSoundsThenEveryChannelUsedAndCloses) {
 }
 
 TEST_F(MidiOutTest, SilencingANewOutputOwesNothingToTheOneBefore) {
-  midi.answering = {0, 1};
-  ASSERT_TRUE(output.open(0));
+  midi.answering = {"port A", "port B"};
+  ASSERT_TRUE(output.open("port A"));
   output.noteOn(2, 60, 127);
   output.controlChange(2, 64, 127);
   output.forget();  // it went away
-  ASSERT_TRUE(output.open(1));
+  ASSERT_TRUE(output.open("port B"));
   output.noteOn(1, 62, 127);
   midi.sent.clear();
   output.silenceAndClose();

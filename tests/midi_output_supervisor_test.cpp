@@ -35,7 +35,7 @@ class SupervisorTest : public ::testing::Test {
     // The program's seconds give it its looks.
     seconds.addListener([this](QTime) { supervisor->secondPassed(); });
     // Start-up opens the default output as the keyboards do.
-    ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
+    ASSERT_TRUE(output.open(output.findOutput().value_or(midi::kDefaultOutput)));
     supervisor->start();
     outputs.sent.clear();
   }
@@ -237,7 +237,7 @@ TEST_F(SupervisorTest, AWedgedServerKeepsTheWindowFreeAndTheLineSaysSo) {
 
 TEST_F(SupervisorTest, TheCaptureFileWinsOverEveryChoice) {
   outputs.capturePath = "/tmp/capture.txt";
-  ASSERT_TRUE(output.open(midi::kDefaultDevice));
+  ASSERT_TRUE(output.open(midi::kDefaultOutput));
   clock.advance(1000);
   chooseOutput("synth-box:in");
   chooseOutput("");
@@ -284,12 +284,12 @@ TEST_F(SupervisorTest, AJackServerThatStartsIsListedOnTheLookThatFindsItWhatever
       {"the capture", Kind::Capture,
        [this] {
          outputs.capturePath = "/tmp/capture.txt";
-         ASSERT_TRUE(output.open(midi::kDefaultDevice));
+         ASSERT_TRUE(output.open(midi::kDefaultOutput));
        }},
       {"silence", Kind::None,
        [this] {
          outputs.capturePath.clear();
-         ASSERT_TRUE(output.open(midi::kDefaultDevice));  // the synthesizer again
+         ASSERT_TRUE(output.open(midi::kDefaultOutput));  // the synthesizer again
          outputs.synthAnswering = false;
          outputs.synthCanStart = false;
          clock.advance(1000);  // the synthesizer's server gone

@@ -16,7 +16,7 @@ class PeerCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     output.setCopy([this](const midi::Message& m) { copy.copy(m); });
-    output.open(midi::kDefaultDevice);
+    output.open(midi::kDefaultOutput);
   }
   std::vector<std::string> takeCopied() { return std::exchange(copied, {}); }
 

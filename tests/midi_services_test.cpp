@@ -51,11 +51,9 @@ class MidiServicesTest : public ::testing::Test {
 
 TEST_F(MidiServicesTest, CaptureWritesOneTimedLinePerMessageAtOnce) {
   ScopedVariable capture("TASTIVA_MIDI_CAPTURE", capturePath().toLocal8Bit());
-  const std::optional<std::int16_t> found = output.findDevice();
-  ASSERT_TRUE(found);
-  const std::int16_t id = found.value_or(7);
-  EXPECT_EQ(id, -1);
-  ASSERT_TRUE(output.open(id));
+  const std::optional<std::string> found = output.findOutput();
+  ASSERT_EQ(found, midi::kDefaultOutput);
+  ASSERT_TRUE(output.open(*found));
 
   const std::int64_t before = platform::monotonicMicroseconds();
   output.noteOn(0, 60, 127);
@@ -87,13 +85,13 @@ TEST_F(MidiServicesTest, CaptureAppendsAndNeverTruncates) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("1 90 40 7F\n");
   }
-  ASSERT_TRUE(output.open(midi::kDefaultDevice));
+  ASSERT_TRUE(output.open(midi::kDefaultOutput));
   output.noteOn(2, 61, 100);
   // Both keyboards open at start: the second open replaces the first, appending.
-  ASSERT_TRUE(output.open(midi::kDefaultDevice));
+  ASSERT_TRUE(output.open(midi::kDefaultOutput));
   output.noteOff(2, 61);
   output.close();
-  ASSERT_TRUE(output.open(midi::kDefaultDevice));
+  ASSERT_TRUE(output.open(midi::kDefaultOutput));
   output.noteOn(0, 62, 1);
 
   EXPECT_EQ(messageBytes(fileLines(capturePath())),
@@ -129,9 +127,9 @@ TEST_F(MidiServicesTest, DefaultOutputRule) {
     midi::SystemMidi fresh;
 
     const auto begin = std::chrono::steady_clock::now();
-    EXPECT_EQ(fresh.checkDevice(midi::kDefaultDevice) == midi::MidiResult::Ok, c.answers);
+    EXPECT_EQ(fresh.check(midi::kDefaultOutput) == midi::MidiResult::Ok, c.answers);
     std::uint32_t handle = 0;
-    const midi::MidiResult opened = fresh.open(-1, handle);
+    const midi::MidiResult opened = fresh.open(midi::kDefaultOutput, handle);
     EXPECT_EQ(opened == midi::MidiResult::Ok, c.answers);
     EXPECT_EQ(fresh.builtInSynth().starts(), 0);
     // A missing sound system is found out at once, not after a timeout.
@@ -145,17 +143,17 @@ TEST_F(MidiServicesTest, DefaultOutputRule) {
 
 TEST_F(MidiServicesTest, WithNothingToPlayOnEveryCallFailsQuietly) {
   const auto begin = std::chrono::steady_clock::now();
-  EXPECT_FALSE(output.findDevice());
-  // No ports: ids are never looked up in the JACK client, which would crash.
-  EXPECT_EQ(system.deviceCount(), 0);
-  EXPECT_NE(system.checkDevice(0), midi::MidiResult::Ok);
-  EXPECT_FALSE(output.open(0));
+  EXPECT_FALSE(output.findOutput());
+  // No ports: a name is looked for in every system and found in none, at once.
+  EXPECT_TRUE(system.portNames().empty());
+  EXPECT_EQ(system.check("Some Synth:in 20:0"), midi::MidiResult::NoSuchPort);
+  EXPECT_FALSE(output.open("Some Synth:in 20:0"));
   output.noteOn(0, 60, 127);
   EXPECT_EQ(output.handle(), 0u);
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
 
   std::uint32_t handle = 0;
-  EXPECT_EQ(system.open(-2, handle), midi::MidiResult::BadDevice);
+  EXPECT_EQ(system.open("Some Synth:in 20:0", handle), midi::MidiResult::NoSuchPort);
   EXPECT_EQ(system.send(12345, midi::Message::noteOn(0, 60, 127)), midi::MidiResult::InvalidHandle);
   EXPECT_EQ(system.close(12345), midi::MidiResult::InvalidHandle);
 }

@@ -156,8 +156,8 @@ class SynthLoadingTest : public ::testing::Test {
 TEST_F(SynthLoadingTest, OpeningTheOutputDoesNotWaitForTheSoundfont) {
   const auto begin = std::chrono::steady_clock::now();
   for (int keyboard = 0; keyboard < 2; ++keyboard) {
-    ASSERT_EQ(output.findDevice(), std::optional<std::int16_t>(midi::kDefaultDevice));
-    ASSERT_TRUE(output.open(midi::kDefaultDevice));
+    ASSERT_EQ(output.findOutput(), midi::kDefaultOutput);
+    ASSERT_TRUE(output.open(midi::kDefaultOutput));
     output.selectProgram(std::int16_t(keyboard), 0, std::int16_t(keyboard * 12));
   }
   output.noteOn(0, 60, 100);
@@ -188,7 +188,7 @@ TEST_F(SynthLoadingTest, ASoundfontThatDoesNotLoadFallsBackThroughTheSupervisorW
   telling = &supervisor;
   ManualSeconds seconds(clock);
   seconds.addListener([&](QTime) { supervisor.secondPassed(); });
-  ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
+  ASSERT_TRUE(output.open(output.findOutput().value_or(midi::kDefaultOutput)));
   supervisor.start();
   ASSERT_TRUE(loader.waitForCall(5s));
   EXPECT_EQ(window::SoundWording::nowPlaying(supervisor.playing()), "Built-in synthesizer, loading the soundfont…");

@@ -34,7 +34,7 @@ class SoundSettingsTest : public ::testing::Test {
     services.work = &work;
     supervisor = std::make_unique<midi::OutputSupervisor>(std::move(services));
     seconds.addListener([this](QTime) { supervisor->secondPassed(); });
-    ASSERT_TRUE(output.open(output.findDevice().value_or(0)));
+    ASSERT_TRUE(output.open(output.findOutput().value_or(midi::kDefaultOutput)));
     supervisor->start();
     dialog = std::make_unique<window::SoundSettingsDialog>(*supervisor, outputs.settings, dialogs, nullptr);
     dialog->show();

@@ -20,7 +20,7 @@ InProcessWindow::InProcessWindow() : home_("tastiva-bench-window") {
   qputenv("TASTIVA_MIDI_CAPTURE", QByteArray::fromStdString(capturePath_));
   qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(home_.path() + "/config"));
   output_ = std::make_unique<midi::MidiOutput>(midi::systemMidi());
-  output_->open(output_->findDevice().value_or(0));
+  if (const auto port = output_->findOutput()) output_->open(*port);
   static song::TimeSeededUniformSource random;
   instrument::InstrumentServices services;
   services.output = output_.get();

@@ -33,9 +33,9 @@ Program::Program()
   midi::systemMidi().setSynthLoadsInBackground(true);
   // While playing together, what plays goes to the other machine too.
   output_.setCopy([this](const midi::Message& message) { peerCopy_.copy(message); });
-  // Opened once, before the keyboards send their programs; when no device
-  // answers, device 0 is tried anyway.
-  output_.open(output_.findDevice().value_or(0));
+  // Opened once, before the keyboards send their programs; when nothing
+  // answers it stays closed until the supervisor finds an output again.
+  if (const auto port = output_.findOutput()) output_.open(*port);
 
   instrument::InstrumentServices services;
   services.output = &output_;

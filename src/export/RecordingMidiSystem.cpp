@@ -5,14 +5,14 @@ namespace songexport {
 
 RecordingMidiSystem::RecordingMidiSystem(std::function<std::int64_t()> now) : now_(std::move(now)) {}
 
-midi::MidiResult RecordingMidiSystem::checkDevice(std::int16_t deviceId) {
-  return deviceId == midi::kDefaultDevice ? midi::MidiResult::Ok : midi::MidiResult::BadDevice;
+midi::MidiResult RecordingMidiSystem::check(const std::string& port) {
+  return port == midi::kDefaultOutput ? midi::MidiResult::Ok : midi::MidiResult::NoSuchPort;
 }
 
-int RecordingMidiSystem::deviceCount() { return 0; }
+std::vector<std::string> RecordingMidiSystem::portNames() { return {}; }
 
-midi::MidiResult RecordingMidiSystem::open(std::int16_t deviceId, std::uint32_t& handle) {
-  if (deviceId != -1) return midi::MidiResult::BadDevice;
+midi::MidiResult RecordingMidiSystem::open(const std::string& port, std::uint32_t& handle) {
+  if (port != midi::kDefaultOutput) return midi::MidiResult::NoSuchPort;
   // Both keyboards open the output in turn; the second handle replaces the first.
   handle = open_ = nextHandle_++;
   return midi::MidiResult::Ok;

@@ -23,9 +23,9 @@ class RecordingMidiSystem : public midi::MidiOutputSystem {
   // `now` gives the time stamp of each message (the clock the sender runs on).
   explicit RecordingMidiSystem(std::function<std::int64_t()> now);
 
-  midi::MidiResult checkDevice(std::int16_t deviceId) override;
-  int deviceCount() override;
-  midi::MidiResult open(std::int16_t deviceId, std::uint32_t& handle) override;
+  midi::MidiResult check(const std::string& port) override;
+  std::vector<std::string> portNames() override;
+  midi::MidiResult open(const std::string& port, std::uint32_t& handle) override;
   midi::MidiResult close(std::uint32_t handle) override;
   midi::MidiResult send(std::uint32_t handle, const midi::Message& message) override;
 

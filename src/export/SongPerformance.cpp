@@ -37,7 +37,7 @@ PerformanceOutcome performSong(const QString& songPath) {
   platform::ManualClock clock;
   RecordingMidiSystem midi([&clock] { return clock.nowMilliseconds(); });
   midi::MidiOutput output(midi);
-  output.open(output.findDevice().value_or(0));
+  output.open(midi::kDefaultOutput);
   UntouchedKeyboard untouchedKeys;
   UntouchedMouse mouse;
 

@@ -29,18 +29,17 @@ void MidiOutput::removeNoteStartListeners(const void* owner) {
   std::erase_if(noteStartListeners_, [owner](const auto& l) { return l.first == owner; });
 }
 
-std::optional<std::int16_t> MidiOutput::findDevice() {
-  if (system_.checkDevice(kDefaultDevice) == MidiResult::Ok) return kDefaultDevice;
-  const auto count = static_cast<std::int16_t>(system_.deviceCount());
-  for (std::int16_t id = 0; id < count; ++id)
-    if (system_.checkDevice(id) == MidiResult::Ok) return id;
+std::optional<std::string> MidiOutput::findOutput() {
+  if (system_.check(kDefaultOutput) == MidiResult::Ok) return kDefaultOutput;
+  for (const std::string& port : system_.portNames())
+    if (system_.check(port) == MidiResult::Ok) return port;
   return std::nullopt;
 }
 
-bool MidiOutput::open(std::int16_t deviceId) {
+bool MidiOutput::open(const std::string& port) {
   close();
   std::uint32_t handle = 0;
-  if (system_.open(deviceId, handle) == MidiResult::Ok) handle_ = handle;
+  if (system_.open(port, handle) == MidiResult::Ok) handle_ = handle;
   return handle_ != 0;
 }
 
@@ -67,9 +66,9 @@ void MidiOutput::silenceAndClose() {
   close();
 }
 
-bool MidiOutput::switchTo(std::int16_t deviceId) {
+bool MidiOutput::switchTo(const std::string& port) {
   releaseSounding();
-  return open(deviceId);
+  return open(port);
 }
 
 void MidiOutput::forget() { close(); }

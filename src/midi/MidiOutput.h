@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -28,10 +29,12 @@ class MidiOutput {
   // The open handle, 0 when nothing is open.
   std::uint32_t handle() const { return handle_; }
 
-  // The default output (kDefaultDevice) when it answers, else the first device that does.
-  std::optional<std::int16_t> findDevice();
-  // Closes what is open, then opens `deviceId`. True when something is open.
-  bool open(std::int16_t deviceId);
+  // The default output (kDefaultOutput) when it answers, else the first port
+  // that does, by name; none when nothing answers.
+  std::optional<std::string> findOutput();
+  // Closes what is open, then opens the port named `port` (or the default
+  // output). True when something is open.
+  bool open(const std::string& port);
   void close();
   // Every note still sounding gets its note-off.
   void releaseSounding();
@@ -42,7 +45,7 @@ class MidiOutput {
   void silenceAndClose();
   // A change of output by choice: every note still sounding gets its
   // note-off on the old output before it closes and the new one opens.
-  bool switchTo(std::int16_t deviceId);
+  bool switchTo(const std::string& port);
   // The output went away: it is closed, and the notes that sounded there
   // are forgotten (no note-off is owed to an output that is gone).
   void forget();

@@ -176,7 +176,7 @@ void OutputSupervisor::reopen(bool restartSynth) {
 }
 
 void OutputSupervisor::opened(bool answered) {
-  if (answered && services_.output->switchTo(kDefaultDevice) && services_.reopened) services_.reopened();
+  if (answered && services_.output->switchTo(kDefaultOutput) && services_.reopened) services_.reopened();
   failedAttempts_ = services_.output->handle() == 0 ? failedAttempts_ + 1 : 0;
   if (lost_ && (services_.output->handle() != 0 || soundfontFailed_)) {
     lost_ = false;

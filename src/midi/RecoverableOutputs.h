@@ -74,7 +74,7 @@ class RecoverableOutputs {
   // leaves the lists empty.
   virtual OutputSurvey survey(bool listPorts) = 0;
   // Any thread: opens the default output by the device-choice order for the
-  // next open(kDefaultDevice). False when nothing answers.
+  // next open(kDefaultOutput). False when nothing answers.
   virtual bool prepareDefault() = 0;
   // Any thread, with no connection to the synthesizer open.
   virtual void stopSynth() = 0;

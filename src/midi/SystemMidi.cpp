@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "midi/SystemMidi.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "midi/CaptureMidiOutput.h"
@@ -43,6 +44,10 @@ SystemMidi::Opened SystemMidi::openCaptureOrChosenPort() {
     if (auto connection = openOwnPort()) return {std::move(connection), OutputState::ownPort()};
     return {};
   }
+  return openPort(name);
+}
+
+SystemMidi::Opened SystemMidi::openPort(const std::string& name) {
   // Opening by name checks that the port exists, with one client per system.
   for (MidiPortSystem system : {MidiPortSystem::Alsa, MidiPortSystem::Jack})
     if (auto connection = openMidiPort({system, name}))
@@ -79,33 +84,21 @@ SystemMidi::Opened SystemMidi::openDefault() {
   return connectSynth();
 }
 
-const MidiPort* SystemMidi::port(std::int16_t deviceId) {
-  if (!portsListed_) deviceCount();
-  if (deviceId < 0 || std::size_t(deviceId) >= ports_.size()) return nullptr;
-  return &ports_[std::size_t(deviceId)];
+MidiResult SystemMidi::check(const std::string& port) {
+  if (port == kDefaultOutput) return prepareDefault(synthInBackground_) ? MidiResult::Ok : MidiResult::NotAnswering;
+  const std::vector<std::string> names = portNames();
+  return std::find(names.begin(), names.end(), port) != names.end() ? MidiResult::Ok : MidiResult::NoSuchPort;
 }
 
-MidiResult SystemMidi::checkDevice(std::int16_t deviceId) {
-  if (deviceId == kDefaultDevice) return prepareDefault(synthInBackground_) ? MidiResult::Ok : MidiResult::NotAnswering;
-  return port(deviceId) ? MidiResult::Ok : MidiResult::BadDevice;
+std::vector<std::string> SystemMidi::portNames() {
+  std::vector<std::string> names;
+  for (const MidiPort& port : listMidiPorts()) names.push_back(port.name);
+  return names;
 }
 
-int SystemMidi::deviceCount() {
-  ports_ = listMidiPorts();
-  portsListed_ = true;
-  return int(ports_.size());
-}
-
-MidiResult SystemMidi::open(std::int16_t deviceId, std::uint32_t& handle) {
-  Opened opened;
-  if (deviceId == kDefaultDevice) {
-    opened = openDefault();
-  } else {
-    const MidiPort* chosen = port(deviceId);
-    if (!chosen) return MidiResult::BadDevice;
-    opened = {openMidiPort(*chosen), OutputState::port(chosen->name, chosen->system)};
-  }
-  if (!opened.connection) return MidiResult::NotAnswering;
+MidiResult SystemMidi::open(const std::string& port, std::uint32_t& handle) {
+  Opened opened = port == kDefaultOutput ? openDefault() : openPort(port);
+  if (!opened.connection) return port == kDefaultOutput ? MidiResult::NotAnswering : MidiResult::NoSuchPort;
   if (nextHandle_ == 0) ++nextHandle_;
   handle = nextHandle_++;
   connections_[handle] = std::move(opened);

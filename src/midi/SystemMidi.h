@@ -2,17 +2,18 @@
 #pragma once
 // The MIDI output system of this machine, put together at run time.
 //
-// Default output (id -1), the first of these that opens:
+// Default output (kDefaultOutput), the first of these that opens:
 //   1. the capture file named by the environment variable TASTIVA_MIDI_CAPTURE;
 //   2. the port named by the setting midi/output, if that port exists, or
 //      Tastiva's own port when the setting says so (kOwnPortChoice) and its
 //      JACK client runs or an ALSA sequencer takes it;
 //   3. the built-in synthesizer (soundfont: the setting synth/soundfont,
 //      else the system's GM soundfonts).
-// Devices 0..n-1: the ports RtMidi lists, ALSA first, then JACK.
+// Named outputs: the ports RtMidi lists, ALSA first, then JACK; a name is
+// looked for in that order each time it is opened.
 // Settings are read from $XDG_CONFIG_HOME/Tastiva/Tastiva.conf each time the
 // default output is asked for, so changes take effect on the next open.
-// Asking whether the default output answers opens it; the next open(kDefaultDevice)
+// Asking whether the default output answers opens it; the next open(kDefaultOutput)
 // takes that connection, so finding and opening it costs one opening.
 //
 // Sending, opening and closing belong to the GUI thread. The recovery calls
@@ -21,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "midi/BuiltInSynth.h"
@@ -36,9 +38,9 @@ class SystemMidi : public MidiOutputSystem, public RecoverableOutputs {
   SystemMidi();
   ~SystemMidi() override;
 
-  MidiResult checkDevice(std::int16_t deviceId) override;
-  int deviceCount() override;
-  MidiResult open(std::int16_t deviceId, std::uint32_t& handle) override;
+  MidiResult check(const std::string& port) override;
+  std::vector<std::string> portNames() override;
+  MidiResult open(const std::string& port, std::uint32_t& handle) override;
   MidiResult close(std::uint32_t handle) override;
   MidiResult send(std::uint32_t handle, const Message& message) override;
 
@@ -52,8 +54,6 @@ class SystemMidi : public MidiOutputSystem, public RecoverableOutputs {
   // loads on a thread of its own, and the window shows meanwhile; the
   // supervisor's starts, already off the GUI thread, wait for theirs.
   void setSynthLoadsInBackground(bool background) { synthInBackground_ = background; }
-  // The ports behind ids 0..n-1, as the last deviceCount() found them.
-  const std::vector<MidiPort>& ports() const { return ports_; }
 
  private:
   struct Opened {
@@ -62,20 +62,18 @@ class SystemMidi : public MidiOutputSystem, public RecoverableOutputs {
   };
   Opened openDefault();
   Opened openCaptureOrChosenPort();
+  Opened openPort(const std::string& name);
   Opened connectSynth();
-  const MidiPort* port(std::int16_t deviceId);
   bool prepareDefault(bool synthInBackground);
   bool startSynth(bool inBackground);
 
   // Declared before the connections: those to the synth must close first.
   BuiltInSynth synth_;
-  // What the last prepareDefault() opened, for the next open(kDefaultDevice).
+  // What the last prepareDefault() opened, for the next open(kDefaultOutput).
   mutable std::mutex probedMutex_;
   Opened probed_;
   bool probedSynth_ = false;
   bool synthInBackground_ = false;
-  std::vector<MidiPort> ports_;
-  bool portsListed_ = false;
   std::map<std::uint32_t, Opened> connections_;
   std::uint32_t nextHandle_ = 1;
 };

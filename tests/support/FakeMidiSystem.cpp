@@ -3,17 +3,17 @@
 
 #include <cstdio>
 
-midi::MidiResult FakeMidiSystem::checkDevice(std::int16_t id) {
-  return answering.count(id) ? midi::MidiResult::Ok : midi::MidiResult::NotAnswering;
+midi::MidiResult FakeMidiSystem::check(const std::string& port) {
+  return answering.count(port) ? midi::MidiResult::Ok : midi::MidiResult::NotAnswering;
 }
 
-int FakeMidiSystem::deviceCount() {
-  ++countCalls;
-  return count;
+std::vector<std::string> FakeMidiSystem::portNames() {
+  ++listCalls;
+  return ports;
 }
 
-midi::MidiResult FakeMidiSystem::open(std::int16_t id, std::uint32_t& handle) {
-  if (!answering.count(id)) return midi::MidiResult::NotAnswering;
+midi::MidiResult FakeMidiSystem::open(const std::string& port, std::uint32_t& handle) {
+  if (!answering.count(port)) return midi::MidiResult::NotAnswering;
   handle = open_ = nextHandle_++;
   return midi::MidiResult::Ok;
 }

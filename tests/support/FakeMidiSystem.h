@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A MIDI output system for tests: chosen devices answer, every message sent
+// A MIDI output system for tests: chosen outputs answer, every message sent
 // on an open handle is kept.
 #include <cstdint>
 #include <set>
@@ -14,16 +14,16 @@ std::string messageText(const midi::Message& message);
 
 class FakeMidiSystem : public midi::MidiOutputSystem {
  public:
-  std::set<int> answering{-1};
-  int count = 1;
+  std::set<std::string> answering{midi::kDefaultOutput};
+  std::vector<std::string> ports{"port A"};
   bool failClose = false;
-  int countCalls = 0;
+  int listCalls = 0;
   std::vector<midi::Message> sent;
   std::vector<std::uint32_t> closed;
 
-  midi::MidiResult checkDevice(std::int16_t id) override;
-  int deviceCount() override;
-  midi::MidiResult open(std::int16_t id, std::uint32_t& handle) override;
+  midi::MidiResult check(const std::string& port) override;
+  std::vector<std::string> portNames() override;
+  midi::MidiResult open(const std::string& port, std::uint32_t& handle) override;
   midi::MidiResult close(std::uint32_t handle) override;
   midi::MidiResult send(std::uint32_t handle, const midi::Message& message) override;
 

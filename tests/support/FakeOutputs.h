@@ -44,9 +44,9 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   unsigned ownPortListeners = 0;    // connections made to the own port so far
   std::vector<std::string> sent;  // "synth 90 3C 7F", "port:NAME 80 3C 00", "own 90 3C 7F"
 
-  midi::MidiResult checkDevice(std::int16_t) override { return prepareDefault() ? midi::MidiResult::Ok : midi::MidiResult::NotAnswering; }
-  int deviceCount() override { return 0; }
-  midi::MidiResult open(std::int16_t, std::uint32_t& handle) override {
+  midi::MidiResult check(const std::string&) override { return prepareDefault() ? midi::MidiResult::Ok : midi::MidiResult::NotAnswering; }
+  std::vector<std::string> portNames() override { return {}; }
+  midi::MidiResult open(const std::string&, std::uint32_t& handle) override {
     if (!prepared_) prepareDefault();
     if (!prepared_) return midi::MidiResult::NotAnswering;
     handle = nextHandle_++;

@@ -3,7 +3,7 @@
 
 InstrumentRig::InstrumentRig(const QString& dataFolder) {
   // Opened as the program opens it, before the keyboards send their programs.
-  output.open(output.findDevice().value_or(0));
+  if (const auto port = output.findOutput()) output.open(*port);
   dataFolder_ = dataFolder.isEmpty() ? temp_.path() + "/Tastiva/" : dataFolder;
   instrument::InstrumentServices services;
   services.output = &output;

@@ -19,7 +19,7 @@
 class KeyboardRig {
  public:
   // The shared output is open from the start, as its owner in the program opens it.
-  KeyboardRig() { output.open(midi::kDefaultDevice); }
+  KeyboardRig() { output.open(midi::kDefaultOutput); }
   ~KeyboardRig() {
     sounds_.clear();
     keyboards_.clear();
