@@ -23,6 +23,7 @@
 #include "support/InstrumentRig.h"
 #include "support/JackTestServer.h"
 #include "support/ScopedEnvironment.h"
+#include "support/WakeUpLateness.h"
 #include "window/SoundSettingsDialog.h"
 
 namespace {
@@ -152,19 +153,26 @@ TEST_F(SoundSettingsThroughWaitingJack, ThePeersPortChosenInTheDialogGetsTheProg
 TEST_F(SoundSettingsThroughJack, APeerThatQuitsIsLeftWithinASecondAndReturnedToWithinTwo) {
   choosePort(kDumpPort);
   ASSERT_GE(runUntil([&] { return playing() == Kind::Port; }, 5s), 0);
+  // A look and a change of output hand work from thread to thread; beside a
+  // busy machine each hand-off may wait as long as the machine wakes threads
+  // late (1342 ms once, beside the suite on a loaded machine).
+  const testsupport::WakeUpLateness lateness;
 
   dump.reset();  // the peer quits
   const qint64 leftAfter = runUntil([&] { return playing() == Kind::BuiltInSynth; }, 5s);
-  std::printf("the sound fell back to the built-in synthesizer %lld ms after the peer quit\n", leftAfter);
+  const qint64 leftBound = lateness.boundMicroseconds((1000 + 300) * 1000) / 1000;
+  std::printf("the sound fell back to the built-in synthesizer %lld ms after the peer quit (bound %lld ms)\n",
+              leftAfter, leftBound);
   ASSERT_GE(leftAfter, 0);
-  EXPECT_LE(leftAfter, 1000 + 300);  // a look a second, and the time the look takes
+  EXPECT_LE(leftAfter, leftBound);  // a look a second, and the time the look takes
   EXPECT_EQ(QString::fromStdString(settings.midiOutput()), kDumpPort) << "the choice stays";
 
   startDump();
   const qint64 backAfter = runUntil([&] { return playing() == Kind::Port; }, 5s);
-  std::printf("and returned to the peer %lld ms after it was back\n", backAfter);
+  const qint64 backBound = lateness.boundMicroseconds(2000 * 1000) / 1000;
+  std::printf("and returned to the peer %lld ms after it was back (bound %lld ms)\n", backAfter, backBound);
   ASSERT_GE(backAfter, 0);
-  EXPECT_LE(backAfter, 2000);
+  EXPECT_LE(backAfter, backBound);
 }
 
 TEST_F(SoundSettingsThroughJack, APeerThatComesAndGoesFiftyTimesLeavesNothingBehind) {
