@@ -19,6 +19,7 @@
 #include "song/Player.h"
 #include "song/WorkingFile.h"
 #include "support/SongBytes.h"
+#include "support/WakeUpLateness.h"
 
 namespace {
 
@@ -71,6 +72,11 @@ TEST(PlayerRealTime, SlowTicksDoNotStretchTheSong) {
   QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
   guard.start(5000);
 
+  // Beside a machine whose every core is busy, the test may get less than the
+  // third of a core its ticks need (a median gap of 12.9 ms once, beside
+  // stress-ng and the suite): the machine's own lateness, measured meanwhile,
+  // is allowed on top of the median's bound.
+  const WakeUpLateness lateness;
   const std::int64_t start = platform::monotonicMicroseconds();
   ASSERT_TRUE(player.start(path));
   loop.exec();
@@ -92,8 +98,10 @@ TEST(PlayerRealTime, SlowTicksDoNotStretchTheSong) {
   for (int k = 1; k < kNotes; ++k) gapsMs.push_back((target.noteTimes[k] - target.noteTimes[k - 1]) / 1000.0);
   std::nth_element(gapsMs.begin(), gapsMs.begin() + gapsMs.size() / 2, gapsMs.end());
   const double medianGapMs = gapsMs[gapsMs.size() / 2];
-  std::printf("the last note came %.1f ms after the start; the median gap was %.2f ms\n", lastMs, medianGapMs);
-  EXPECT_LT(medianGapMs, 12.0);
+  const double boundMs = 12.0 + lateness.worstMicroseconds() / 1000.0;
+  std::printf("the last note came %.1f ms after the start; the median gap was %.2f ms (bound %.2f ms)\n", lastMs,
+              medianGapMs, boundMs);
+  EXPECT_LT(medianGapMs, boundMs);
   for (int k = 0; k < kNotes; ++k)
     EXPECT_GE((target.noteTimes[k] - start) / 1000.0, (k + 1) * 10.0 - 0.5) << k;
 }
