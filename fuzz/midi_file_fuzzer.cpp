@@ -30,8 +30,8 @@ namespace {
 void checkFile(const midifile::MidiFile& file) {
   const midifile::ChannelEvent* previous = nullptr;
   for (const midifile::ChannelEvent& e : file.events) {
-    if (e.status < 0x80 || e.status > 0xEF) finding("an event that is no channel message");
-    if (e.data1 > 0x7F || e.data2 > 0x7F) finding("a data byte of 128 or more");
+    if (!e.message.isChannelMessage()) finding("an event that is no channel message");
+    if (e.message.data1() > 0x7F || e.message.data2() > 0x7F) finding("a data byte of 128 or more");
     if (e.track >= file.trackNames.size()) finding("an event of a track the file does not have");
     if (previous && (e.tick < previous->tick || e.microseconds < previous->microseconds))
       finding("events out of order");

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "midi/Message.h"
 #include "song/SongHeader.h"
 #include "song/SongRecord.h"
 #include "song/WorkingFile.h"
@@ -57,14 +58,14 @@ std::int64_t ticksTheFileMayTake(const QByteArray& bytes) {
   return ticks;
 }
 
-void checkMessages(const std::vector<std::uint32_t>& sent) {
-  for (std::uint32_t m : sent) {
-    const unsigned status = m & 0xFF;
-    const unsigned kind = status & 0xF0;
-    const unsigned channel = status & 0x0F;
-    if (kind != 0x80 && kind != 0x90 && kind != 0xB0 && kind != 0xC0) finding("a message of another kind");
-    if (channel > 1) finding("a message on a channel no keyboard uses");
-    if (((m >> 8) & 0xFF) > 127 || ((m >> 16) & 0xFF) > 127) finding("a data byte above 127");
+void checkMessages(const std::vector<midi::Message>& sent) {
+  using Kind = midi::Message::Kind;
+  for (const midi::Message& m : sent) {
+    const Kind kind = m.kind();
+    if (kind != Kind::NoteOff && kind != Kind::NoteOn && kind != Kind::ControlChange && kind != Kind::ProgramChange)
+      finding("a message of another kind");
+    if (m.channel() > 1) finding("a message on a channel no keyboard uses");
+    if (m.data1() > 127 || m.data2() > 127) finding("a data byte above 127");
   }
 }
 
