@@ -294,8 +294,6 @@ void PressKeyInWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-// Each iteration paints in between (not timed): a fixed count keeps the run short.
-BENCHMARK(PressKeyInWindow)->Iterations(3000);
 
 // What PauseTiming/ResumeTiming add to the figures above that use them.
 void PauseAndResumeAlone(benchmark::State& state) {
@@ -304,13 +302,20 @@ void PauseAndResumeAlone(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(PauseAndResumeAlone);
 
 void PollTickNoChange(benchmark::State& state) {
   Keyboard k;
   for (auto _ : state) k.poll().tick();
 }
-BENCHMARK(PollTickNoChange);
+
+// The benchmarks from PressKeyInWindow on, registered in this order after
+// those above: its iteration count depends on the command line.
+void registerLast(bool quick) {
+  // Each iteration paints in between (not timed): a fixed count keeps the run short.
+  benchmark::RegisterBenchmark("PressKeyInWindow", PressKeyInWindow)->Iterations(quick ? 100 : 3000);
+  benchmark::RegisterBenchmark("PauseAndResumeAlone", PauseAndResumeAlone);
+  benchmark::RegisterBenchmark("PollTickNoChange", PollTickNoChange);
+}
 
 }  // namespace
 
@@ -320,12 +325,14 @@ int main(int argc, char** argv) {
   // --quick: a short run that shows the benchmark works.
   std::vector<char*> args;
   std::string minTime = "--benchmark_min_time=0.01";
+  bool quick = false;
   for (int i = 0; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--quick"))
-      args.push_back(minTime.data());
+      args.push_back(minTime.data()), quick = true;
     else
       args.push_back(argv[i]);
   }
+  registerLast(quick);
   int count = int(args.size());
   QApplication app(count, args.data());
   reportAllocations();

@@ -110,7 +110,7 @@ std::string keyVerdict(const Summary& s, const Summary* peer) {
 // for the key's own note). The benchmark's 1.5 ms shows the release seen, not
 // waited for. A busy X server may stamp a release and a press 1.5 ms apart
 // with one millisecond, the mark of an auto-repeat pair, and the re-strike is
-// then rightly no strike (1 in 8 quick runs beside the suite): the quick run,
+// then rightly no strike (1 in 8 quick runs of 20 strikes beside the suite): the quick run,
 // which only shows the way works, leaves 20 ms.
 KeyFigures tastivaKeys(XSession& x, TastivaRun& run, int strikes, std::int64_t releaseGapUs, std::mt19937& random) {
   std::uniform_int_distribution<int> pause(30'000, 90'000);
@@ -440,7 +440,7 @@ int main(int argc, char** argv) {
   testsupport::enterPrivateDevShm();
   setvbuf(stdout, nullptr, _IOLBF, 0);
   const Options options = parseOptions(argc, argv, "Key-to-message latency.", TASTIVA_PROGRAM);
-  const int strikes = options.quick ? 20 : 300;
+  const int strikes = options.quick ? 6 : 300;
   try {
     realProgram(options, strikes);
     inProcess(argc, argv, strikes);
