@@ -189,7 +189,8 @@ double allocationsPerCall(const std::function<void()>& work, const std::function
   return double(total) / calls;
 }
 
-bool reportAllocations() {
+// `quick`: a tenth of the calls in the window, whose repaints take the time.
+bool reportAllocations(bool quick) {
   Keyboard k;
   std::int16_t next = 0;
   auto strikeNext = [&] {
@@ -224,10 +225,11 @@ bool reportAllocations() {
     };
     // Each strike's repaint runs between the calls, as the event loop runs it.
     rows.push_back({"pressKey + releaseKey, in the window (key-struck handler, key views)",
-                    allocationsPerCall(strikeInWindow, [] { QApplication::processEvents(); })});
+                    allocationsPerCall(strikeInWindow, [] { QApplication::processEvents(); }, quick ? 100 : 1000)});
   }
 
-  std::printf("heap allocations per call (counting operator new, 1000 calls after a warm-up):\n");
+  std::printf("heap allocations per call (counting operator new, 1000 calls after a warm-up%s):\n",
+              quick ? ", 100 in the window" : "");
   bool none = true;
   for (const Row& r : rows) {
     std::printf("  %-74s %6.2f\n", r.what, r.perCall);
@@ -335,7 +337,7 @@ int main(int argc, char** argv) {
   registerLast(quick);
   int count = int(args.size());
   QApplication app(count, args.data());
-  reportAllocations();
+  reportAllocations(quick);
   benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

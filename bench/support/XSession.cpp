@@ -126,7 +126,8 @@ WindowPlace XSession::viewableWindowOf(int pid) {
   // Bottom to top: the last one found is the topmost.
   for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes a;
-    if (!XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) continue;
+    // Menus and tooltips (override-redirect) take no focus.
+    if (!XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable || a.override_redirect) continue;
     if (windowPid(display_, children[i]) != pid) continue;
     place.id = children[i];
     place.name = windowName(display_, children[i]);
