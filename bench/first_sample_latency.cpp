@@ -11,8 +11,9 @@
 // buffer: the moment the graph hands it on (a sound card would play it a
 // period later, the driver's playback latency). The peer vmpk runs beside it,
 // its FluidSynth on the same server, each with a listener of its own; the two
-// are struck in turn, four strikes at a time, so that both meet the same load
-// of the machine. Every step has a bound: one that does not end in time ends
+// are struck in turn, four strikes at a time (a quick run: two, once), so
+// that both meet the same load of the machine; before that, each is struck
+// until it is heard. Every step has a bound: one that does not end in time ends
 // the benchmark with its name.
 #include <fluidsynth.h>
 #include <jack/jack.h>
@@ -58,8 +59,11 @@ constexpr float kAudibleThreshold = JackOutputListener::kAudibleThreshold;
 // first of each turn for this long (the other instrument's turn gives it).
 constexpr double kRestSeconds = 1.5;
 // Strikes in each instrument's turn: the first finds Tastiva's callback
-// resting, the others find it rendering.
-constexpr int kTurn = 4;
+// resting, the others find it rendering. A quick run strikes one of each.
+constexpr int kTurn = 4, kQuickTurn = 2;
+// From a key to its first sample takes milliseconds; a strike not heard in
+// this long was lost.
+constexpr auto kOnsetBound = std::chrono::seconds(10);
 
 std::int64_t clockMicroseconds(clockid_t clock) {
   timespec t{};
@@ -137,8 +141,47 @@ struct Player {
   std::string jackClient;
   std::vector<unsigned> keycodes;
   std::function<bool()> running;
+  int pid;
   WindowPlace window;
 };
+
+// Why a strike was not heard, as far as the benchmark can see.
+std::string notHeard(const Player& player, JackOutputListener& listener) {
+  if (!player.running()) return player.name + " has ended";
+  if (!listener.connectedToOutputs()) return "the listener is no longer connected to " + player.jackClient + "'s outputs";
+  return "nothing above the threshold at " + player.jackClient + "'s outputs";
+}
+
+// Strikes `player` until its listener hears it, before any strike counts.
+// An instrument's outputs are on the server before it can sound: Tastiva's
+// JACK client comes up with its MIDI ports at start-up and its synthesizer
+// renders once the soundfont has loaded (a strike meanwhile waits for that,
+// seconds with FluidR3_GM on a busy machine); vmpk's FluidSynth joins JACK
+// first and loads its soundfont after; and vmpk's keyboard replaces the first
+// window it shows, which loses the keys sent to that one. So each try gives
+// the focus to the window the player shows then, and the strikes that count
+// start from a window and a sound that have been heard.
+void strikeUntilHeard(XSession& x, JackOutputListener& listener, Watchdog& watchdog, Player& player) {
+  watchdog.step(player.name + "'s first sound", std::chrono::seconds(120));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  const unsigned keycode = player.keycodes.front();
+  while (true) {
+    if (!player.running()) throw std::runtime_error(player.name + " ended before it sounded");
+    if (const WindowPlace shown = x.viewableWindowOf(player.pid); shown.id) player.window = shown;
+    x.focus(player.window);
+    listener.arm(nowMicroseconds() + jackMinusMonotonicUs());
+    x.keyDown(keycode);
+    const auto tryEnd = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!listener.onsetFound() && std::chrono::steady_clock::now() < tryEnd)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    x.keyUp(keycode);
+    if (listener.onsetFound()) return;
+    if (std::chrono::steady_clock::now() > end)
+      throw std::runtime_error(player.name + " did not sound within 90 s of its start: " + notHeard(player, listener));
+    // A new press: a key held down sounds once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+}
 
 struct StrikeFigures {
   std::vector<double> all, rested, rendering, audible, cycleAfterKey, index, floors;
@@ -173,11 +216,11 @@ void strikeTurn(XSession& x, JackOutputListener& listener, Watchdog& watchdog, c
     const std::int64_t sent = x.keyDown(keycode) + offset;  // on JACK's clock from here on
     listener.setKeyTime(sent);
     try {
-      waitFor((player.name + "'s first sample of strike " + std::to_string(n + 1)).c_str(), std::chrono::seconds(5),
+      waitFor((player.name + "'s first sample of strike " + std::to_string(n + 1)).c_str(), kOnsetBound,
               [&] { return listener.onsetFound(); });
-    } catch (...) {
+    } catch (const std::exception& e) {
       x.keyUp(keycode);
-      throw;
+      throw std::runtime_error(e.what() + (": " + notHeard(player, listener)));
     }
     sleepMicroseconds(hold(random));
     x.keyUp(keycode);
@@ -199,7 +242,7 @@ void strikeTurn(XSession& x, JackOutputListener& listener, Watchdog& watchdog, c
   if (!player.running()) throw std::runtime_error(player.name + " ended during the benchmark");
 }
 
-void measure(const Options& options, Watchdog& watchdog, int periodFrames, int strikes) {
+void measure(const Options& options, Watchdog& watchdog, int periodFrames, int strikes, int turn) {
   watchdog.step("the JACK server's start", std::chrono::seconds(90));
   // Real-time where the machine grants it, as a desktop's JACK runs: on a
   // loaded machine the cycles of a server without are late by milliseconds,
@@ -226,22 +269,25 @@ void measure(const Options& options, Watchdog& watchdog, int periodFrames, int s
         peer.emplace(x, found, VmpkPeer::Output::FluidSynthOnJack);
         const WindowPlace keyboard = x.waitForMappedWindow(peer->process().pid(), std::chrono::seconds(3));
         vmpkPlayer = Player{"vmpk", VmpkPeer::kJackClient, {std::begin(kVmpkKeycodes), std::end(kVmpkKeycodes)},
-                            [&] { return peer->process().running(); }, keyboard.id ? keyboard : peer->window()};
+                            [&] { return peer->process().running(); }, peer->process().pid(),
+                            keyboard.id ? keyboard : peer->window()};
         vmpk.emplace();
       }
       watchdog.step("Tastiva's start", std::chrono::seconds(60));
       run.start();
-      const Player tastivaPlayer{"Tastiva", "Tastiva", {std::begin(kKeycodes), std::end(kKeycodes)},
-                                 [&] { return run.process().running(); }, run.window()};
+      Player tastivaPlayer{"Tastiva", "Tastiva", {std::begin(kKeycodes), std::end(kKeycodes)},
+                           [&] { return run.process().running(); }, run.process().pid(), run.window()};
       waitFor("Tastiva's JACK outputs", std::chrono::seconds(30), [&] { return listener.connectOutputsOf("Tastiva"); });
       if (vmpkPlayer)
         waitFor("vmpk's JACK outputs", std::chrono::seconds(30),
                 [&] { return vmpkListener.connectOutputsOf(VmpkPeer::kJackClient); });
+      strikeUntilHeard(x, listener, watchdog, tastivaPlayer);
+      if (vmpkPlayer) strikeUntilHeard(x, vmpkListener, watchdog, *vmpkPlayer);
       std::mt19937 tastivaRandom{unsigned(periodFrames)}, vmpkRandom{unsigned(periodFrames) + 1};
-      for (int done = 0; done < strikes; done += kTurn) {
-        const int count = std::min(kTurn, strikes - done);
+      for (int done = 0; done < strikes; done += turn) {
+        const int count = std::min(turn, strikes - done);
         // Each goes first in every other round.
-        const bool tastivaFirst = done / kTurn % 2 == 0;
+        const bool tastivaFirst = done / turn % 2 == 0;
         for (const bool tastivaNow : {tastivaFirst, !tastivaFirst}) {
           if (tastivaNow)
             strikeTurn(x, listener, watchdog, tastivaPlayer, count, tastivaRandom, tastiva);
@@ -310,7 +356,8 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
   QCoreApplication app(argc, argv);  // the JACK server's helpers are Qt processes
   const Options options = parseOptions(argc, argv, "Key to first sample through JACK.", TASTIVA_PROGRAM);
-  const int strikes = options.quick ? 8 : 100;
+  // A quick run: one turn of each instrument, a resting and a rendering strike.
+  const int strikes = options.quick ? kQuickTurn : 100, turn = options.quick ? kQuickTurn : kTurn;
   if (const QString why = JackTestServer::whyUnavailable(); !why.isEmpty()) {
     std::printf("skipped: %s\n", qPrintable(why));
     return 0;
@@ -326,7 +373,7 @@ int main(int argc, char** argv) {
                 midi::systemSoundfonts().front().c_str(), double(kThreshold),
                 describe(attack.toThreshold, "frames", 0).c_str(), double(kAudibleThreshold),
                 describe(attack.toAudible, "frames", 0).c_str());
-    for (const int period : {64, 256}) measure(options, watchdog, period, strikes);
+    for (const int period : {64, 256}) measure(options, watchdog, period, strikes, turn);
     watchdog.done();
     return 0;
   } catch (const std::exception& e) {

@@ -189,7 +189,8 @@ double allocationsPerCall(const std::function<void()>& work, const std::function
   return double(total) / calls;
 }
 
-bool reportAllocations() {
+// `quick`: a tenth of the calls in the window, whose repaints take the time.
+bool reportAllocations(bool quick) {
   Keyboard k;
   std::int16_t next = 0;
   auto strikeNext = [&] {
@@ -224,10 +225,11 @@ bool reportAllocations() {
     };
     // Each strike's repaint runs between the calls, as the event loop runs it.
     rows.push_back({"pressKey + releaseKey, in the window (key-struck handler, key views)",
-                    allocationsPerCall(strikeInWindow, [] { QApplication::processEvents(); })});
+                    allocationsPerCall(strikeInWindow, [] { QApplication::processEvents(); }, quick ? 100 : 1000)});
   }
 
-  std::printf("heap allocations per call (counting operator new, 1000 calls after a warm-up):\n");
+  std::printf("heap allocations per call (counting operator new, 1000 calls after a warm-up%s):\n",
+              quick ? ", 100 in the window" : "");
   bool none = true;
   for (const Row& r : rows) {
     std::printf("  %-74s %6.2f\n", r.what, r.perCall);
@@ -294,8 +296,6 @@ void PressKeyInWindow(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-// Each iteration paints in between (not timed): a fixed count keeps the run short.
-BENCHMARK(PressKeyInWindow)->Iterations(3000);
 
 // What PauseTiming/ResumeTiming add to the figures above that use them.
 void PauseAndResumeAlone(benchmark::State& state) {
@@ -304,13 +304,20 @@ void PauseAndResumeAlone(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(PauseAndResumeAlone);
 
 void PollTickNoChange(benchmark::State& state) {
   Keyboard k;
   for (auto _ : state) k.poll().tick();
 }
-BENCHMARK(PollTickNoChange);
+
+// The benchmarks from PressKeyInWindow on, registered in this order after
+// those above: its iteration count depends on the command line.
+void registerLast(bool quick) {
+  // Each iteration paints in between (not timed): a fixed count keeps the run short.
+  benchmark::RegisterBenchmark("PressKeyInWindow", PressKeyInWindow)->Iterations(quick ? 100 : 3000);
+  benchmark::RegisterBenchmark("PauseAndResumeAlone", PauseAndResumeAlone);
+  benchmark::RegisterBenchmark("PollTickNoChange", PollTickNoChange);
+}
 
 }  // namespace
 
@@ -320,15 +327,17 @@ int main(int argc, char** argv) {
   // --quick: a short run that shows the benchmark works.
   std::vector<char*> args;
   std::string minTime = "--benchmark_min_time=0.01";
+  bool quick = false;
   for (int i = 0; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--quick"))
-      args.push_back(minTime.data());
+      args.push_back(minTime.data()), quick = true;
     else
       args.push_back(argv[i]);
   }
+  registerLast(quick);
   int count = int(args.size());
   QApplication app(count, args.data());
-  reportAllocations();
+  reportAllocations(quick);
   benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

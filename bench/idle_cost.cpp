@@ -44,7 +44,8 @@ struct IdleFigures {
 
 IdleFigures measureIdle(ChildProgram& p, double seconds) {
   IdleFigures f;
-  std::this_thread::sleep_for(std::chrono::seconds(1));  // start-up's last work settles
+  // Start-up's last work settles: for a second, or half a quick run's short window.
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::int64_t(std::min(1.0, seconds / 2) * 1000)));
   const ProcessTimes t0 = p.times();
   const auto threads0 = p.threadTimes();
   const std::int64_t w0 = nowMicroseconds();
@@ -310,7 +311,7 @@ int main(int argc, char** argv) {
   testsupport::enterPrivateDevShm();
   QCoreApplication app(argc, argv);  // the JACK server's helpers are Qt processes
   const Options options = parseOptions(argc, argv, "Idle cost of the real program.", TASTIVA_PROGRAM);
-  const double seconds = options.quick ? 2 : 30;
+  const double seconds = options.quick ? 0.5 : 30;
   try {
     XSession x;
     std::unique_ptr<JackTestServer> server;
@@ -318,7 +319,7 @@ int main(int argc, char** argv) {
       server = std::make_unique<JackTestServer>();
       if (!server->running()) throw std::runtime_error("the JACK test server did not start: " + server->log().toStdString());
     }
-    std::printf("idle %.0f s after start-up (%s)\n", seconds, machineLoad().c_str());
+    std::printf("idle %g s after start-up (%s)\n", seconds, machineLoad().c_str());
     // The empty client right after the synthesizer's run, so that both meet
     // the machine in much the same state.
     std::vector<IdleFigures> runs{tastiva(x, options, false, seconds, server.get()),

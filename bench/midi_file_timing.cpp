@@ -162,7 +162,6 @@ Figures measure(TastivaRun& run, const GeneratedFile& file, std::size_t from) {
   const double length = double(notes.back().microseconds - notes.front().microseconds);
   const double ideal = double(file.noteOnMicroseconds.back() - file.noteOnMicroseconds.front());
   f.driftPercent = 100.0 * (length - ideal) / ideal;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the file's last notes end
   return f;
 }
 
@@ -180,7 +179,7 @@ int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv, "MIDI file playback timing of the real program.", TASTIVA_PROGRAM);
   try {
     XSession x;
-    const GeneratedFile file = generateFile(options.quick ? 4 : 25, 20261231);
+    const GeneratedFile file = generateFile(options.quick ? 2 : 25, 20261231);
     std::printf("file: %zu note-ons over %.1f s, a tempo change every bar (50-200 beats a minute)\n",
                 file.noteOnMicroseconds.size(), double(file.noteOnMicroseconds.back()) / 1e6);
     TastivaRun run(x, options.program, /*capture=*/true);
@@ -193,6 +192,7 @@ int main(int argc, char** argv) {
                 run.startupMilliseconds());
     // Given on the command line, the file plays once the window is drawn.
     print("idle:", measure(run, file, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the file's last notes end before it plays again
     Figures busy;
     int spinners = 0;
     {

@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    measure(options, options.quick ? 40 : 400);
+    measure(options, options.quick ? 10 : 400);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_midi_input_latency: %s\n", e.what());

@@ -36,7 +36,9 @@ struct PlaybackFigures {
   double lengthMs = 0, idealLengthMs = 0;
 };
 
-PlaybackFigures playOnce(TastivaRun& run, const GeneratedSong& song) {
+// `quick`: waits for the song's end as its ticks put it, not the longest
+// last wait a song can have.
+PlaybackFigures playOnce(TastivaRun& run, const GeneratedSong& song, bool quick) {
   const std::size_t from = readCapture(run.capturePath()).size();
   run.clickButton(instrument::Button::Play);  // play
   const std::int64_t deadline = nowMicroseconds() + (song.totalTicks * 10 + 20'000) * 1000;
@@ -72,8 +74,12 @@ PlaybackFigures playOnce(TastivaRun& run, const GeneratedSong& song) {
   f.lengthMs = double(notes.back().microseconds - start) / 1000.0;
   f.idealLengthMs = double(song.noteOns.back().tick) * kTickMs;
   f.driftPercent = 100.0 * (f.lengthMs - f.idealLengthMs) / f.idealLengthMs;
-  // Let the song run out (the end record comes one batch wait after the last note).
-  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+  // Let the song run out (the end record comes one batch wait after the last note),
+  // with a second's margin for late ticks on a busy machine.
+  if (quick)
+    sleepUntilMicroseconds(start + (song.totalTicks - song.noteOns.front().tick) * 10'000 + 1'000'000);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
   return f;
 }
 
@@ -94,7 +100,8 @@ int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv, "Playback timing of the real program.", TASTIVA_PROGRAM);
   try {
     XSession x;
-    const GeneratedSong song = generateSong(options.quick ? 600 : 6000, 20240611);
+    // A quick run's song lasts 2 s and still has chords, keyboard switches and a setting record.
+    const GeneratedSong song = options.quick ? generateSong(150, 12) : generateSong(6000, 20240611);
     std::printf("song: %zu note-ons, %d chords, %d keyboard switches, %d setting records, %.1f s\n",
                 song.noteOns.size(), song.chords, song.switches, song.settings, double(song.totalTicks) / 100.0);
     TastivaRun run(x, options.program, /*capture=*/true);
@@ -103,7 +110,7 @@ int main(int argc, char** argv) {
     std::printf("program: %s (window shown %.0f ms after start)\n", options.program.c_str(),
                 run.startupMilliseconds());
 
-    const PlaybackFigures idle = playOnce(run, song);
+    const PlaybackFigures idle = playOnce(run, song, options.quick);
     print("idle:", idle);
     PlaybackFigures busy;
     int spinners = 0;
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
       CpuSpinners spin(options.quick ? 2 : 0);
       spinners = spin.count();
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
-      busy = playOnce(run, song);
+      busy = playOnce(run, song, options.quick);
     }
     char label[64];
     std::snprintf(label, sizeof label, "%d cores busy:", spinners);

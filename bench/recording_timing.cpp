@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     run.clickButton(instrument::Button::KeyNames);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-    std::vector<Strike> strikes = planPerformance(options.quick ? 8 : 80, 7);
+    std::vector<Strike> strikes = planPerformance(options.quick ? 5 : 80, 7);
     std::vector<KeyEvent> events;
     for (std::size_t i = 0; i < strikes.size(); ++i) {
       events.push_back({strikes[i].plannedAt, strikes[i].keycode, true, i});

@@ -34,6 +34,10 @@ bool JackOutputListener::connectOutputsOf(const std::string& clientName) {
   return connectAudioOutputsOf(client_, clientName, {inputs_[0], inputs_[1]});
 }
 
+bool JackOutputListener::connectedToOutputs() const {
+  return jack_port_connected(inputs_[0]) > 0 && jack_port_connected(inputs_[1]) > 0;
+}
+
 void JackOutputListener::arm(std::int64_t keyUs) {
   keyUs_.store(keyUs, std::memory_order_relaxed);
   found_.store(false, std::memory_order_relaxed);

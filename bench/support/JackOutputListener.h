@@ -39,6 +39,8 @@ class JackOutputListener {
   // Connects the audio outputs of `clientName` (its first two); false while it
   // has none. Connections to a client that has gone went with it.
   bool connectOutputsOf(const std::string& clientName);
+  // Both inputs still have a connection (a client that left took its own with it).
+  bool connectedToOutputs() const;
 
   struct Onset {
     std::int64_t us = 0, audibleUs = 0;  // first sample above the threshold, above the audible one

@@ -117,6 +117,27 @@ WindowPlace XSession::waitForMappedWindow(int pid, std::chrono::milliseconds tim
   return {};
 }
 
+WindowPlace XSession::viewableWindowOf(int pid) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  WindowPlace place;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return place;
+  // Bottom to top: the last one found is the topmost.
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    // Menus and tooltips (override-redirect) take no focus.
+    if (!XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable || a.override_redirect) continue;
+    if (windowPid(display_, children[i]) != pid) continue;
+    place.id = children[i];
+    place.name = windowName(display_, children[i]);
+    Window child;
+    XTranslateCoordinates(display_, children[i], root, 0, 0, &place.x, &place.y, &child);
+  }
+  if (children) XFree(children);
+  return place;
+}
+
 void XSession::focus(const WindowPlace& window) {
   XRaiseWindow(display_, window.id);
   XSync(display_, False);

@@ -38,6 +38,9 @@ class XSession {
   WindowPlace waitForMappedWindow(int pid, std::chrono::milliseconds timeout,
                                   std::int64_t* mappedAt = nullptr);
 
+  // The top-level window of process `pid` that is viewable now, the topmost
+  // when there are several (menus and tooltips aside); id 0 when it shows none.
+  WindowPlace viewableWindowOf(int pid);
   // Gives `window` the keyboard focus and puts the pointer over it.
   void focus(const WindowPlace& window);
   // Asks `window` to close as a window manager does for its close button or
