@@ -19,7 +19,7 @@ void ModeKeeper::setMode(Mode mode) {
   showButtons();
   // Told once the buttons are back, so that the focus can return to one.
   if (promptChanged) view_->songNamePromptChanged();
-  for (const auto [activeMode, activity] : {std::pair{Mode::Recording, Activity::Recording},
+  for (const auto& [activeMode, activity] : {std::pair{Mode::Recording, Activity::Recording},
                                             std::pair{Mode::Playing, Activity::Playback}})
     if ((before == activeMode) != (mode == activeMode)) view_->activityChanged(activity, mode == activeMode);
 }

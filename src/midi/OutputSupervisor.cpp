@@ -243,11 +243,11 @@ void OutputSupervisor::chooseSoundfont(const QString& path, std::function<void(b
   });
 }
 
-void OutputSupervisor::chooseAudioSystem(const QString& name) {
+void OutputSupervisor::chooseAudioSystem(const QString& /*name*/) {
   whenIdle([this] { restartSynthIfPlaying(); });
 }
 
-void OutputSupervisor::chooseJackAutoconnect(bool connect) {
+void OutputSupervisor::chooseJackAutoconnect(bool /*connect*/) {
   whenIdle([this] { restartSynthIfPlaying(); });
 }
 
