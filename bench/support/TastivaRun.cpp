@@ -57,6 +57,11 @@ void TastivaRun::start(std::chrono::milliseconds timeout) {
       {"XDG_RUNTIME_DIR", home_.path() + "/run"},
       {"QT_QPA_PLATFORM", std::string("xcb")},
       {"TASTIVA_MIDI_CAPTURE", capture_ ? std::optional<std::string>(capturePath_) : std::nullopt},
+      // English whatever the caller's locale, so that what it says can be
+      // read (setVariable for another language).
+      {"LC_ALL", std::string("C.UTF-8")},
+      {"LANG", std::string("C.UTF-8")},
+      {"LANGUAGE", std::nullopt},
   };
   for (const auto& [name, value] : extraVariables_) env[name] = value;
   x_.watchMaps();

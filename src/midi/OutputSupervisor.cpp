@@ -155,6 +155,7 @@ void OutputSupervisor::reconnectSourceIfBack() {
     inputConnectedTo_.clear();
     return;
   }
+  if (inputConnectedTo_ == chosen && !survey_.chosenSourceFeeds) inputConnectedTo_.clear();  // its connection went
   if (inputConnectedTo_ != chosen && !busy_) connectInput(chosen);
 }
 
