@@ -154,8 +154,7 @@ TEST_F(SoundSettingsThroughJack, APeerThatQuitsIsLeftWithinASecondAndReturnedToW
   choosePort(kDumpPort);
   ASSERT_GE(runUntil([&] { return playing() == Kind::Port; }, 5s), 0);
   // A look and a change of output hand work from thread to thread; beside a
-  // busy machine each hand-off may wait as long as the machine wakes threads
-  // late (1342 ms once, beside the suite on a loaded machine).
+  // busy machine each hand-off may wait as long as the machine wakes threads late.
   const testsupport::WakeUpLateness lateness;
 
   dump.reset();  // the peer quits

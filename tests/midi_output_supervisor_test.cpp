@@ -245,6 +245,65 @@ TEST_F(SupervisorTest, AWedgedServerKeepsTheWindowFreeAndTheLineSaysSo) {
   EXPECT_EQ(playing(), Kind::BuiltInSynth);
 }
 
+// An opening that a busy sound server keeps past the second (a JACK server
+// waiting out a client that has just quit): the look that second brought is
+// made as soon as the opening ends, not a second later, so a port that went
+// meanwhile still falls back within the second after it went. An opening
+// that ends between two looks brings no look of its own.
+TEST_F(SupervisorTest, ALookThatComesWhileAnOpeningRunsIsMadeWhenItEnds) {
+  chooseOutput("");
+  work.holding = true;
+  chooseOutput("synth-box:in");
+  const auto opened = work.runFirstJob();  // the opening finds the port
+  clock.advance(1000);                     // a look comes before the opening has ended
+  outputs.ports.clear();                   // and the port goes
+  opened();
+  const int looks = outputs.portLooks;
+  work.finishAll();
+  EXPECT_EQ(outputs.portLooks, looks + 1);
+  EXPECT_EQ(playing(), Kind::BuiltInSynth);
+  EXPECT_EQ(told.size(), 1u);
+
+  outputs.ports = {"synth-box:in"};
+  clock.advance(1000);
+  work.finishAll();
+  ASSERT_EQ(playing(), Kind::Port);
+  chooseOutput("");
+  clock.advance(500);
+  work.finishAll();
+  EXPECT_EQ(playing(), Kind::BuiltInSynth);
+  EXPECT_EQ(outputs.portLooks, looks + 2) << "only the look of each second";
+}
+
+// A choice made while a look runs, which finds the chosen output there and
+// switches to it: the output is opened once, and the keyboards send their
+// programs to it once. A choice of what plays already opens nothing.
+TEST_F(SupervisorTest, AChoiceThatALookUnderWayMadeAlreadyIsOpenedOnce) {
+  const struct {
+    const char* choice;
+    std::string port;
+    Kind playing;
+    int reopenings;
+  } cases[] = {
+      {"the port", "synth-box:in", Kind::Port, 1},
+      {"the own port", midi::kOwnPortChoice, Kind::OwnPort, 1},
+      {"the synthesizer", "", Kind::BuiltInSynth, 0},
+  };
+  supervisor->setLookingClosely(true);  // the sound settings show: every look lists
+  for (const auto& c : cases) {
+    chooseOutput("");
+    ASSERT_EQ(playing(), Kind::BuiltInSynth);
+    const int before = reopenings;
+    work.holding = true;
+    clock.advance(1000);   // a look starts
+    chooseOutput(c.port);  // the choice is in the settings before the look reads them
+    work.finishAll();
+    work.holding = false;
+    EXPECT_EQ(playing(), c.playing) << c.choice;
+    EXPECT_EQ(reopenings, before + c.reopenings) << c.choice;
+  }
+}
+
 TEST_F(SupervisorTest, TheCaptureFileWinsOverEveryChoice) {
   outputs.capturePath = "/tmp/capture.txt";
   ASSERT_TRUE(output.open(midi::kDefaultOutput));

@@ -38,6 +38,9 @@ void OutputSupervisor::runJob(std::function<void()> job, std::function<void()> d
     busy_ = false;
     done();
     if (!busy_ && pending_) std::exchange(pending_, {})();
+    // A job that a busy server kept past the second made that second's look
+    // wait: it is made now, not a second later.
+    if (!busy_ && std::exchange(lookWaiting_, false)) survey();
   });
   changed();
 }
@@ -62,6 +65,7 @@ void OutputSupervisor::changed() {
 
 void OutputSupervisor::survey() {
   if (busy_) {
+    lookWaiting_ = true;
     changed();  // the line may now say that the sound server does not answer
     return;
   }
@@ -206,7 +210,17 @@ void OutputSupervisor::choosePort(const std::string& name) {
   survey_.chosenPort = name;
   changed();
   if (!survey_.capturePath.empty()) return;  // the capture file wins over every choice
-  whenIdle([this] { reopen(false); });
+  // A look under way may have switched to it already.
+  whenIdle([this, name] {
+    if (!playingChoice(name)) reopen(false);
+  });
+}
+
+bool OutputSupervisor::playingChoice(const std::string& choice) const {
+  const OutputState state = services_.system->stateOf(services_.output->handle());
+  if (choice.empty()) return state.kind == OutputState::Kind::BuiltInSynth;
+  if (choice == kOwnPortChoice) return state.kind == OutputState::Kind::OwnPort;
+  return state.kind == OutputState::Kind::Port && state.name == choice;
 }
 
 void OutputSupervisor::chooseSource(const std::string& name) {

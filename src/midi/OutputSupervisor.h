@@ -22,7 +22,8 @@
 //     for one lost, and the player is told.
 // Every opening and closing that can block runs off the GUI thread, one at
 // a time (platform::BackgroundWork); the keyboards keep playing (into
-// silence) meanwhile. After each new output the keyboards' program changes
+// silence) meanwhile. A second's look that comes while a job runs is made
+// when the job ends, and a choice that a look has made already opens nothing. After each new output the keyboards' program changes
 // are sent again, and so they are when a program connects to the own port
 // while it plays. It says what happened as facts (FallBack, Playing), which
 // the view puts into words (window/SoundWording.h). The player's choices
@@ -144,6 +145,8 @@ class OutputSupervisor {
   void whenIdle(std::function<void()> action);
   void restartSynthIfPlaying();
   bool chosenPortThere() const;
+  // What plays is that choice (empty: the built-in synthesizer).
+  bool playingChoice(const std::string& choice) const;
   void reconnectSourceIfBack();
   void changed();
 
@@ -152,6 +155,7 @@ class OutputSupervisor {
   // The source the input is connected to (empty: none, or it went).
   std::string inputConnectedTo_;
   bool busy_ = false;
+  bool lookWaiting_ = false;  // a second's look came while a job ran
   bool lookingClosely_ = false;
   std::int64_t jobStartedUs_ = 0;
   std::int64_t lastAttemptUs_ = -1'000'000'000;

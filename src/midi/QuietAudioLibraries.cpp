@@ -6,6 +6,7 @@
 #include <jack/jack.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <mutex>
 
 namespace midi {
@@ -32,6 +33,18 @@ void quietAlsa() {
     set(ignoreAlsaMessage);
 }
 
+// libjack cancels its threads asynchronously: one cancelled while it reports
+// its server's death (strerror) keeps libc's locale lock for good, and the
+// first wide-character conversion of the locale, which libjack's port
+// registration makes (regcomp), then waits on that lock for good (seen when
+// the server was killed while the client opened). A conversion made here,
+// before libjack's threads, loads the locale's converters for the process.
+void loadLocaleConversion() {
+  std::mbstate_t state{};
+  wchar_t character;
+  std::mbrtowc(&character, "a", 1, &state);
+}
+
 }  // namespace
 
 // GLib comes in with FluidSynth; it is looked up like alsa-lib.
@@ -47,6 +60,7 @@ QuietGlibMessages::~QuietGlibMessages() {
 }
 
 void quietAudioLibraries() {
+  loadLocaleConversion();  // for the locale set now (the application sets it after main()'s first call)
   static std::once_flag once;
   std::call_once(once, [] {
     // Without this, a client finding no server may try to launch jackd itself.

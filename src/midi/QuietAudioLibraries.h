@@ -4,7 +4,8 @@
 // program prints nothing. Call before using any of them (repeat calls are free).
 // Also keeps libjack from starting a JACK server of its own when none runs,
 // by setting the environment: the first call belongs before any other thread
-// starts (main() makes it), for no getenv may run beside a setenv.
+// starts (main() makes it), for no getenv may run beside a setenv. And loads
+// the current locale's character conversion before libjack's threads run.
 namespace midi {
 
 void quietAudioLibraries();

@@ -145,15 +145,31 @@ peer_ports() {  # a|b direction: NetJack2's ports of the other machine on that s
     b) on_b jack_lsp | grep -x "system:midi_$2_1" || true ;;
   esac
 }
-start_on_b probe_b jack_midiseq probe 24000 0 61 8000 >"$work/probe-b" 2>&1
-start_on_a probe_a jack_midiseq probe 24000 0 62 8000 >"$work/probe-a" 2>&1
-start_on_a dump_a jack_midi_dump >"$work/dump-a" 2>&1
-start_on_b dump_b jack_midi_dump >"$work/dump-b" 2>&1
-tools_there() {
-  on_a jack_lsp | grep -q '^midi-monitor:input' && on_a jack_lsp | grep -q '^probe:out' &&
-    on_b jack_lsp | grep -q '^midi-monitor:input' && on_b jack_lsp | grep -q '^probe:out'
+# A tool whose client the server refused (B's restarts its net backend after
+# the loss, and clients that open meanwhile may be turned away) has ended:
+# it is started again until its port is there.
+probe_a="" probe_b="" dump_a="" dump_b=""
+tool_there() {  # machine var port log CMD...
+  local machine=$1 var=$2 port=$3 log=$4
+  shift 4
+  "on_$machine" jack_lsp 2>/dev/null | grep -qx "$port" && return 0
+  local pid=${!var}
+  if ! [[ "$pid" =~ ^[0-9]+$ ]] || [ "$pid" -le 1 ] || ! kill -0 "$pid" 2>/dev/null; then
+    [ -z "$pid" ] || echo "--- started again" >>"$log"
+    "start_on_$machine" "$var" "$@" >>"$log" 2>&1
+  fi
+  return 1
 }
-tm_wait 10 tools_there || give_up "JACK's tools did not start on the machines"
+tools_there() {
+  local all=0
+  tool_there b probe_b probe:out "$work/probe-b" jack_midiseq probe 24000 0 61 8000 || all=1
+  tool_there a probe_a probe:out "$work/probe-a" jack_midiseq probe 24000 0 62 8000 || all=1
+  tool_there a dump_a midi-monitor:input "$work/dump-a" jack_midi_dump || all=1
+  tool_there b dump_b midi-monitor:input "$work/dump-b" jack_midi_dump || all=1
+  return $all
+}
+tools_there || true
+tm_wait 30 tools_there || give_up "JACK's tools did not start on the machines"
 probes_follow() {  # the tools to NetJack2's ports of now (a connection there already fails, as it may)
   local port
   for port in $(peer_ports b playback); do on_b jack_connect probe:out "$port" 2>/dev/null || true; done

@@ -144,5 +144,12 @@ class HeldWork : public platform::BackgroundWork {
   void finishAll() {
     while (!waiting.empty()) finishFirst();
   }
+  // Runs the first job alone: the test hands back its end when it will.
+  std::function<void()> runFirstJob() {
+    auto [job, done] = std::move(waiting.front());
+    waiting.pop_front();
+    job();
+    return done;
+  }
   void waitIdle(int) override {}
 };
