@@ -13,10 +13,12 @@ the two are aligned on the middle of their differences; every note-on,
 control and program change must then lie within the tolerance (default 1 ms)
 of the file.
 A note-off goes out with a strike (auto-mute), then it is timed like one, or
-on a tick of the release timer. That timer has run since the program started,
-so its phase against the song differs from run to run: every release must be
-shifted from the file's by one and the same amount modulo the release
-interval (the release step, default 100 ms), and by less than one interval.
+on a tick of its keyboard's release timer. Each keyboard's timer has run since
+that keyboard was switched on at start-up, so its phase against the song
+differs from run to run, and from the other keyboard's by as long as start-up
+took between the two: every release on one channel must be shifted from the
+file's by one and the same amount modulo the release interval (the release
+step, default 100 ms), and by less than one interval.
 With --times-not-judged (a build whose speed means nothing, such as one with
 the sanitizers) the events must still be the same, and the times are only
 printed.
@@ -106,27 +108,34 @@ def main():
         timing.append(f"a note-on, control or program change is {off_by:.3f} ms off the file")
 
     # A note-off goes out with a strike (auto-mute), timed like one, or on a
-    # release tick, one and the same phase off the file's.
-    shifts = [s[0] - f[0] - offset for f, s in pairs if is_note_off(f[2])]
-    released = sorted(x % interval for x in shifts if abs(x) > tolerance)
-    phase = 0.0
-    if released:
-        middle = released[len(released) // 2]
-        unwrapped = [middle + (x - middle + interval / 2) % interval - interval / 2 for x in released]
-        phase = (min(unwrapped) + max(unwrapped)) / 2
-    release_off_by = 0.0
-    for shift in shifts:
-        if abs(shift) <= tolerance:
-            continue
-        from_phase = abs((shift - phase + interval / 2) % interval - interval / 2)
-        release_off_by = max(release_off_by, from_phase)
-        if from_phase > tolerance or abs(shift) >= interval + tolerance:
-            timing.append(f"a note-off is shifted {shift:.3f} ms, not {phase:.3f} ms modulo {interval:g}")
+    # release tick of its channel's keyboard, one and the same phase off the file's.
+    shifts_by_channel = defaultdict(list)
+    for f, s in pairs:
+        if is_note_off(f[2]):
+            shifts_by_channel[f[1]].append(s[0] - f[0] - offset)
+    phases, release_off_by = [], 0.0
+    for channel, shifts in sorted(shifts_by_channel.items()):
+        released = sorted(x % interval for x in shifts if abs(x) > tolerance)
+        phase = 0.0
+        if released:
+            middle = released[len(released) // 2]
+            unwrapped = [middle + (x - middle + interval / 2) % interval - interval / 2 for x in released]
+            phase = (min(unwrapped) + max(unwrapped)) / 2
+            phases.append(f"{phase:.3f} ms on channel {channel}")
+        for shift in shifts:
+            if abs(shift) <= tolerance:
+                continue
+            from_phase = abs((shift - phase + interval / 2) % interval - interval / 2)
+            release_off_by = max(release_off_by, from_phase)
+            if from_phase > tolerance or abs(shift) >= interval + tolerance:
+                timing.append(f"a note-off on channel {channel} is shifted {shift:.3f} ms, "
+                              f"not {phase:.3f} ms modulo {interval:g}")
     if timing and not args.times_not_judged:
         print("\n".join(timing))
         sys.exit(1)
     print(f"{len(pairs)} song events and {len(startup)} start-up events match; strikes within "
-          f"{off_by:.3f} ms, releases within {release_off_by:.3f} ms of phase {phase:.3f} ms"
+          f"{off_by:.3f} ms, releases within {release_off_by:.3f} ms of their phase "
+          f"({', '.join(phases) or 'none'})"
           + (f" (not judged: {len(timing)} beyond the tolerance, e.g. {timing[0]})" if timing else ""))
 
 
