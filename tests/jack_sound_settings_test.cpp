@@ -20,7 +20,6 @@
 #include "platform/BackgroundWork.h"
 #include "platform/SecondTicker.h"
 #include "platform/Settings.h"
-#include "support/AddressSanitizer.h"
 #include "support/InstrumentRig.h"
 #include "support/JackTestServer.h"
 #include "support/ScopedEnvironment.h"
@@ -164,9 +163,7 @@ TEST_F(SoundSettingsThroughJack, APeerThatQuitsIsLeftWithinASecondAndReturnedToW
   std::printf("the sound fell back to the built-in synthesizer %lld ms after the peer quit (bound %lld ms)\n",
               leftAfter, leftBound);
   ASSERT_GE(leftAfter, 0);
-  // A look a second, and the time the look takes; the sanitizers' build,
-  // two to three times slower than any player's, has its figure printed only.
-  if (!testsupport::kUnderAddressSanitizer) EXPECT_LE(leftAfter, leftBound);
+  EXPECT_LE(leftAfter, leftBound);  // a look a second, and the time the look takes
   EXPECT_EQ(QString::fromStdString(settings.midiOutput()), kDumpPort) << "the choice stays";
 
   startDump();
@@ -174,7 +171,7 @@ TEST_F(SoundSettingsThroughJack, APeerThatQuitsIsLeftWithinASecondAndReturnedToW
   const qint64 backBound = lateness.boundMicroseconds(2000 * 1000) / 1000;
   std::printf("and returned to the peer %lld ms after it was back (bound %lld ms)\n", backAfter, backBound);
   ASSERT_GE(backAfter, 0);
-  if (!testsupport::kUnderAddressSanitizer) EXPECT_LE(backAfter, backBound);
+  EXPECT_LE(backAfter, backBound);
 }
 
 TEST_F(SoundSettingsThroughJack, APeerThatComesAndGoesFiftyTimesLeavesNothingBehind) {
