@@ -140,22 +140,12 @@ TEST_F(SupervisorTest, AChosenSourceIsConnectedWhenItIsPluggedInAndAgainAfterItW
   EXPECT_EQ(connections.size(), 3u);
   EXPECT_EQ(connections.back(), "Keystation 49");
 
-  // Out and in again between two looks, or a connection the server refused:
-  // the look finds the source there but no longer feeding the input.
-  outputs.chosenSourceFeeds = false;
-  clock.advance(1000);
-  EXPECT_EQ(connections.size(), 4u) << "a source that no longer feeds the input is connected again";
-  outputs.chosenSourceFeeds = true;
-  clock.advance(2000);
-  EXPECT_EQ(connections.size(), 4u);
-
   chooseSource("");  // None: nothing is connected again
   outputs.sources.clear();
   clock.advance(1000);
   outputs.sources = {"Keystation 49"};
   clock.advance(2000);
-  EXPECT_EQ(connections,
-            (std::vector<std::string>{"Keystation 49", "Keystation 49", "Keystation 49", "Keystation 49", ""}));
+  EXPECT_EQ(connections, (std::vector<std::string>{"Keystation 49", "Keystation 49", "Keystation 49", ""}));
 }
 
 TEST_F(SupervisorTest, ASoundServerThatGoesAwayIsRetriedEveryTwoSecondsUntilItIsBack) {

@@ -160,23 +160,6 @@ TEST_F(ProgramOnJack, TheSourceTheSettingNamesIsConnectedWhenItIsPluggedInLater)
   }
 }
 
-// A MIDI keyboard unplugged and plugged in again at once, between two of
-// the program's looks: JACK took its connection with the old port, and the
-// next look finds the new port there but not connected.
-TEST_F(ProgramOnJack, TheSourceTheSettingNamesIsConnectedAgainWhenItIsRepluggedAtOnce) {
-  chooseSource("keyboard-replugged:out");
-  startProgram();
-  auto source = std::make_unique<JackMidiSource>("keyboard-replugged");
-  ASSERT_TRUE(source->opened());
-  ASSERT_TRUE(connectedWithin(*source, 10s)) << "the program did not connect to it";
-  source.reset();  // unplugged, and at once
-  source = std::make_unique<JackMidiSource>("keyboard-replugged");
-  ASSERT_EQ(source->portName(), "keyboard-replugged:out");
-  ASSERT_TRUE(source->opened());
-  ASSERT_TRUE(connectedWithin(*source, 10s)) << "the program did not connect to it again";
-  EXPECT_TRUE(notePlays(*source, 62)) << captureLines(capture_).join("\n").toStdString();
-}
-
 // A JACK server started after the program: the program's own input port
 // comes with it, while the program looks for the keyboard it was told of.
 TEST_F(ProgramOnJack, TheOwnPortComesWithAServerStartedAfterTheProgram) {

@@ -6,10 +6,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <chrono>
-#include <optional>
-#include <string_view>
-#include <thread>
 #include <utility>
 
 #include "midi/JackOwnPorts.h"
@@ -42,40 +38,6 @@ bool jackServerRuns() {
   if (!probe) return false;
   jack_client_close(probe);
   return true;
-}
-
-// RtMidi's JACK input drops jack_connect's answer (and, with an error
-// callback, a port it could not register): whether the chosen source really
-// feeds one of the program's ports is looked up in the graph. A busy server
-// may refuse a connection, and a source that went and came back between two
-// looks has lost it. A new connection shows in the graph from the next
-// cycle on, so it is looked for until `wait` has passed. Empty when the
-// graph could not be read (no client could be opened): nothing is known.
-std::optional<bool> jackSourceFeedsUs(const std::string& source, std::chrono::milliseconds wait) {
-  jack_status_t status;
-  jack_client_t* probe = jack_client_open("Tastiva probe", JackNoStartServer, &status);
-  if (!probe) return std::nullopt;
-  const std::string ours = ":from " + source;
-  const auto feeds = [&] {
-    jack_port_t* port = jack_port_by_name(probe, source.c_str());
-    const char** connections = port ? jack_port_get_all_connections(probe, port) : nullptr;
-    if (!connections) return false;
-    bool found = false;
-    for (const char** c = connections; *c && !found; ++c) {
-      const std::string_view name(*c);
-      found = name.rfind(kClientName, 0) == 0 && name.size() > ours.size() && name.ends_with(ours);
-    }
-    jack_free(connections);
-    return found;
-  };
-  const auto limit = std::chrono::steady_clock::now() + wait;
-  bool found = feeds();
-  while (!found && std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    found = feeds();
-  }
-  jack_client_close(probe);
-  return found;
 }
 
 // An input client of that system; nullptr when the system is not there
@@ -151,8 +113,6 @@ bool MidiInput::open(const std::string& source) {
         if (from->getPortName(i) != source) continue;
         from->setCallback(onMessage, &clients_->chosenSource);
         from->openPort(i, "from " + source);
-        if (api == RtMidi::UNIX_JACK && !jackSourceFeedsUs(source, std::chrono::milliseconds(500)).value_or(true))
-          break;  // tried again at the next look
         opened.push_back(std::move(from));
         sourceOpened = true;
         break;
@@ -180,10 +140,6 @@ bool MidiInput::available() const {
     if (!clients_->open.empty()) return true;
   }
   return jackOwnPorts().running();
-}
-
-bool MidiInput::stillConnected(const MidiPort& source) {
-  return source.system != MidiPortSystem::Jack || jackSourceFeedsUs(source.name, {}).value_or(true);
 }
 
 std::vector<MidiPort> MidiInput::listSources() {

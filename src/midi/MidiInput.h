@@ -38,11 +38,6 @@ class MidiInput {
   bool available() const;
   // The sources there are now (other programs' and devices' outputs).
   static std::vector<MidiPort> listSources();
-  // Any thread but the GUI's: whether a source open() connected to still
-  // feeds the program. Only JACK's connections are looked up (a JACK source
-  // that went and came back within a look has lost its connection); an ALSA
-  // source, or a graph that cannot be read, is taken to.
-  static bool stillConnected(const MidiPort& source);
 
   // RtMidi's threads and the own JACK ports' relay: one message.
   void take(InputSource source, const unsigned char* bytes, std::size_t size);

@@ -155,7 +155,6 @@ void OutputSupervisor::reconnectSourceIfBack() {
     inputConnectedTo_.clear();
     return;
   }
-  if (inputConnectedTo_ == chosen && !survey_.chosenSourceFeeds) inputConnectedTo_.clear();  // its connection went
   if (inputConnectedTo_ != chosen && !busy_) connectInput(chosen);
 }
 

@@ -56,10 +56,6 @@ struct OutputSurvey {
   std::string chosenPort;       // the setting midi/output; empty: the built-in synthesizer (kOwnPortChoice: the own port)
   std::string capturePath;      // TASTIVA_MIDI_CAPTURE; when set it wins over everything
   std::string chosenSource;     // the setting midi/input; empty: none
-  // Looked at when listing: a chosen source that is there still feeds the
-  // program, if it did (a JACK source that went and came back between two
-  // looks has lost its connection).
-  bool chosenSourceFeeds = true;
   // Looked at only while the own port is chosen: an ALSA sequencer or a JACK server takes it.
   bool ownPortThere = false;
   // The own JACK ports were open and their server went away (a cheap look sees it too).

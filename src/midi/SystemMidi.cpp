@@ -123,8 +123,6 @@ OutputSurvey SystemMidi::survey(bool listPorts) {
   }
   const platform::Settings settings;
   survey.chosenSource = settings.midiInput();
-  for (const MidiPort& source : survey.sources)
-    if (source.name == survey.chosenSource) survey.chosenSourceFeeds = MidiInput::stillConnected(source);
   survey.synthAnswering = synth_.answering();
   survey.synthLoadFailed = synth_.loadFailed() && synth_.soundfontFailed();
   survey.chosenPort = settings.midiOutput();

@@ -30,7 +30,6 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
   std::vector<std::string> ports;
   std::string capturePath;
   std::vector<std::string> sources;  // MIDI sources for the input
-  bool chosenSourceFeeds = true;     // false: the chosen source lost its connection to the input
   // The choices, in a settings file of their own, read as the system reads them.
   QTemporaryDir settingsFolder;
   platform::Settings settings{settingsFolder.path() + "/Tastiva.conf"};
@@ -83,7 +82,6 @@ class FakeOutputs : public midi::MidiOutputSystem, public midi::RecoverableOutpu
     s.jackServerSocket = jackServerSocket;
     if (listPorts)
       for (const std::string& name : sources) s.sources.push_back({midi::MidiPortSystem::Alsa, name});
-    if (listPorts) s.chosenSourceFeeds = chosenSourceFeeds;
     return s;
   }
   bool prepareDefault() override {
