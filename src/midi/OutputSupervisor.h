@@ -23,7 +23,8 @@
 // Every opening and closing that can block runs off the GUI thread, one at
 // a time (platform::BackgroundWork); the keyboards keep playing (into
 // silence) meanwhile. A second's look that comes while a job runs is made
-// when the job ends, and a choice that a look has made already opens nothing. After each new output the keyboards' program changes
+// when the job ends, and a choice that a look has made already opens
+// nothing. After each new output the keyboards' program changes
 // are sent again, and so they are when a program connects to the own port
 // while it plays. It says what happened as facts (FallBack, Playing), which
 // the view puts into words (window/SoundWording.h). The player's choices

@@ -133,12 +133,7 @@ class HeldWork : public platform::BackgroundWork {
     waiting.emplace_back(std::move(job), std::move(done));
     if (!holding) finishAll();
   }
-  void finishFirst() {
-    auto [job, done] = std::move(waiting.front());
-    waiting.pop_front();
-    job();
-    done();
-  }
+  void finishFirst() { runFirstJob()(); }
   void finishAll() {
     while (!waiting.empty()) finishFirst();
   }
